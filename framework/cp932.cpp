@@ -1,0 +1,88 @@
+#include "framework/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace fw {
+namespace {
+
+// One iconv descriptor per direction and call; conversions are rare (a handful
+// per handler), so keeping it simple beats caching descriptors.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+        }
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts |in|; on a character it cannot take it calls |onBad| with the
+    // position and the output so far, and resumes after the skipped bytes.
+    template <typename OnBad>
+    std::string Run(std::string_view in, OnBad onBad) {
+        std::string out;
+        char buffer[1024];
+        char* src = const_cast<char*>(in.data());
+        size_t left = in.size();
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t rc = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (rc != static_cast<size_t>(-1)) break;
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL: a character that cannot be converted or is cut off.
+            const size_t skip = onBad(std::string_view(src, left), out);
+            src += skip;
+            left -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        char* dst = buffer;
+        size_t room = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &dst, &room);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+size_t Utf8SequenceLength(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    size_t n = 1;
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    if (n > s.size()) n = s.size();
+    // Stop early at a byte that is not a continuation byte.
+    for (size_t i = 1; i < n; ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string Utf8ToCp932(std::string_view utf8) {
+    Converter c("CP932", "UTF-8");
+    return c.Run(utf8, [](std::string_view rest, std::string& out) {
+        out.push_back('?');
+        return Utf8SequenceLength(rest);
+    });
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    Converter c("UTF-8", "CP932");
+    return c.Run(cp932, [](std::string_view, std::string& out) {
+        out.append("\xEF\xBF\xBD");
+        return size_t{1};
+    });
+}
+
+}  // namespace fw

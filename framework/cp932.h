@@ -1,0 +1,16 @@
+#pragma once
+// Conversion between the program's UTF-8 text and code page 932 (Windows
+// Shift-JIS), the encoding of the settings file and of every text the
+// original platform compared byte by byte.
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// A character that code page 932 cannot hold becomes "?", as Windows does.
+std::string Utf8ToCp932(std::string_view utf8);
+
+// A byte sequence that is not valid code page 932 becomes U+FFFD per bad byte.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+}  // namespace fw

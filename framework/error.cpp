@@ -1,0 +1,12 @@
+#include "framework/error.h"
+
+namespace fw {
+
+std::string FormatMessage(const std::string& pattern, const std::string& argument) {
+    std::string text = pattern;
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
+}  // namespace fw

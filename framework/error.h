@@ -1,0 +1,19 @@
+#pragma once
+// The one error type of the program. Handlers never catch it; the handler guard
+// reports it in a message box and the program goes on with its next event.
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+
+// Message text is UTF-8; the error report turns it into what the player sees.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces the first "%s" of a message template with an argument, as the
+// platform's formatted messages do ("ファイル %s は開けません").
+std::string FormatMessage(const std::string& pattern, const std::string& argument);
+
+}  // namespace fw
