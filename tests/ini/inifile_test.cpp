@@ -1,0 +1,226 @@
+// The INI file: each case gives the file's bytes, makes one call and checks
+// the value read or the bytes the file holds afterwards.
+#include "framework/error.h"
+#include "framework/inifile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::path(testing::TempDir()) / "ini-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+enum class Call { ReadString, ReadInteger, WriteString, WriteInteger };
+
+struct IniCase {
+    const char* name;
+    std::optional<std::string> file;  // the file's bytes before the call; nothing: no file
+    Call call;
+    std::string section;
+    std::string key;
+    std::string argument;  // the default of a read, the value of a write (integers in decimal)
+    std::string expected;  // the value read, or the file's bytes after a write
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLong(3000, 'a');
+
+const IniCase kIniCases[] = {
+    // Reading: names, blanks, quotes and line ends.
+    {"names_ignore_case", "[Sec]\r\nKEY=v\r\n", Call::ReadString, "sEC", "key", "-", "v"},
+    {"blanks_around_key_and_value", "[s]\r\n\t key  =  v a \t\r\n", Call::ReadString, "s", "key", "-", "v a"},
+    {"blanks_inside_section_brackets", "[ s ]\r\nk=v\r\n", Call::ReadString, "s", "k", "-", "v"},
+    {"double_quotes_keep_inner_blanks", "[s]\r\nk= \"  q  \" \r\n", Call::ReadString, "s", "k", "-", "  q  "},
+    {"single_quotes", "[s]\r\nk='x'\r\n", Call::ReadString, "s", "k", "-", "x"},
+    {"only_one_pair_of_quotes", "[s]\r\nk=\"\"x\"\"\r\n", Call::ReadString, "s", "k", "-", "\"x\""},
+    {"mixed_quotes_stay", "[s]\r\nk=\"x'\r\n", Call::ReadString, "s", "k", "-", "\"x'"},
+    {"lone_quote_stays", "[s]\r\nk=\"\r\n", Call::ReadString, "s", "k", "-", "\""},
+    {"equals_sign_inside_value", "[s]\r\nk=a=b\r\n", Call::ReadString, "s", "k", "-", "a=b"},
+    {"lf_line_ends", "[s]\nj=1\nk=v\n", Call::ReadString, "s", "k", "-", "v"},
+    {"cr_line_ends", "[s]\rk=v\r[t]\rk=w", Call::ReadString, "t", "k", "-", "w"},
+    {"last_line_without_line_end", "[s]\r\nk=v", Call::ReadString, "s", "k", "-", "v"},
+    {"empty_value_is_not_the_default", "[s]\r\nk=\r\n", Call::ReadString, "s", "k", "-", ""},
+    {"missing_key_gives_default", "[s]\r\nj=1\r\n", Call::ReadString, "s", "k", "dflt", "dflt"},
+    {"key_of_another_section", "[a]\r\nk=1\r\n[b]\r\n", Call::ReadString, "b", "k", "dflt", "dflt"},
+    {"key_before_any_section", "k=1\r\n[s]\r\n", Call::ReadString, "s", "k", "dflt", "dflt"},
+    {"no_file_gives_default", std::nullopt, Call::ReadString, "s", "k", "dflt", "dflt"},
+    // Duplicates: the first section of the name is the only one searched.
+    {"first_key_wins", "[s]\r\nk=1\r\nK=2\r\n", Call::ReadString, "s", "k", "-", "1"},
+    {"first_section_wins", "[s]\r\nk=1\r\n[S]\r\nk=2\r\n", Call::ReadString, "s", "k", "-", "1"},
+    {"later_duplicate_section_unseen", "[s]\r\nk=1\r\n[S]\r\nj=2\r\n", Call::ReadString, "s", "j", "dflt", "dflt"},
+    // Code page 932, and its trail bytes that look like ASCII letters ("ア" is
+    // 83 41, "ヂ" is 83 61): case folding must not make them one name.
+    {"cp932_value", "[1]\r\nName=\x83\x70\x83\x70\r\n", Call::ReadString, "1", "Name", "-", "パパ"},
+    {"cp932_trail_bytes_not_folded", "[\x83\x41]\r\nk=v\r\n", Call::ReadString, "ヂ", "k", "dflt", "dflt"},
+    {"cp932_names_match", "[\x83\x41]\r\nk=v\r\n", Call::ReadString, "ア", "k", "dflt", "v"},
+    // The 2047-byte cap, which never ends in half a character.
+    {"value_cut_at_2047_bytes", "[s]\r\nk=" + kLong + "\r\n", Call::ReadString, "s", "k", "-", kLong.substr(0, 2047)},
+    {"cut_drops_half_character", "[s]\r\nk=" + kLong.substr(0, 2046) + "\x82\xA0\r\n", Call::ReadString, "s", "k",
+     "-", kLong.substr(0, 2046)},
+    {"quotes_removed_before_the_cut", "[s]\r\nk=\"" + kLong.substr(0, 2047) + "\"\r\n", Call::ReadString, "s", "k",
+     "-", kLong.substr(0, 2047)},
+    // Integers through the file; the forms themselves are in ParseIniInteger's table.
+    {"integer_in_quotes_and_blanks", "[s]\r\nk = '42' \r\n", Call::ReadInteger, "s", "k", "-1", "42"},
+    {"integer_missing_key", "[s]\r\n", Call::ReadInteger, "s", "k", "-1", "-1"},
+    {"integer_refused_text", "[s]\r\nk=abc\r\n", Call::ReadInteger, "s", "k", "-1", "-1"},
+
+    // Writing: where new lines go and what stays.
+    {"write_creates_file", std::nullopt, Call::WriteString, "s", "k", "v", "[s]\r\nk=v\r\n"},
+    {"new_section_at_end_other_bytes_kept", "; \xFF\xFE\n[a]\nx=1\n", Call::WriteString, "b", "k", "v",
+     "; \xFF\xFE\n[a]\nx=1\n[b]\r\nk=v\r\n"},
+    {"new_section_after_unfinished_line", "[a]\r\nx=1", Call::WriteString, "b", "k", "v",
+     "[a]\r\nx=1\r\n[b]\r\nk=v\r\n"},
+    {"new_key_at_end_of_its_section", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", Call::WriteString, "A", "k", "v",
+     "[a]\r\nx=1\r\nk=v\r\n\r\n[b]\r\ny=2\r\n"},
+    {"new_key_after_unfinished_last_line", "[a]\nx=1", Call::WriteString, "a", "k", "v", "[a]\nx=1\r\nk=v\r\n"},
+    {"new_key_under_lone_header", "[a]", Call::WriteString, "a", "k", "v", "[a]\r\nk=v\r\n"},
+    {"replace_in_place", "; note\n[a]\nX = 1\nY=2\n", Call::WriteString, "a", "x", "9", "; note\n[a]\nX =9\r\nY=2\n"},
+    {"replace_in_first_duplicate", "[a]\r\nk=1\r\n[A]\r\nk=2\r\n", Call::WriteString, "a", "k", "3",
+     "[a]\r\nk=3\r\n[A]\r\nk=2\r\n"},
+    {"line_breaks_dropped_from_value", "[s]\r\n", Call::WriteString, "s", "k", "a\r\nb\nc\r", "[s]\r\nk=abc\r\n"},
+    {"value_written_in_cp932", "", Call::WriteString, "1", "Name", "ぼく", "[1]\r\nName=\x82\xDA\x82\xAD\r\n"},
+    {"unmappable_character_becomes_question_mark", "", Call::WriteString, "s", "k", "\xF0\x9F\x98\x80x",
+     "[s]\r\nk=?x\r\n"},
+    {"empty_value", "", Call::WriteString, "s", "k", "", "[s]\r\nk=\r\n"},
+    {"blanks_written_unchanged", "", Call::WriteString, "s", "k", " v ", "[s]\r\nk= v \r\n"},
+    {"integer_written_in_decimal", "[s]\r\nk=0x10\r\n", Call::WriteInteger, "s", "k", "-42", "[s]\r\nk=-42\r\n"},
+};
+
+class IniCaseTest : public testing::TestWithParam<IniCase> {};
+
+TEST_P(IniCaseTest, GivesValueOrBytes) {
+    const IniCase& c = GetParam();
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    if (c.file) WriteBytes(path, *c.file);
+    fw::TIniFile ini(path.string());
+    switch (c.call) {
+    case Call::ReadString:
+        EXPECT_EQ(ini.ReadString(c.section, c.key, c.argument), c.expected);
+        EXPECT_EQ(fs::exists(path), c.file.has_value()) << "a read must not create the file";
+        break;
+    case Call::ReadInteger:
+        EXPECT_EQ(ini.ReadInteger(c.section, c.key, std::stoi(c.argument)), std::stoi(c.expected));
+        break;
+    case Call::WriteString:
+        ini.WriteString(c.section, c.key, c.argument);
+        EXPECT_EQ(ReadBytes(path), c.expected);
+        break;
+    case Call::WriteInteger:
+        ini.WriteInteger(c.section, c.key, std::stoi(c.argument));
+        EXPECT_EQ(ReadBytes(path), c.expected);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniCaseTest, testing::ValuesIn(kIniCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IntegerCase {
+    const char* text;
+    std::optional<std::int32_t> expected;
+};
+
+class ParseIniIntegerTest : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ParseIniIntegerTest, TakesWholeNumbersOnly) {
+    EXPECT_EQ(fw::ParseIniInteger(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, ParseIniIntegerTest,
+                         testing::Values(IntegerCase{"123", 123}, IntegerCase{"007", 7}, IntegerCase{"-45", -45},
+                                         IntegerCase{"+7", 7}, IntegerCase{"0x1F", 31}, IntegerCase{"0XbB8", 3000},
+                                         IntegerCase{"$BB8", 3000}, IntegerCase{"-0x10", -16},
+                                         IntegerCase{"-$10", -16}, IntegerCase{"2147483647", 2147483647},
+                                         IntegerCase{"-2147483648", INT32_MIN},
+                                         IntegerCase{"0x7FFFFFFF", 2147483647},
+                                         IntegerCase{"-0x80000000", INT32_MIN},
+                                         IntegerCase{"2147483648", std::nullopt},
+                                         IntegerCase{"-2147483649", std::nullopt},
+                                         IntegerCase{"0x80000000", std::nullopt},
+                                         IntegerCase{"99999999999999999999999", std::nullopt},
+                                         IntegerCase{"", std::nullopt}, IntegerCase{"-", std::nullopt},
+                                         IntegerCase{"0x", std::nullopt}, IntegerCase{"$", std::nullopt},
+                                         IntegerCase{"0x-5", std::nullopt}, IntegerCase{"--5", std::nullopt},
+                                         IntegerCase{"abc", std::nullopt}, IntegerCase{"12abc", std::nullopt},
+                                         IntegerCase{"1 2", std::nullopt}, IntegerCase{"1.5", std::nullopt},
+                                         IntegerCase{"0xG", std::nullopt}, IntegerCase{"x10", std::nullopt}));
+
+// A write that cannot be made reports the path and leaves the folder as it was.
+class IniWriteFailureTest : public testing::Test {
+protected:
+    void ExpectRefused(const fs::path& path) {
+        try {
+            fw::TIniFile(path.string()).WriteString("s", "k", "new");
+            ADD_FAILURE() << "the write went through";
+        } catch (const fw::Error& error) {
+            EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+            << "no temporary file may stay behind";
+    }
+    TempFolder folder;
+};
+
+TEST_F(IniWriteFailureTest, ReadOnlyFileIsKept) {
+    // Even root, who may write anything, must respect the read-only mark.
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ExpectRefused(path);
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=old\r\n");
+}
+
+TEST_F(IniWriteFailureTest, FolderWhereTheFileMustGo) {
+    const fs::path path = folder / "settings.ini";
+    fs::create_directory(path);
+    ExpectRefused(path);
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, perms);
+    fw::TIniFile(path.string()).WriteString("s", "k", "new");
+    EXPECT_EQ(fs::status(path).permissions(), perms);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
