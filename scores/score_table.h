@@ -1,0 +1,64 @@
+#pragma once
+// The score table in the settings file and the check value over its five
+// times, which notices times changed outside the game and puts the default
+// rows back in their place.
+#include "framework/inifile.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace scores {
+
+constexpr int kRanks = 5;
+
+struct ScoreEntry {
+    std::string Name;
+    std::int32_t Time = 0;  // milliseconds
+
+    bool operator==(const ScoreEntry&) const = default;
+};
+
+// Five rows, rank 1 first.
+using ScoreTable = std::array<ScoreEntry, kRanks>;
+
+// The rows that stand in for missing keys and that a failed check writes back.
+inline const ScoreTable DefaultScoreTable = {{
+    {"パパ", 3000},
+    {"ママ", 4000},
+    {"あに", 5000},
+    {"あね", 6000},
+    {"じい", 7000},
+}};
+
+// Reads "Name" and then "Time" of sections "1" to "5"; what is missing or
+// unreadable comes from DefaultScoreTable.
+ScoreTable LoadScoreTable(const fw::TIniFile& file);
+
+// A weighted sum of the five times (rank 1 first), divided and shifted, in
+// wrapping 32-bit arithmetic.
+std::int32_t ComputeCheckValue(std::int32_t t1, std::int32_t t2, std::int32_t t3, std::int32_t t4, std::int32_t t5);
+
+// Compares "Num" of "Check" with the check value of |table| as loaded, and on
+// a mismatch writes DefaultScoreTable into the file. |table| is not changed.
+void VerifyScoreFile(fw::TIniFile& file, const ScoreTable& table);
+
+// Writes "Num" of "Check" from the times the file holds now, an absent or
+// unreadable time counting as 10000.
+void StoreCheckValue(fw::TIniFile& file);
+
+// Writes "Name" and then "Time" of the section of |rank| (1 to 5).
+void WriteScoreRow(fw::TIniFile& file, int rank, const ScoreEntry& entry);
+
+// Whether the time of |rank| in the file reads as a number, so that the check
+// value stored now and the table loaded next count the same time for it.
+bool HoldsTime(const fw::TIniFile& file, int rank);
+
+// The whole score-file sequence: open the settings file, load the table,
+// verify it, run |step| (may be empty) on the file and the table as loaded,
+// store the check value and let the file go. Gives the table as loaded.
+using ScoreStep = std::function<void(fw::TIniFile& file, const ScoreTable& loaded)>;
+ScoreTable RunScoreSequence(const ScoreStep& step = {});
+
+}  // namespace scores
