@@ -1,0 +1,55 @@
+// How long the scene takes to draw after a click, and how long the nine
+// sprites take to read at start-up, with the real sprites from Tools/.
+//
+//   cmake --build <build dir> --target bench_scene && <build dir>/bench/scene/bench_scene
+#include "app/mainform.h"
+#include "scene/scene.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+void BM_DrawSceneOneClick(benchmark::State& state) {
+    TMainForm form;
+    form.PlaySound = [](const std::string&) {};
+    form.FormCreate(nullptr);
+    // The middle of a game: chestnut and mouse both on the scene.
+    form.Game.ClickCount = 13;
+    form.Game.MouseTop = 9;
+    for (auto _ : state) {
+        form.DrawScene();
+        benchmark::DoNotOptimize(form.BackImage->Picture().constBits());
+    }
+}
+BENCHMARK(BM_DrawSceneOneClick);
+
+void BM_LoadNineSprites(benchmark::State& state) {
+    for (auto _ : state) {
+        std::array<std::unique_ptr<fw::TBitmap>, scene::kSpriteFiles.size()> sprites;
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            sprites[i] = std::make_unique<fw::TBitmap>();
+            sprites[i]->LoadFromFile(scene::kSpriteFiles[i]);
+        }
+        benchmark::DoNotOptimize(sprites);
+    }
+}
+BENCHMARK(BM_LoadNineSprites);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
