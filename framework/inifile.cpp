@@ -178,35 +178,48 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Writes the whole file anew through a temporary file beside it, so that a
 // crash leaves either the old file or the new one, never half of each.
 void ReplaceFile(const std::string& path, std::string_view bytes) {
+    // A settings file that is a link to another place stays a link: the file
+    // it points to is the one replaced.
+    std::string target = path;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path, linkError)) {
+        target = std::filesystem::weakly_canonical(path, linkError).string();
+        if (linkError) CannotWrite(path);
+    }
+
     struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     // The rename below would replace a read-only file without asking, and root
     // may write anything, so the read-only mark is checked here by hand.
-    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)) {
         CannotWrite(path);
     }
 
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = path + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        temp = target + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) CannotWrite(path);
 
     bool ok = WriteAll(fd, bytes);
-    if (ok && exists) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok && exists) {
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        // Only root can hand the file back to its owner; anyone else owns it already.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         CannotWrite(path);
     }
 
     // Make the rename itself survive a power loss.
-    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty()) folder = ".";
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

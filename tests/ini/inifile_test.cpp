@@ -223,4 +223,15 @@ TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+TEST(IniWrite, LinkStaysALink) {
+    TempFolder folder;
+    const fs::path target = folder / "real.ini";
+    const fs::path link = folder / "settings.ini";
+    WriteBytes(target, "[s]\r\nk=old\r\n");
+    fs::create_symlink(target, link);
+    fw::TIniFile(link.string()).WriteString("s", "k", "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "[s]\r\nk=new\r\n");
+}
+
 }  // namespace
