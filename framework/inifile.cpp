@@ -96,9 +96,11 @@ std::vector<Line> SplitLines(std::string_view bytes) {
 std::optional<std::string_view> SectionNameOf(std::string_view text) {
     text = Trim(text);
     if (text.empty() || text.front() != '[') return std::nullopt;
-    const auto close = text.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return Trim(text.substr(1, close - 1));
+    // "ゾ" ends in the byte of "]", so the search steps over whole characters.
+    for (std::size_t i = 1; i < text.size(); i += IsLeadByte(text[i]) ? 2 : 1) {
+        if (text[i] == ']') return Trim(text.substr(1, i - 1));
+    }
+    return std::nullopt;
 }
 
 // Where a key and its value stand in the file, found the way Windows finds

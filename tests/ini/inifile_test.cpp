@@ -82,11 +82,13 @@ const IniCase kIniCases[] = {
     {"first_key_wins", "[s]\r\nk=1\r\nK=2\r\n", Call::ReadString, "s", "k", "-", "1"},
     {"first_section_wins", "[s]\r\nk=1\r\n[S]\r\nk=2\r\n", Call::ReadString, "s", "k", "-", "1"},
     {"later_duplicate_section_unseen", "[s]\r\nk=1\r\n[S]\r\nj=2\r\n", Call::ReadString, "s", "j", "dflt", "dflt"},
-    // Code page 932, and its trail bytes that look like ASCII letters ("ア" is
-    // 83 41, "ヂ" is 83 61): case folding must not make them one name.
+    // Code page 932, whose second bytes may look like ASCII ("ア" is 83 41,
+    // "ヂ" is 83 61): case folding must not make them one name.
     {"cp932_value", "[1]\r\nName=\x83\x70\x83\x70\r\n", Call::ReadString, "1", "Name", "-", "パパ"},
     {"cp932_trail_bytes_not_folded", "[\x83\x41]\r\nk=v\r\n", Call::ReadString, "ヂ", "k", "dflt", "dflt"},
     {"cp932_names_match", "[\x83\x41]\r\nk=v\r\n", Call::ReadString, "ア", "k", "dflt", "v"},
+    // "ゾ" is 83 5D, whose second byte is "]".
+    {"cp932_bracket_byte_inside_section_name", "[\x83\x5D]\r\nk=v\r\n", Call::ReadString, "ゾ", "k", "dflt", "v"},
     // The 2047-byte cap, which never ends in half a character.
     {"value_cut_at_2047_bytes", "[s]\r\nk=" + kLong + "\r\n", Call::ReadString, "s", "k", "-", kLong.substr(0, 2047)},
     {"cut_drops_half_character", "[s]\r\nk=" + kLong.substr(0, 2046) + "\x82\xA0\r\n", Call::ReadString, "s", "k",
