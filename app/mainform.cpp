@@ -14,17 +14,17 @@ namespace {
 constexpr int kClientWidth = 189;
 constexpr int kClientHeight = 120;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, const QFont& font,
-                  fw::TColor textColor) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& designed,
+                  const QFont& font, fw::TColor textColor) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    label->setFont(fw::FitFontToWidth(font, caption, designed.width()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, fw::ToQColor(textColor));
     label->setPalette(palette);
     label->setContentsMargins(0, 0, 0, 0);
-    label->move(x, y);
+    label->move(designed.topLeft());
     // A label keeps its top-left corner and takes the size of its caption.
     label->adjustSize();
     label->hide();
@@ -63,6 +63,13 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->setNativeMenuBar(false);
+    // The window is only 189 pixels wide: the three bar items must sit as
+    // tightly as a classic menu bar's, or "ヘルプ" drops into an overflow arrow.
+    MainMenu->setStyleSheet(QStringLiteral(
+        "QMenuBar { spacing: 0px; background: #f0f0f0; }"
+        "QMenuBar::item { padding: 2px 5px; background: transparent; }"
+        "QMenuBar::item:selected, QMenuBar::item:pressed { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     FileMenu = MainMenu->addMenu(QStringLiteral("ファイル(&F)"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileStartMenu = MakeItem(FileMenu, "FileStartMenu", QStringLiteral("再ゲーム(&G)"));
@@ -99,15 +106,15 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
     BackImage = new fw::TImage(client, kClientWidth, kClientHeight);
     BackImage->setObjectName(QStringLiteral("BackImage"));
 
-    Time_Clock = MakeLabel(client, "Time_Clock", QStringLiteral("0.00s"), 104, 64, fw::DefinitionFont(-37),
+    Time_Clock = MakeLabel(client, "Time_Clock", QStringLiteral("0.00s"), QRect(104, 64, 82, 37), fw::DefinitionFont(-37),
                            fw::clBlack);
-    ClearLabel = MakeLabel(client, "ClearLabel", QStringLiteral("ぽむりこぅ!"), 4, 17, fw::DefinitionFont(-27),
+    ClearLabel = MakeLabel(client, "ClearLabel", QStringLiteral("ぽむりこぅ!"), QRect(4, 17, 96, 27), fw::DefinitionFont(-27),
                            fw::clLime);
     QPalette opaque = ClearLabel->palette();
     opaque.setColor(QPalette::Window, Qt::white);
     ClearLabel->setPalette(opaque);
     ClearLabel->setAutoFillBackground(true);
-    OshokujiLabel = MakeLabel(client, "OshokujiLabel", QStringLiteral(" お食事中 ! "), 86, 16,
+    OshokujiLabel = MakeLabel(client, "OshokujiLabel", QStringLiteral(" お食事中 ! "), QRect(86, 16, 106, 19),
                               fw::DefinitionFont(-19, true), fw::clBlack);
 
     ClickButton = MakeButton(client, "ClickButton", QStringLiteral("  ぽむりこ！"), QRect(104, 56, 65, 57));

@@ -41,7 +41,9 @@ void TApplication::Initialize() {
 
 void TApplication::Title(const QString& title) {
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(title);
+    // The title names the program; Qt would also append a display name to
+    // every window caption, which the windows here must not carry.
+    QCoreApplication::setApplicationName(title);
 }
 
 void TApplication::Run() {

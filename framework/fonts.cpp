@@ -1,6 +1,9 @@
 #include "framework/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace fw {
@@ -24,6 +27,14 @@ QFont DefinitionFont(int height, bool bold) {
     font.setPixelSize(height < 0 ? -height : height);
     font.setBold(bold);
     return font;
+}
+
+QFont FitFontToWidth(const QFont& font, const QString& caption, int designedWidth) {
+    const int advance = QFontMetrics(font).horizontalAdvance(caption);
+    if (advance <= designedWidth || advance == 0) return font;
+    QFont narrowed = font;
+    narrowed.setStretch(std::max(50, designedWidth * 100 / advance));
+    return narrowed;
 }
 
 }  // namespace fw
