@@ -1,0 +1,511 @@
+#!/bin/bash
+# Plays the real program the way a player does, on a private X server with no
+# window manager: two games at 20 and 100 clicks per second, the name box,
+# the score box, a background chosen through the menu's mnemonics, the exit,
+# a second start, and finally the bytes of the settings file.
+#
+#   play.sh <pomuriko executable> <Tools folder> <screenshot folder>
+#
+# Every wait has a deadline, and the trap ends every process this script
+# started, also when a check fails or the test is interrupted.
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
+    exit 2
+fi
+PROGRAM=$1
+TOOLS=$2
+SHOTS=$3
+
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+NAME_TITLE="名前を入れてください"
+APP_TITLE="ぽむりこ"
+ABOUT_TITLE="バージョン情報"
+LEFT=222
+TOP=215
+CLIENT_W=189
+CLIENT_H=120
+
+# ---------------------------------------------------------------- plumbing --
+
+WORK=""
+XVFB_PID=""
+GAME_PID=""
+STAGE=0
+
+log() { printf '[e2e %s] %s\n' "$(date +%T.%3N)" "$*"; }
+
+# A fault that leaves the rest of the run meaningful is noted and the run
+# goes on, so that one run shows every fault; the test fails at the end.
+PROBLEMS=0
+problem() {
+    log "FAULT: $*"
+    PROBLEMS=$((PROBLEMS + 1))
+}
+
+# A fault after which the run cannot go on.
+fail() {
+    log "FAIL: $*"
+    shot "failure" || true
+    exit 1
+}
+
+stop_pid() {  # pid: TERM, a short grace, then KILL; reaps it when it is our child
+    local pid=$1 i
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill "$pid" 2>/dev/null
+    for i in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+cleanup() {
+    local rc=$?
+    trap - EXIT INT TERM
+    stop_pid "$GAME_PID"
+    stop_pid "$XVFB_PID"
+    if [ -n "$WORK" ] && [ -d "$WORK" ]; then
+        # What the program left behind is worth a look when something failed.
+        [ -f "$WORK/pomuriko.ini" ] && cp "$WORK/pomuriko.ini" "$SHOTS/pomuriko.ini"
+        rm -rf "$WORK"
+    fi
+    [ $rc -eq 0 ] && log "PASS (screenshots in $SHOTS)" || log "screenshots and logs in $SHOTS"
+    exit $rc
+}
+trap cleanup EXIT
+trap 'log "interrupted"; exit 1' INT TERM
+
+for tool in Xvfb xdotool xwininfo import convert iconv od timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
+[ -d "$TOOLS" ] || fail "no Tools folder at $TOOLS"
+
+mkdir -p "$SHOTS" || fail "cannot create $SHOTS"
+rm -f "$SHOTS"/*.png "$SHOTS"/*.log "$SHOTS"/pomuriko.ini
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-e2e.XXXXXX") || fail "no temp folder"
+# A fresh folder: the sprites and the sound, the program beside which its
+# settings file will appear, and no settings file yet.
+cp -r "$TOOLS" "$WORK/Tools" && cp "$PROGRAM" "$WORK/pomuriko" || fail "cannot copy into $WORK"
+rm -f "$WORK"/*.ini
+INI="$WORK/pomuriko.ini"
+mkdir -m 700 "$WORK/xdg"
+
+# Runs a command again and again until it succeeds or the seconds run out.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    while ! "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+# ------------------------------------------------------------- the X server --
+
+# -displayfd: the server picks a free display itself and writes its number
+# once it accepts clients, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
+XVFB_PID=$!
+display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
+wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+log "Xvfb on $DISPLAY"
+
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/xdg"
+
+xdo() { timeout 10 xdotool "$@"; }
+
+shot() {  # name: the whole screen as it is now, numbered in the order taken
+    STAGE=$((STAGE + 1))
+    local file
+    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$STAGE" "$1")
+    timeout 10 import -window root "$file" 2>/dev/null
+}
+
+pixel() {  # x y: the screen pixel as six hex digits, rrggbb
+    timeout 10 import -window root -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n'
+}
+
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+region_sum() {  # w h x y: a checksum of a part of the screen
+    timeout 10 import -window root -crop "$1x$2+$3+$4" +repage -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+find_window() {  # title: the ids of the shown windows whose caption begins with it
+    # The caption itself is checked on its own (check_caption), so that a
+    # wrong suffix is reported as such and does not hide the window.
+    xdo search --onlyvisible --name "^$1( .*)?\$" 2>/dev/null
+}
+
+check_caption() {  # window title what
+    local caption
+    caption=$(xdo getwindowname "$1")
+    [ "$caption" = "$2" ] || problem "$3: caption is \"$caption\", not \"$2\""
+}
+
+window_shown() { [ -n "$(find_window "$1")" ]; }
+window_gone() { [ -z "$(find_window "$1")" ]; }
+
+# The program's shown windows, drop-down menus included (they have no title).
+shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
+shown_count_is() { [ "$(shown_count)" -eq "$1" ]; }
+
+# Without a window manager nobody hands out the keyboard focus; a window
+# manager would give it to the window the player works in, so do that here.
+focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
+
+ini_value() {  # section key: the value in the settings file (CP932 turned into UTF-8)
+    [ -f "$INI" ] || return 0
+    iconv -f CP932 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | awk -v s="[$1]" -v k="$2" '
+        /^\[/ { inside = (tolower($0) == tolower(s)); next }
+        inside && index($0, "=") { key = substr($0, 1, index($0, "=") - 1)
+                                   if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }'
+}
+
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# ------------------------------------------------------------ the program --
+
+MAIN=""
+
+start_program() {  # stage name
+    (cd "$WORK" && exec ./pomuriko) >>"$SHOTS/pomuriko.log" 2>&1 &
+    GAME_PID=$!
+    wait_until 20 window_shown "$MAIN_TITLE" || fail "the main window \"$MAIN_TITLE\" did not appear"
+    MAIN=$(find_window "$MAIN_TITLE")
+    [ "$(echo "$MAIN" | wc -l)" -eq 1 ] || fail "more than one main window: $MAIN"
+    check_caption "$MAIN" "$MAIN_TITLE" "main window"
+
+    local x y w h menu_h
+    read -r x y w h < <(geometry -id "$MAIN")
+    log "main window $MAIN at $x,$y size ${w}x$h"
+    [ "$x,$y" = "$LEFT,$TOP" ] || problem "main window opened at $x,$y, not at $LEFT,$TOP"
+    [ "$w" -eq $CLIENT_W ] || problem "main window is $w wide, not $CLIENT_W"
+    # The client area is exactly 120 high; the rest is the menu bar, one line of text.
+    menu_h=$((h - CLIENT_H))
+    [ $menu_h -ge 12 ] && [ $menu_h -le 40 ] || fail "window height $h leaves a menu bar of $menu_h (client must be $CLIENT_H)"
+    # Where the window really is, so that a misplaced window still gets its clicks.
+    local cx=$x cy=$((y + menu_h))
+    CLIENT_X=$cx CLIENT_Y=$cy
+    BUTTON_X=$((cx + 136)) BUTTON_Y=$((cy + 84))     # middle of "  ぽむりこ！" (104..169, 56..113)
+    RESTART_X=$((cx + 144)) RESTART_Y=$((cy + 30))   # middle of "もっと食べる？" (104..185, 16..45)
+    # Two scene pixels that no sprite, label or button covers in any state.
+    BG1_X=$((cx + 2)) BG1_Y=$((cy + 2))
+    BG2_X=$((cx + 2)) BG2_Y=$((cy + CLIENT_H - 3))
+    shot "$1"
+}
+
+geometry() {  # xwininfo's choice of window: x y width height on the screen
+    timeout 10 xwininfo "$@" | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+        END { print x, y, w, h }'
+}
+
+check_centred() {  # window what: the boxes of the score board open in the middle of the screen
+    local x y w h sw sh
+    read -r x y w h < <(geometry -id "$1")
+    read -r _ _ sw sh < <(geometry -root)
+    local dx=$((2 * x + w - sw)) dy=$((2 * y + h - sh))
+    [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
+        problem "$2 at $x,$y size ${w}x$h is not centred on the ${sw}x$sh screen"
+}
+
+background_is() { pixel_is $BG1_X $BG1_Y "$1" && pixel_is $BG2_X $BG2_Y "$1"; }
+
+expect_background() {  # rrggbb what
+    wait_until 5 background_is "$1" ||
+        problem "$2: scene background is $(pixel $BG1_X $BG1_Y)/$(pixel $BG2_X $BG2_Y), expected $1"
+}
+
+no_error_box() {  # what: an error report is a box with the application title
+    window_gone "$APP_TITLE" || fail "$1: a box \"$APP_TITLE\" is open (an error report?)"
+}
+
+# Moves the pointer and waits until the server has it there (xdotool's own
+# --sync waits forever when the pointer is there already).
+pointer_to() {  # x y
+    at() { [ "$(xdo getmouselocation 2>/dev/null | cut -d" " -f1-2)" = "x:$1 y:$2" ]; }
+    xdo mousemove "$1" "$2" >/dev/null && wait_until 5 at "$1" "$2" || fail "cannot move the pointer to $1,$2"
+}
+
+client_sum() { region_sum $CLIENT_W $CLIENT_H $CLIENT_X $CLIENT_Y; }
+
+# Waits until the scene has stopped changing, so that every click sent so far
+# has been handled.
+wait_scene_still() {
+    local last now still=0 deadline=$((SECONDS + 10))
+    last=$(client_sum)
+    while [ $still -lt 3 ]; do
+        [ $SECONDS -ge $deadline ] && fail "the scene never came to rest"
+        sleep 0.1
+        now=$(client_sum)
+        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
+    done
+}
+
+# Opens a menu of the menu bar by its mnemonic and walks down it: each
+# further key waits for the drop-down it goes to.
+menu() {  # what keys...
+    local what=$1 open
+    shift
+    focus "$MAIN"
+    open=$(shown_count)
+    xdo key "alt+$1" || fail "$what: cannot send Alt+$1"
+    shift
+    while [ $# -gt 0 ]; do
+        open=$((open + 1))
+        wait_until 5 shown_count_is $open || fail "$what: no drop-down opened"
+        [ $# -eq 1 ] && shot "$what-menu"
+        xdo key "$1"
+        shift
+    done
+}
+
+program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+
+exit_through_menu() {  # stage name
+    menu "$1" f x
+    wait_until 10 program_ended || fail "\"終了(&X)\" did not end the program"
+    local rc=0
+    wait "$GAME_PID" || rc=$?
+    GAME_PID=""
+    log "exit code $rc"
+    [ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
+    shot "$1"
+}
+
+# Opens a modal box with the keys given, checks it and closes it with Enter.
+modal_box() {  # stage title centred|placed keys...
+    local stage=$1 title=$2 place=$3 box
+    shift 3
+    menu "$stage" "$@"
+    wait_until 5 window_shown "$title" || fail "$stage: no box \"$title\" appeared"
+    box=$(find_window "$title")
+    check_caption "$box" "$title" "$stage"
+    [ "$place" = centred ] && check_centred "$box" "$stage"
+    shot "$stage"
+    focus "$box"
+    xdo key Return
+    wait_until 5 window_gone "$title" || fail "$stage: Enter did not close the box"
+}
+
+# The score table as it must stand, rank 1 first, kept beside the program's.
+TABLE_NAMES=("パパ" "ママ" "あに" "あね" "じい")
+TABLE_TIMES=(3000 4000 5000 6000 7000)
+
+enter_row() {  # name time: RANK becomes the rank it takes (0: none), rows below move down
+    local name=$1 time=$2 r s
+    for r in 0 1 2 3 4; do
+        if [ "${TABLE_TIMES[r]}" -gt "$time" ]; then
+            for ((s = 4; s > r; s--)); do
+                TABLE_NAMES[s]=${TABLE_NAMES[s - 1]}
+                TABLE_TIMES[s]=${TABLE_TIMES[s - 1]}
+            done
+            TABLE_NAMES[r]=$name
+            TABLE_TIMES[r]=$time
+            RANK=$((r + 1))
+            return
+        fi
+    done
+    RANK=0
+}
+
+# The rank that holds the name with a time the table does not know yet.
+new_row_rank() {  # name
+    local r
+    for r in 1 2 3 4 5; do
+        [ "$(ini_value $r Name)" = "$1" ] || continue
+        [[ " ${TABLE_TIMES[*]} " == *" $(ini_value $r Time) "* ]] || { echo $r; return 0; }
+    done
+    return 1
+}
+
+check_table() {  # what
+    local r
+    for r in 1 2 3 4 5; do
+        [ "$(ini_value $r Name)" = "${TABLE_NAMES[r - 1]}" ] && [ "$(ini_value $r Time)" = "${TABLE_TIMES[r - 1]}" ] ||
+            problem "$1: rank $r holds \"$(ini_value $r Name)\" $(ini_value $r Time), expected \"${TABLE_NAMES[r - 1]}\" ${TABLE_TIMES[r - 1]}"
+    done
+}
+
+# The end of a game: the name box, the name typed (or the box cancelled with
+# Escape, which gives ぼく) and the new row in the settings file.
+answer_name_box() {  # stage name|"" (Escape)
+    local stage=$1 name=$2 box
+    wait_until 10 window_shown "$NAME_TITLE" ||
+        fail "$stage: no name box after the 30th click (a click lost, or the time did not enter the table)"
+    box=$(find_window "$NAME_TITLE")
+    check_caption "$box" "$NAME_TITLE" "$stage: name box"
+    check_centred "$box" "$stage: name box"
+    shot "$stage-namebox"
+    focus "$box"
+    if [ -n "$name" ]; then
+        xdo type --delay 40 "$name" || fail "$stage: cannot type the name"
+        shot "$stage-typed"
+        xdo key Return
+    else
+        name="ぼく"
+        xdo key Escape
+    fi
+    wait_until 5 window_gone "$NAME_TITLE" || fail "$stage: the name box did not close"
+    wait_until 5 new_row_rank "$name" >/dev/null || fail "$stage: no new row \"$name\" in the settings file"
+    local rank stored
+    rank=$(new_row_rank "$name")
+    stored=$(ini_value "$rank" Time)
+    [[ "$stored" =~ ^[0-9]+$ ]] || fail "$stage: stored time \"$stored\" is not a number"
+    enter_row "$name" "$stored"
+    [ "$rank" = "$RANK" ] || problem "$stage: $stored ms entered at rank $rank, expected rank $RANK"
+    no_error_box "$stage"
+    check_table "$stage"
+    shot "$stage-finished"
+    STORED=$stored
+}
+
+click_chain() {  # count spacing_ms: the xdotool commands for the clicks
+    local i sleep_s
+    sleep_s=$(printf '0.%03d' "$2")
+    # Press and release at once, then wait: consecutive clicks come closer than
+    # the double-click time, so every second click reaches Qt as a double-click.
+    for ((i = 1; i <= $1; i++)); do
+        printf '%s\n' mousedown 1 mouseup 1
+        [ $i -lt $1 ] && printf '%s\n' sleep "$sleep_s"
+    done
+}
+
+# One game at full speed: 30 clicks the given spacing apart.
+timed_game() {  # spacing_ms name stage
+    local spacing=$1 name=$2 stage=$3 chain t0 wall
+    mapfile -t chain < <(click_chain 30 "$spacing")
+    pointer_to $BUTTON_X $BUTTON_Y
+    window_gone "$NAME_TITLE" || fail "$stage: a name box is open before the game"
+    t0=$(now_ms)
+    xdo "${chain[@]}" || fail "$stage: xdotool could not send the clicks"
+    wall=$(($(now_ms) - t0))
+    log "$stage: 30 clicks, ${spacing} ms apart, sent in $wall ms"
+    answer_name_box "$stage" "$name"
+
+    # The clock is read at the first and the 30th click. Every gap between
+    # the clicks is at least the spacing, so nothing shorter than 29 gaps may
+    # come out; the upper bound allows for the delay of the last click.
+    local low=$((29 * spacing)) high=$((wall + 150))
+    log "$stage: stored time $STORED ms, allowed $low..$high"
+    [ "$STORED" -ge $low ] ||
+        problem "$stage: stored time $STORED ms is shorter than 29 x $spacing ms (a click counted twice, or the first one late)"
+    [ "$STORED" -le $high ] ||
+        problem "$stage: stored time $STORED ms is longer than the $wall ms the clicks took (+150)"
+}
+
+# 29 quick clicks must leave the game running, however many of them Qt
+# reports as double-clicks; the 30th ends it.
+counted_game() {  # spacing_ms stage
+    local spacing=$1 stage=$2 chain
+    mapfile -t chain < <(click_chain 29 "$spacing")
+    pointer_to $BUTTON_X $BUTTON_Y
+    xdo "${chain[@]}" || fail "$stage: xdotool could not send the clicks"
+    wait_scene_still
+    shot "$stage-29-clicks"
+    if window_shown "$NAME_TITLE"; then
+        problem "$stage: the game ended before the 30th click (a click counted twice)"
+    else
+        xdo click 1
+    fi
+    answer_name_box "$stage" ""
+}
+
+new_game_by_restart() {
+    local before
+    before=$(client_sum)
+    pointer_to $RESTART_X $RESTART_Y
+    xdo click 1 || fail "cannot click \"もっと食べる？\""
+    changed() { [ "$(client_sum)" != "$before" ]; }
+    wait_until 5 changed || fail "\"もっと食べる？\" changed nothing on the window"
+    wait_scene_still
+    shot "restart"
+}
+
+# ------------------------------------------------------------- first start --
+
+log "working in $WORK"
+start_program "start"
+# First start without a settings file: concrete (silver) background, no error report.
+expect_background c0c0c0 "first start"
+no_error_box "first start"
+
+timed_game 50 "e2e" "game-20-per-s"
+SLOW_TIME=$STORED
+new_game_by_restart
+timed_game 10 "ぽむ太" "game-100-per-s"
+FAST_TIME=$STORED
+menu "new-game" f g
+wait_scene_still
+counted_game 10 "game-29-plus-1"
+
+modal_box "scorebox" "$APP_TITLE" centred s
+modal_box "aboutbox" "$ABOUT_TITLE" placed h a
+
+menu "background" f c a
+wait_until 5 shown_count_is 1 || fail "水中(&A) did not close the menus"
+expect_background 00ffff "after 水中(&A)"
+[ "$(ini_value Color Num)" = "1" ] || problem "Color/Num is \"$(ini_value Color Num)\" after 水中(&A), not 1"
+shot "background-aqua"
+
+exit_through_menu "exit"
+
+# ------------------------------------------------------------ second start --
+
+cp "$INI" "$WORK/after-first-run.ini"
+start_program "second-start"
+expect_background 00ffff "second start"
+no_error_box "second start"
+# The score box rewrites the default rows when the check value does not
+# match the stored times: the file must come out of it unchanged.
+modal_box "second-scorebox" "$APP_TITLE" centred s
+exit_through_menu "second-exit"
+cmp -s "$INI" "$WORK/after-first-run.ini" ||
+    problem "the score box changed the settings file: its check value did not match the stored times"
+check_table "second start"
+
+# ------------------------------------------------------- the settings file --
+
+# Built in UTF-8 and turned into CP932. The sections stand in the order of
+# their first writing: the first game moved the four default rows down
+# (5, 4, 3, 2) and wrote rank 1, then the check value; the background came last.
+check=$(ini_value Check Num)
+[[ "$check" =~ ^-?[0-9]+$ ]] || fail "Check/Num is \"$check\", not an integer"
+{
+    for r in 5 4 3 2 1; do
+        printf '%s\r\n' "[$r]" "Name=${TABLE_NAMES[r - 1]}" "Time=${TABLE_TIMES[r - 1]}"
+    done
+    printf '%s\r\n' "[Check]" "Num=$check" "[Color]" "Num=1"
+} | iconv -f UTF-8 -t CP932 >"$WORK/expected.ini" || fail "iconv cannot write CP932"
+# Blank lines between sections are allowed; every other byte must match.
+grep -a -v -x -e $'\r' -e '' "$INI" >"$WORK/actual.ini"
+if ! cmp -s "$WORK/expected.ini" "$WORK/actual.ini"; then
+    log "expected settings file (CP932, shown as UTF-8):"
+    iconv -f CP932 -t UTF-8 "$WORK/expected.ini" | sed 's/\r$/<CR>/'
+    log "actual settings file:"
+    iconv -f CP932 -t UTF-8 "$INI" | sed 's/\r$/<CR>/'
+    od -c "$INI" | head -40
+    problem "the settings file does not hold the expected bytes"
+fi
+# Each line ends in CR LF, the last one included.
+[ "$(grep -a -c $'\r$' "$INI")" -eq "$(wc -l <"$INI")" ] && [ "$(tail -c1 "$INI" | od -An -tx1 | tr -d ' ')" = "0a" ] ||
+    problem "the settings file has a line that does not end in CR LF"
+for r in 1 2 3 4 5; do
+    log "rank $r: $(ini_value $r Name) $(ini_value $r Time)"
+done
+log "check value $check; 20/s game $SLOW_TIME ms, 100/s game $FAST_TIME ms"
+[ $PROBLEMS -eq 0 ] || { log "$PROBLEMS fault(s), see FAULT above"; exit 1; }
+exit 0
