@@ -1,0 +1,196 @@
+// What one sound start costs the UI thread, and what each engine costs to
+// bring up, for the engines the game could use and for fw::PlaySoundAsync.
+//
+// Run against a real sound server for meaningful figures (see the notes);
+// without one the engines that need a device report "no device" and skip.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "bench/sound/engines_qt.h"
+#include "bench/sound/engines_sdl.h"
+#include "framework/sound.h"
+#include "tests/sound/wav_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A 300 ms clip: long enough that a click at game speed lands while it plays.
+const std::string& ClipPath() {
+    static const std::string path = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "pomuriko_bench_sound";
+        std::filesystem::create_directories(dir);
+        const auto p = dir / "munch.wav";
+        sound_fixture::WriteFile(p, sound_fixture::MakeWav(300));
+        return p.string();
+    }();
+    return path;
+}
+
+// Times `call` once per iteration; `between` runs untimed before each call.
+// Reports the median, the 99th percentile and the worst call in microseconds.
+void TimeCalls(benchmark::State& state, const std::function<void()>& between,
+               const std::function<void()>& call) {
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        between();
+        const auto t0 = Clock::now();
+        call();
+        const auto t1 = Clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+    }
+    std::sort(us.begin(), us.end());
+    auto at = [&us](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = us.back();
+}
+
+// Lets the clip play a little and lets Qt deliver its timers, untimed.
+void PlayOn() {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+constexpr int kCalls = 1000;
+
+// --- one start of the sound, as the click handler makes it -----------------
+
+void BM_Click_QSoundEffect_Restart(benchmark::State& state) {
+    sound_bench::SoundEffectEngine e(ClipPath());
+    if (!e.Ready()) return state.SkipWithError("no device");
+    e.Play();
+    TimeCalls(state, PlayOn, [&] { e.Play(); });
+    e.Stop();
+}
+
+void BM_Click_QSoundEffect_FromSilence(benchmark::State& state) {
+    sound_bench::SoundEffectEngine e(ClipPath());
+    if (!e.Ready()) return state.SkipWithError("no device");
+    TimeCalls(state, [&] { e.Stop(); }, [&] { e.Play(); });
+    e.Stop();
+}
+
+void BM_Click_QAudioSinkStream(benchmark::State& state) {
+    sound_bench::StreamEngine e(ClipPath());
+    if (!e.Ready()) return state.SkipWithError("no device");
+    TimeCalls(state, PlayOn, [&] { e.Play(); });
+}
+
+void BM_Click_SdlMixer_Restart(benchmark::State& state) {
+    sound_bench::MixerEngine e(ClipPath());
+    if (!e.Ready()) return state.SkipWithError("no device");
+    e.Play();
+    TimeCalls(state, PlayOn, [&] { e.Play(); });
+}
+
+void BM_Click_SdlMixer_FromSilence(benchmark::State& state) {
+    sound_bench::MixerEngine e(ClipPath());
+    if (!e.Ready()) return state.SkipWithError("no device");
+    TimeCalls(state, [&] { e.Stop(); }, [&] { e.Play(); });
+}
+
+void BM_Click_PlaySoundAsync(benchmark::State& state) {
+    const std::string path = ClipPath();
+    fw::PlaySoundAsync(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    TimeCalls(state, PlayOn, [&] { fw::PlaySoundAsync(path); });
+}
+
+// Clicks faster than the engine can follow: the call still only hands over.
+void BM_Click_PlaySoundAsync_Burst(benchmark::State& state) {
+    const std::string path = ClipPath();
+    TimeCalls(state, [] {}, [&] { fw::PlaySoundAsync(path); });
+}
+
+// A missing file costs the caller no more than a present one.
+void BM_Click_PlaySoundAsync_Missing(benchmark::State& state) {
+    TimeCalls(state, PlayOn, [] { fw::PlaySoundAsync("no/such/sound.wav"); });
+}
+
+BENCHMARK(BM_Click_QSoundEffect_Restart)->UseManualTime()->Iterations(kCalls);
+BENCHMARK(BM_Click_QSoundEffect_FromSilence)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_Click_QAudioSinkStream)->UseManualTime()->Iterations(kCalls);
+BENCHMARK(BM_Click_SdlMixer_Restart)->UseManualTime()->Iterations(kCalls);
+BENCHMARK(BM_Click_SdlMixer_FromSilence)->UseManualTime()->Iterations(kCalls);
+
+// --- bringing an engine up inside a running program ------------------------
+
+template <class Engine>
+void BM_Open(benchmark::State& state) {
+    const std::string path = ClipPath();
+    for (auto _ : state) {
+        std::optional<Engine> e;
+        e.emplace(path);
+        const bool ready = e->Ready();
+        state.PauseTiming();  // closing is not part of the start
+        e.reset();
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("no device");
+            break;
+        }
+    }
+}
+
+BENCHMARK_TEMPLATE(BM_Open, sound_bench::SoundEffectEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_TEMPLATE(BM_Open, sound_bench::StreamEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_TEMPLATE(BM_Open, sound_bench::MixerEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The game's own call last: its engine shares SDL's global state with the
+// mixer measured above and stays open to the end of the program.
+BENCHMARK(BM_Click_PlaySoundAsync)->UseManualTime()->Iterations(kCalls);
+BENCHMARK(BM_Click_PlaySoundAsync_Burst)->UseManualTime()->Iterations(kCalls);
+BENCHMARK(BM_Click_PlaySoundAsync_Missing)->UseManualTime()->Iterations(kCalls);
+
+// --- a whole program start, library loading included -----------------------
+// Each probe is a tiny Qt program that links one engine, brings it up and
+// ends; the bare probe links none. The difference is the engine's share of
+// the game's start-up.
+
+void BM_ProcessStart(benchmark::State& state, const char* probe) {
+    const std::string path = ClipPath();
+    bool failed = false;
+    TimeCalls(state, [] {}, [&] {
+        char* argv[] = {const_cast<char*>(probe), const_cast<char*>(path.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        failed = failed || posix_spawn(&pid, probe, nullptr, nullptr, argv, environ) != 0 ||
+                 waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    });
+    if (failed) state.SkipWithError("probe failed (no device?)");
+}
+
+BENCHMARK_CAPTURE(BM_ProcessStart, bare, SOUND_PROBE_BARE)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ProcessStart, qsoundeffect, SOUND_PROBE_QSOUNDEFFECT)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ProcessStart, qaudiosink, SOUND_PROBE_QAUDIOSINK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ProcessStart, sdlmixer, SOUND_PROBE_SDLMIXER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ProcessStart, preparesound, SOUND_PROBE_FRAMEWORK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_ProcessStart, preparesound_ready, SOUND_PROBE_FRAMEWORK_READY)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

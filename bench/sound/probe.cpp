@@ -1,0 +1,47 @@
+// A program that does nothing but bring one sound engine up and end; the
+// benchmark starts it as a whole process to see what the engine adds to a
+// program's start, library loading included. Which engine is chosen at build
+// time, so that each probe links only its own. Each ends with _exit as soon as
+// its first sound is started: closing an engine is not part of a start.
+
+#include <QCoreApplication>
+#include <string>
+#include <unistd.h>
+
+#if defined(PROBE_QSOUNDEFFECT) || defined(PROBE_QAUDIOSINK)
+#include "bench/sound/engines_qt.h"
+#elif defined(PROBE_SDLMIXER)
+#include "bench/sound/engines_sdl.h"
+#endif
+#if defined(PROBE_FRAMEWORK) || defined(PROBE_FRAMEWORK_READY)
+#include "framework/sound.h"
+#include "framework/sound_player.h"
+#endif
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return 2;
+    const std::string path = argv[1];
+#if defined(PROBE_QSOUNDEFFECT)
+    sound_bench::SoundEffectEngine e(path);
+    if (!e.Ready()) _exit(1);
+    e.Play();
+#elif defined(PROBE_QAUDIOSINK)
+    sound_bench::StreamEngine e(path);
+    if (!e.Ready()) _exit(1);
+    e.Play();
+#elif defined(PROBE_SDLMIXER)
+    sound_bench::MixerEngine e(path);
+    if (!e.Ready()) _exit(1);
+    e.Play();
+#elif defined(PROBE_FRAMEWORK)
+    // What the game's UI thread pays: the rest happens on the sound thread.
+    fw::PrepareSound();
+#elif defined(PROBE_FRAMEWORK_READY)
+    // Until the sound thread has the device open and the clip started.
+    static fw::sound::Player player;
+    player.Play(path);
+    if (player.Settle().source != path) _exit(1);
+#endif
+    _exit(0);
+}
