@@ -240,6 +240,10 @@ private slots:
         QCOMPARE(form.Game.MouseTop, 4);
         QCOMPARE(form.Game.StartMs, 1234);
         CheckSprites(1, 1, 4);
+
+        // The next run starts on the chosen colour.
+        NewForm();
+        QCOMPARE(Scene().pixel(1, 1), Rgb(colour));
     }
 
     void failedWriteKeepsTheNewNumberForTheNextDrawing() {
