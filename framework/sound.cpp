@@ -36,7 +36,7 @@ bool LooksLikeWav(const std::vector<char>& bytes) {
 #define POMURIKO_MIXER_ENTRY_POINTS(X)                                                                 \
     X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_RWFromConstMem) X(Mix_OpenAudio)     \
     X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannelTimed) \
-    X(Mix_HaltChannel) X(Mix_Playing)
+    X(Mix_HaltChannel) X(Mix_Playing) X(SDL_TLSCleanup)
 
 struct Player::Mixer {
 #define POMURIKO_DECLARE(name) decltype(&::name) name = nullptr;
@@ -162,13 +162,16 @@ void Player::Silence() {
 }
 
 void Player::Close() {
-    if (!state_.device) return;
     Mixer& m = *mixer_;
-    m.Mix_HaltChannel(-1);
-    if (chunk_) m.Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
-    m.Mix_CloseAudio();
-    m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (state_.device) {
+        m.Mix_HaltChannel(-1);
+        if (chunk_) m.Mix_FreeChunk(chunk_);
+        chunk_ = nullptr;
+        m.Mix_CloseAudio();
+        m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // SDL keeps its error text per thread; this thread is about to end.
+    if (m.SDL_TLSCleanup) m.SDL_TLSCleanup();
 }
 
 }  // namespace fw::sound

@@ -21,6 +21,7 @@
 #include "bench/sound/engines_qt.h"
 #include "bench/sound/engines_sdl.h"
 #include "framework/sound.h"
+#include "framework/sound_player.h"
 #include "tests/sound/wav_fixture.h"
 
 extern char** environ;
@@ -29,13 +30,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A 300 ms clip: long enough that a click at game speed lands while it plays.
+// 200 ms of 22 kHz mono, like the game's own sound: a click at game speed
+// lands while it still plays.
 const std::string& ClipPath() {
     static const std::string path = [] {
         const auto dir = std::filesystem::temp_directory_path() / "pomuriko_bench_sound";
         std::filesystem::create_directories(dir);
         const auto p = dir / "munch.wav";
-        sound_fixture::WriteFile(p, sound_fixture::MakeWav(300));
+        sound_fixture::WriteFile(p, sound_fixture::MakeWav(200));
         return p.string();
     }();
     return path;
@@ -154,6 +156,14 @@ BENCHMARK_TEMPLATE(BM_Open, sound_bench::SoundEffectEngine)->Unit(benchmark::kMi
 BENCHMARK_TEMPLATE(BM_Open, sound_bench::StreamEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_TEMPLATE(BM_Open, sound_bench::MixerEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// What the first call (or fw::PrepareSound) adds on top of a hand-over: the
+// sound thread's start. The engine itself opens on that thread.
+void BM_FirstCall_ThreadStart(benchmark::State& state) {
+    std::optional<fw::sound::Player> player;
+    TimeCalls(state, [&] { player.reset(); }, [&] { player.emplace(); });
+}
+BENCHMARK(BM_FirstCall_ThreadStart)->UseManualTime()->Iterations(200);
+
 // The game's own call last: its engine shares SDL's global state with the
 // mixer measured above and stays open to the end of the program.
 BENCHMARK(BM_Click_PlaySoundAsync)->UseManualTime()->Iterations(kCalls);
@@ -165,11 +175,12 @@ BENCHMARK(BM_Click_PlaySoundAsync_Missing)->UseManualTime()->Iterations(kCalls);
 // ends; the bare probe links none. The difference is the engine's share of
 // the game's start-up.
 
-void BM_ProcessStart(benchmark::State& state, const char* probe) {
+void BM_ProcessStart(benchmark::State& state, const char* probe, const char* mode) {
     const std::string path = ClipPath();
     bool failed = false;
     TimeCalls(state, [] {}, [&] {
-        char* argv[] = {const_cast<char*>(probe), const_cast<char*>(path.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(probe), const_cast<char*>(path.c_str()), const_cast<char*>(mode),
+                        nullptr};
         pid_t pid = 0;
         int status = 0;
         failed = failed || posix_spawn(&pid, probe, nullptr, nullptr, argv, environ) != 0 ||
@@ -178,12 +189,16 @@ void BM_ProcessStart(benchmark::State& state, const char* probe) {
     if (failed) state.SkipWithError("probe failed (no device?)");
 }
 
-BENCHMARK_CAPTURE(BM_ProcessStart, bare, SOUND_PROBE_BARE)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProcessStart, qsoundeffect, SOUND_PROBE_QSOUNDEFFECT)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProcessStart, qaudiosink, SOUND_PROBE_QAUDIOSINK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProcessStart, sdlmixer, SOUND_PROBE_SDLMIXER)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProcessStart, preparesound, SOUND_PROBE_FRAMEWORK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProcessStart, preparesound_ready, SOUND_PROBE_FRAMEWORK_READY)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+#define PROCESS_START(name, probe, mode) \
+    BENCHMARK_CAPTURE(BM_ProcessStart, name, probe, mode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40)
+PROCESS_START(bare, SOUND_PROBE_BARE, "start");
+PROCESS_START(qtmultimedia_linked, SOUND_PROBE_QSOUNDEFFECT, "linked");
+PROCESS_START(qsoundeffect_started, SOUND_PROBE_QSOUNDEFFECT, "start");
+PROCESS_START(qaudiosink_started, SOUND_PROBE_QAUDIOSINK, "start");
+PROCESS_START(sdlmixer_linked, SOUND_PROBE_SDLMIXER, "linked");
+PROCESS_START(sdlmixer_started, SOUND_PROBE_SDLMIXER, "start");
+PROCESS_START(preparesound_returned, SOUND_PROBE_FRAMEWORK, "start");
+PROCESS_START(preparesound_started, SOUND_PROBE_FRAMEWORK_READY, "start");
 
 }  // namespace
 

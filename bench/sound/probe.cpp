@@ -3,6 +3,8 @@
 // program's start, library loading included. Which engine is chosen at build
 // time, so that each probe links only its own. Each ends with _exit as soon as
 // its first sound is started: closing an engine is not part of a start.
+// Given "linked" after the file, it ends before touching the engine, which
+// leaves what merely linking the engine's libraries costs.
 
 #include <QCoreApplication>
 #include <string>
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     const std::string path = argv[1];
+    if (argc > 2 && std::string(argv[2]) == "linked") _exit(0);
 #if defined(PROBE_QSOUNDEFFECT)
     sound_bench::SoundEffectEngine e(path);
     if (!e.Ready()) _exit(1);
