@@ -98,21 +98,36 @@ INI="$WORK/pomuriko.ini"
 mkdir -m 700 "$WORK/xdg"
 
 # Runs a command again and again until it succeeds or the seconds run out.
+# A program that ends while it should be running ends the test at once.
+EXIT_ASKED=0
 wait_until() {
     local seconds=$1
     shift
     local deadline=$((SECONDS + seconds))
     while ! "$@"; do
         [ $SECONDS -ge $deadline ] && return 1
+        if [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+            local rc=0
+            wait "$GAME_PID" || rc=$?
+            GAME_PID=""
+            [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
+            fail "the program ended by itself with status $rc"
+        fi
         sleep 0.05
     done
 }
 
 # ------------------------------------------------------------- the X server --
 
+# The game reads the clock when it handles a click, so a first click handled
+# late on a busy machine shortens the time it measures. Where allowed, the
+# server and the program run ahead of other work (nice falls back to the
+# normal priority, with a warning in the log, where it is not).
+PRIORITY=(nice -n -10)
+
 # -displayfd: the server picks a free display itself and writes its number
 # once it accepts clients, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
+"${PRIORITY[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
 XVFB_PID=$!
 display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
 wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"
@@ -180,7 +195,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 MAIN=""
 
 start_program() {  # stage name
-    (cd "$WORK" && exec ./pomuriko) >>"$SHOTS/pomuriko.log" 2>&1 &
+    (cd "$WORK" && exec "${PRIORITY[@]}" ./pomuriko) >>"$SHOTS/pomuriko.log" 2>&1 &
     GAME_PID=$!
     wait_until 20 window_shown "$MAIN_TITLE" || fail "the main window \"$MAIN_TITLE\" did not appear"
     MAIN=$(find_window "$MAIN_TITLE")
@@ -243,11 +258,13 @@ pointer_to() {  # x y
 client_sum() { region_sum $CLIENT_W $CLIENT_H $CLIENT_X $CLIENT_Y; }
 
 # Waits until the scene has stopped changing, so that every click sent so far
-# has been handled.
+# has been handled. A name box, which may cover part of the scene with its
+# blinking caret, ends the wait too.
 wait_scene_still() {
     local last now still=0 deadline=$((SECONDS + 10))
     last=$(client_sum)
     while [ $still -lt 3 ]; do
+        window_shown "$NAME_TITLE" && return 0
         [ $SECONDS -ge $deadline ] && fail "the scene never came to rest"
         sleep 0.1
         now=$(client_sum)
@@ -276,6 +293,7 @@ menu() {  # what keys...
 program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 
 exit_through_menu() {  # stage name
+    EXIT_ASKED=1
     menu "$1" f x
     wait_until 10 program_ended || fail "\"終了(&X)\" did not end the program"
     local rc=0
@@ -283,6 +301,7 @@ exit_through_menu() {  # stage name
     GAME_PID=""
     log "exit code $rc"
     [ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
+    EXIT_ASKED=0
     shot "$1"
 }
 
