@@ -1,8 +1,11 @@
 #!/bin/bash
 # Plays the real program the way a player does, on a private X server with no
-# window manager: two games at 20 and 100 clicks per second, the name box,
-# the score box, a background chosen through the menu's mnemonics, the exit,
-# a second start, and finally the bytes of the settings file.
+# window manager: a game at 20 and one at 100 clicks per second with their
+# times checked against the clicks' spacing, a game of 29 quick clicks that
+# must not end before the 30th, the name box (typed name, Escape), the score
+# and About boxes, a background chosen through the menu's mnemonics, the
+# exit code, a second start, and finally the bytes of the settings file.
+# Screenshots of every stage land in the screenshot folder.
 #
 #   play.sh <pomuriko executable> <Tools folder> <screenshot folder>
 #
@@ -186,7 +189,6 @@ ini_value() {  # section key: the value in the settings file (CP932 turned into 
         inside && index($0, "=") { key = substr($0, 1, index($0, "=") - 1)
                                    if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }'
 }
-
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -460,6 +462,11 @@ log "working in $WORK"
 start_program "start"
 # First start without a settings file: concrete (silver) background, no error report.
 expect_background c0c0c0 "first start"
+# The scene fills the client area from its first row down: the row above it
+# belongs to the menu bar.
+pixel_is $BG1_X $CLIENT_Y c0c0c0 && pixel_is $BG1_X $((CLIENT_Y + CLIENT_H - 1)) c0c0c0 &&
+    ! pixel_is $BG1_X $((CLIENT_Y - 1)) c0c0c0 ||
+    problem "the scene does not fill rows $CLIENT_Y..$((CLIENT_Y + CLIENT_H - 1)) below the menu bar"
 no_error_box "first start"
 
 timed_game 50 "e2e" "game-20-per-s"
