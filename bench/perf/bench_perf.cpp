@@ -1,0 +1,189 @@
+// The UI thread's share of the game: one click on the play button with its
+// sound start and scene drawing, the same click arriving as a mouse event and
+// painted, and DrawScene on its own. Every call is timed by itself, so that
+// the table can give the median and the 99th percentile rather than a mean.
+//
+// Runs from the source tree so that ./Tools holds the real sprites and sound;
+// the settings file is this program's own .ini, removed first so that every
+// run starts on the default scene.
+//
+//   bench_perf [--perf_table=FILE] [benchmark flags]
+#include "app/mainform.h"
+#include "framework/application.h"
+#include "framework/sound.h"
+#include "game/game.h"
+#include "scores/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Clicks 1 to 29 of a game: the 30th opens the name prompt, which is not
+// part of a click's cost during play.
+constexpr int kTimedClicksPerGame = game::kClicksPerGame - 1;
+constexpr int kGames = 200;
+constexpr double kClickGoalUs = 200.0;
+
+// Each call's time in microseconds, per benchmark, gathered over all its runs.
+std::map<std::string, std::vector<double>> samples;
+double firstClickUs = 0;
+
+template <class Work>
+double TimeUs(Work&& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+void Record(benchmark::State& state, const std::string& name, double us) {
+    state.SetIterationTime(us / 1e6);
+    samples[name].push_back(us);
+}
+
+void Summarise(benchmark::State& state, const std::string& name) {
+    state.counters["p50_us"] = Quantile(samples[name], 0.5);
+    state.counters["p99_us"] = Quantile(samples[name], 0.99);
+}
+
+// Back to a fresh game between rounds, untimed, with the paint of the last
+// click done so that no work is left queued for the next one.
+void NewGameIfDue(TMainForm& form) {
+    if (form.Game.ClickCount < kTimedClicksPerGame) return;
+    fw::Guarded([&] { form.FileStartMenuClick(form.Restart); });
+    QCoreApplication::processEvents();
+}
+
+// The handler as the button's binding runs it: inside the guard, with the
+// real sound start and the scene drawn at its end.
+void BM_Click(benchmark::State& state) {
+    TMainForm& form = *MainForm;
+    for (auto _ : state) {
+        NewGameIfDue(form);
+        const int before = form.Game.ClickCount;
+        Record(state, "click", TimeUs([&] { fw::Guarded([&] { form.click_count(form.ClickButton); }); }));
+        if (form.Game.ClickCount != before + 1) state.SkipWithError("a click was not counted");
+    }
+    Summarise(state, "click");
+}
+BENCHMARK(BM_Click)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
+
+// All the UI thread does for one click: the mouse press and release reach
+// the button, the handler runs, and the window repaints the new scene.
+void BM_ClickAndPaint(benchmark::State& state) {
+    TMainForm& form = *MainForm;
+    const QPoint centre = form.ClickButton->rect().center();
+    for (auto _ : state) {
+        NewGameIfDue(form);
+        const int before = form.Game.ClickCount;
+        Record(state, "click+paint", TimeUs([&] {
+                   QTest::mouseClick(form.ClickButton, Qt::LeftButton, Qt::NoModifier, centre);
+                   QCoreApplication::processEvents();
+               }));
+        if (form.Game.ClickCount != before + 1) state.SkipWithError("a click was not counted");
+    }
+    Summarise(state, "click+paint");
+}
+BENCHMARK(BM_ClickAndPaint)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
+
+// The sound start by itself, as every click makes it.
+void BM_SoundStart(benchmark::State& state) {
+    for (auto _ : state) Record(state, "sound", TimeUs([] { fw::PlaySoundAsync("./Tools/musha.wav"); }));
+    Summarise(state, "sound");
+}
+BENCHMARK(BM_SoundStart)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
+
+// DrawScene alone, through every stage of a game in turn.
+void BM_DrawScene(benchmark::State& state) {
+    TMainForm& form = *MainForm;
+    std::array<std::pair<std::int32_t, std::int32_t>, game::kClicksPerGame + 1> stages{};
+    for (std::int32_t count = 1; count <= game::kClicksPerGame; ++count) {
+        stages[count] = {count, game::MouseTopAfter(count, stages[count - 1].second)};
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::tie(form.Game.ClickCount, form.Game.MouseTop) = stages[next];
+        next = (next + 1) % stages.size();
+        Record(state, "draw", TimeUs([&] { form.DrawScene(); }));
+    }
+    Summarise(state, "draw");
+    form.Game.NewGame();
+}
+BENCHMARK(BM_DrawScene)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
+
+void WriteTable(const char* path) {
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return;
+    auto row = [&](const char* figure, const std::string& name, bool goal) {
+        const auto& s = samples[name];
+        if (s.empty()) return;
+        const double p50 = Quantile(s, 0.5), p99 = Quantile(s, 0.99);
+        std::fprintf(out, "| %s, µs (median / p99 of %zu) | %.1f / %.1f | | | %s | %s |\n", figure, s.size(), p50, p99,
+                     goal ? "p99 < 200 µs" : "", !goal ? "" : p99 < kClickGoalUs ? "yes" : "**no**");
+    };
+    row("One click on the UI thread: `click_count` with sound start and `DrawScene` (clicks 1–29)", "click", true);
+    std::fprintf(out, "| First click after start-up (sound engine not yet warm), µs | %.1f | | | | |\n", firstClickUs);
+    row("One click as a mouse event, handler and repaint of the window", "click+paint", false);
+    row("Sound start alone (`fw::PlaySoundAsync`)", "sound", false);
+    row("`DrawScene` alone, over all 31 stages", "draw", false);
+    std::fclose(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* table = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--perf_table=", 13) == 0) {
+            table = argv[i] + 13;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int qtArgc = 1;
+    fw::TApplication application(qtArgc, argv);
+    application.Initialize();
+    application.Title(QStringLiteral("ぽむりこ"));
+    QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
+    QFile::remove(QString::fromStdString(scores::SettingsPath()));
+    application.CreateForm(MainForm);
+    MainForm->show();
+    QCoreApplication::processEvents();
+
+    // The first click of a process also brings the sound engine up, unless
+    // the program did that after its first frame.
+    firstClickUs = TimeUs([] { fw::Guarded([] { MainForm->click_count(MainForm->ClickButton); }); });
+    fw::Guarded([] { MainForm->FileStartMenuClick(MainForm->Restart); });
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (table != nullptr) WriteTable(table);
+    return 0;
+}

@@ -1,0 +1,290 @@
+// Start-up time and peak memory of whole programs, seen from outside as a
+// player sees them: on an X server, from the moment the process is started
+// until its window is mapped and shows its first scene, then through a round
+// of clicks on the play button. The programs under test need no hook: the
+// first paint is noticed by reading back two pixels of the client area until
+// they carry the first scene's silver.
+//
+//   bench_startup [--runs N] [--clicks K] [--dir D] label=program ...
+//
+// Each round starts every program once, in an order that alternates from
+// round to round, so that both see the same machine load. The first round
+// warms the file cache and is not counted. Prints rows of a Markdown table
+// (figure, first program, second program, ratio, goal, met) on stdout and
+// one line per start on stderr.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr unsigned long kSceneSilver = 0xC0C0C0;
+constexpr int kClientHeight = 120;
+// Centre of the play button in the client area.
+constexpr int kButtonX = 104 + 65 / 2;
+constexpr int kButtonY = 56 + 57 / 2;
+constexpr auto kGiveUp = 20s;
+
+struct Program {
+    std::string label;
+    std::string path;
+};
+
+struct Start {
+    double mappedMs = 0;
+    double paintedMs = 0;
+    long firstSceneKb = 0;  // peak resident memory when the first scene is on screen
+    long sessionKb = 0;     // peak resident memory over the whole run, clicks included
+};
+
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// A window that vanishes between two requests is no reason to stop measuring.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+long PeakResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+bool Exited(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+std::optional<long> WindowPid(Display* display, Window window) {
+    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr && items == 1 && format == 32) {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+}
+
+unsigned long PixelAt(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// Waits for the child's top-level window to be mapped.
+Window WaitForMap(Display* display, pid_t child, Clock::time_point t0) {
+    const int fd = ConnectionNumber(display);
+    while (Clock::now() - t0 < kGiveUp) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != MapNotify || event.xmap.override_redirect) continue;
+            const auto owner = WindowPid(display, event.xmap.window);
+            if (!owner || *owner == child) return event.xmap.window;
+        }
+        if (Exited(child)) throw std::runtime_error("the program ended before its window appeared");
+        pollfd wait{fd, POLLIN, 0};
+        poll(&wait, 1, 5);
+    }
+    throw std::runtime_error("no window appeared");
+}
+
+void RunAndWait(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+Start StartOnce(Display* display, const Program& program, const std::string& dir, int clicks) {
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, True);  // forget the events of earlier runs
+
+    const auto t0 = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        unsetenv("QT_QPA_PLATFORM");
+        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    Start result;
+    try {
+        const Window window = WaitForMap(display, child, t0);
+        result.mappedMs = MsSince(t0);
+
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        const int clientTop = attributes.height - kClientHeight;
+        // Two far corners of the client area: Qt puts a window's first frame
+        // on screen in one piece, so both change together.
+        for (;;) {
+            if (PixelAt(display, window, 1, clientTop + 1) == kSceneSilver &&
+                PixelAt(display, window, attributes.width - 2, attributes.height - 2) == kSceneSilver) {
+                break;
+            }
+            if (Clock::now() - t0 > kGiveUp) throw std::runtime_error("the first scene never showed");
+            if (Exited(child)) throw std::runtime_error("the program ended before its first scene");
+            std::this_thread::sleep_for(200us);
+        }
+        result.paintedMs = MsSince(t0);
+        result.firstSceneKb = PeakResidentKb(child);
+
+        if (clicks > 0) {
+            // Let work that was put off until after the first frame finish,
+            // then play a round the way a player does.
+            std::this_thread::sleep_for(500ms);
+            int x = 0, y = 0;
+            Window unused;
+            XTranslateCoordinates(display, window, root, kButtonX, clientTop + kButtonY, &x, &y, &unused);
+            RunAndWait({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+                        std::to_string(clicks), "--delay", "30", "1"});
+            std::this_thread::sleep_for(500ms);
+        }
+    } catch (...) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        throw;
+    }
+
+    kill(child, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.sessionKb = usage.ru_maxrss;
+    return result;
+}
+
+template <class Get>
+std::vector<double> Column(const std::vector<Start>& starts, Get get) {
+    std::vector<double> values;
+    for (const auto& s : starts) values.push_back(get(s));
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+double Quantile(const std::vector<double>& sorted, double q) {
+    return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
+}
+
+void Row(const std::string& figure, const std::string& a, const std::string& b, double ratio, const char* goal,
+         bool hasGoal) {
+    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goal,
+                !hasGoal ? "" : ratio <= 1.2 ? "yes" : "**no**");
+}
+
+std::string Fmt(const char* format, double a, double b = 0, double c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 20;
+    int clicks = 29;
+    std::string dir = ".";
+    std::vector<Program> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--clicks" && i + 1 < argc) clicks = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (const auto eq = arg.find('='); eq != std::string::npos) programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
+        else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--clicks K] [--dir D] label=program label=program\n", argv[0]);
+            return 2;
+        }
+    }
+    if (programs.size() != 2) {
+        std::fprintf(stderr, "%s: give two programs, the one measured and its yardstick\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "%s: no X display\n", argv[0]);
+        return 1;
+    }
+    XSetErrorHandler(IgnoreXError);
+
+    std::vector<std::vector<Start>> starts(programs.size());
+    try {
+        for (int round = 0; round <= runs; ++round) {
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
+                const Start s = StartOnce(display, programs[p], dir, clicks);
+                std::fprintf(stderr, "%-12s round %2d: mapped %7.1f ms, first scene %7.1f ms, peak %6ld KiB then %6ld KiB%s\n",
+                             programs[p].label.c_str(), round, s.mappedMs, s.paintedMs, s.firstSceneKb, s.sessionKb,
+                             round == 0 ? " (warm-up, not counted)" : "");
+                if (round > 0) starts[p].push_back(s);
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
+
+    const auto& a = starts[0];
+    const auto& b = starts[1];
+    const auto paintA = Column(a, [](const Start& s) { return s.paintedMs; });
+    const auto paintB = Column(b, [](const Start& s) { return s.paintedMs; });
+    const auto mapA = Column(a, [](const Start& s) { return s.mappedMs; });
+    const auto mapB = Column(b, [](const Start& s) { return s.mappedMs; });
+    const auto firstA = Column(a, [](const Start& s) { return s.firstSceneKb / 1024.0; });
+    const auto firstB = Column(b, [](const Start& s) { return s.firstSceneKb / 1024.0; });
+    const auto sessionA = Column(a, [](const Start& s) { return s.sessionKb / 1024.0; });
+    const auto sessionB = Column(b, [](const Start& s) { return s.sessionKb / 1024.0; });
+
+    const std::string n = std::to_string(runs);
+    Row("Start-up to first shown scene, ms (median; p10–p90 of " + n + " starts)",
+        Fmt("%.1f (%.1f–%.1f)", Quantile(paintA, 0.5), Quantile(paintA, 0.1), Quantile(paintA, 0.9)),
+        Fmt("%.1f (%.1f–%.1f)", Quantile(paintB, 0.5), Quantile(paintB, 0.1), Quantile(paintB, 0.9)),
+        Quantile(paintA, 0.5) / Quantile(paintB, 0.5), "≤ 1.2", true);
+    Row("Start-up to window mapped, ms (median)", Fmt("%.1f", Quantile(mapA, 0.5)), Fmt("%.1f", Quantile(mapB, 0.5)),
+        Quantile(mapA, 0.5) / Quantile(mapB, 0.5), "", false);
+    Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", Quantile(firstA, 0.5)),
+        Fmt("%.1f", Quantile(firstB, 0.5)), Quantile(firstA, 0.5) / Quantile(firstB, 0.5), "", false);
+    Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS)",
+        Fmt("%.1f", Quantile(sessionA, 0.5)), Fmt("%.1f", Quantile(sessionB, 0.5)),
+        Quantile(sessionA, 0.5) / Quantile(sessionB, 0.5), "≤ 1.2", true);
+    return 0;
+}

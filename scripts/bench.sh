@@ -1,0 +1,69 @@
+#!/bin/sh
+# Measures the game against a bare Qt window of the same size and prints one
+# Markdown table: start-up to the first shown scene and peak memory (both
+# programs started in turn on a private X server), the UI thread's time for
+# one click, and the scene drawing alone.
+#
+#   ./scripts/bench.sh                 builds into ./build, like the other scripts
+#   BUILD_DIR=build-x ./scripts/bench.sh   uses another configured build folder
+#   RUNS=40 ./scripts/bench.sh         more starts of each program (default 20)
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+targets="pomuriko bench_bare_window bench_startup bench_perf"
+if [ -n "${BUILD_DIR:-}" ]; then
+    "$root/scripts/setup.sh"
+    cmake --build "$BUILD_DIR" -j"$(nproc)" --target $targets >/dev/null
+    build=$(cd "$BUILD_DIR" && pwd)
+else
+    "$root/scripts/build.sh" --target $targets >/dev/null
+    build="$root/build"
+fi
+for t in bench/perf/bench_startup bench/perf/bench_perf; do
+    if [ ! -x "$build/$t" ]; then
+        echo "bench.sh: $build/$t was not built (is Google Benchmark or libx11-dev missing?)" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Both programs start from one folder that holds Tools/ and no settings file,
+# as a player's copy does; their settings files land there, not in the build.
+cp "$build/pomuriko" "$build/bench/perf/bench_bare_window" "$work/"
+ln -s "$root/Tools" "$work/Tools"
+
+# A private X server on the first free display, with a black root window so
+# that an unpainted window cannot pass for the silver first scene.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+display=":$(cat "$work/display")"
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+DISPLAY="$display" "$build/bench/perf/bench_startup" --runs "${RUNS:-20}" --clicks 29 --dir "$work" \
+    "pomuriko=./pomuriko" "bare window=./bench_bare_window" \
+    >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
+    { cat "$work/startup.log" >&2; exit 1; }
+# Under Qt's offscreen platform, from the source tree so that ./Tools resolves.
+(cd "$root" && QT_QPA_PLATFORM=offscreen "$build/bench/perf/bench_perf" --perf_table="$work/click.md" \
+    >"$work/click.log" 2>&1) || { cat "$work/click.log" >&2; exit 1; }
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "Machine: $(nproc) CPUs, $cpu, $(uname -sr); load average before the run: $load"
+echo
+echo "| Figure | pomuriko | bare window | ratio | goal | met |"
+echo "|---|---|---|---|---|---|"
+cat "$work/startup.md" "$work/click.md"
