@@ -20,6 +20,8 @@ namespace {
 constexpr int kChannel = 0;
 // 512 frames at 44.1 kHz: a restart is heard within about 12 ms.
 constexpr int kFramesPerBuffer = 512;
+// A sound effect is a few kilobytes; a file far beyond that is not read whole.
+constexpr off_t kMaxFileBytes = 64 << 20;
 
 // Only RIFF/WAVE files reach the decoder: the mixer would also take other
 // formats and might read random bytes as one of them.
@@ -102,8 +104,12 @@ void Player::Run(std::stop_token stop) {
         const std::uint64_t upto = asked_;
         lock.unlock();
 
-        if (!tried_open_) Open();
-        if (path && state_.device) Start(*path);
+        try {
+            if (!tried_open_) Open();
+            if (path && state_.device) Start(*path);
+        } catch (...) {
+            // Out of memory while reading a file: this start stays silent.
+        }
 
         lock.lock();
         done_ = upto;
@@ -131,7 +137,7 @@ void Player::Open() {
 void Player::Start(const std::string& path) {
     Mixer& m = *mixer_;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Silence();
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) return Silence();
     const Stamp stamp{path, static_cast<std::uintmax_t>(st.st_size),
                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
                       static_cast<std::uint64_t>(st.st_ino)};

@@ -1,8 +1,9 @@
 // What one sound start costs the UI thread, and what each engine costs to
 // bring up, for the engines the game could use and for fw::PlaySoundAsync.
 //
-// Run against a real sound server for meaningful figures (see the notes);
-// without one the engines that need a device report "no device" and skip.
+// Run it against a real sound server for meaningful figures (a PulseAudio
+// daemon with a null sink will do); without one the engines that need a
+// device report "no device" and skip.
 
 #include <benchmark/benchmark.h>
 
@@ -175,30 +176,57 @@ BENCHMARK(BM_Click_PlaySoundAsync_Missing)->UseManualTime()->Iterations(kCalls);
 // ends; the bare probe links none. The difference is the engine's share of
 // the game's start-up.
 
-void BM_ProcessStart(benchmark::State& state, const char* probe, const char* mode) {
-    const std::string path = ClipPath();
-    bool failed = false;
-    TimeCalls(state, [] {}, [&] {
-        char* argv[] = {const_cast<char*>(probe), const_cast<char*>(path.c_str()), const_cast<char*>(mode),
-                        nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        failed = failed || posix_spawn(&pid, probe, nullptr, nullptr, argv, environ) != 0 ||
-                 waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    });
-    if (failed) state.SkipWithError("probe failed (no device?)");
+struct Probe {
+    const char* name;
+    const char* program;
+    const char* mode;
+};
+
+const Probe kProbes[] = {
+    {"bare", SOUND_PROBE_BARE, "start"},
+    {"qtmultimedia_linked", SOUND_PROBE_QSOUNDEFFECT, "linked"},
+    {"qsoundeffect_started", SOUND_PROBE_QSOUNDEFFECT, "start"},
+    {"qaudiosink_started", SOUND_PROBE_QAUDIOSINK, "start"},
+    {"sdlmixer_linked", SOUND_PROBE_SDLMIXER, "linked"},
+    {"sdlmixer_started", SOUND_PROBE_SDLMIXER, "start"},
+    {"preparesound_returned", SOUND_PROBE_FRAMEWORK, "start"},
+    {"preparesound_started", SOUND_PROBE_FRAMEWORK_READY, "start"},
+};
+
+// Milliseconds from starting the probe to its end; negative when it failed.
+double RunProbe(const Probe& probe, const std::string& path) {
+    char* argv[] = {const_cast<char*>(probe.program), const_cast<char*>(path.c_str()),
+                    const_cast<char*>(probe.mode), nullptr};
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, probe.program, nullptr, nullptr, argv, environ) != 0) return -1;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-#define PROCESS_START(name, probe, mode) \
-    BENCHMARK_CAPTURE(BM_ProcessStart, name, probe, mode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40)
-PROCESS_START(bare, SOUND_PROBE_BARE, "start");
-PROCESS_START(qtmultimedia_linked, SOUND_PROBE_QSOUNDEFFECT, "linked");
-PROCESS_START(qsoundeffect_started, SOUND_PROBE_QSOUNDEFFECT, "start");
-PROCESS_START(qaudiosink_started, SOUND_PROBE_QAUDIOSINK, "start");
-PROCESS_START(sdlmixer_linked, SOUND_PROBE_SDLMIXER, "linked");
-PROCESS_START(sdlmixer_started, SOUND_PROBE_SDLMIXER, "start");
-PROCESS_START(preparesound_returned, SOUND_PROBE_FRAMEWORK, "start");
-PROCESS_START(preparesound_started, SOUND_PROBE_FRAMEWORK_READY, "start");
+// Each round starts every probe once, so that a change in the machine's load
+// falls on all of them alike. Reports the bare probe's median start and, for
+// each other probe, the median over rounds of its extra time over the bare one.
+void BM_ProcessStart(benchmark::State& state) {
+    const std::string path = ClipPath();
+    std::vector<std::vector<double>> extra(std::size(kProbes));
+    for (auto _ : state) {
+        double bare = 0;
+        for (size_t i = 0; i < std::size(kProbes); ++i) {
+            const double ms = RunProbe(kProbes[i], path);
+            if (ms < 0) return state.SkipWithError(kProbes[i].name);
+            if (i == 0) bare = ms;
+            extra[i].push_back(i == 0 ? ms : ms - bare);
+        }
+    }
+    for (size_t i = 0; i < std::size(kProbes); ++i) {
+        std::sort(extra[i].begin(), extra[i].end());
+        state.counters[std::string(i == 0 ? "" : "+") + kProbes[i].name + "_ms"] = extra[i][extra[i].size() / 2];
+    }
+}
+
+BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
