@@ -476,7 +476,7 @@ timed_game 10 "ぽむ太" "game-100-per-s"
 FAST_TIME=$STORED
 menu "new-game" f g
 wait_scene_still
-counted_game 10 "game-29-plus-1"
+counted_game 20 "game-50-per-s-29-plus-1"
 
 modal_box "scorebox" "$APP_TITLE" centred s
 modal_box "aboutbox" "$ABOUT_TITLE" placed h a
