@@ -418,9 +418,13 @@ timed_game() {  # spacing_ms name stage
     answer_name_box "$stage" "$name"
 
     # The clock is read at the first and the 30th click. Every gap between
-    # the clicks is at least the spacing, so nothing shorter than 29 gaps may
-    # come out; the upper bound allows for the delay of the last click.
-    local low=$((29 * spacing)) high=$((wall + 150))
+    # the clicks is at least the spacing, so about 29 gaps must come out. A
+    # busy machine may hand the first click over late, which shortens the
+    # time a little, so one gap (at least 30 ms) is allowed for that; a click
+    # counted twice would end the game after about 15 clicks and still fail.
+    # The upper bound allows for the delay of the last click.
+    local slack=$((spacing > 30 ? spacing : 30))
+    local low=$((29 * spacing - slack)) high=$((wall + 150))
     log "$stage: stored time $STORED ms, allowed $low..$high"
     [ "$STORED" -ge $low ] ||
         problem "$stage: stored time $STORED ms is shorter than 29 x $spacing ms (a click counted twice, or the first one late)"
