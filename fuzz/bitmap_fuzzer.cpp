@@ -1,0 +1,42 @@
+// Any bytes as a sprite file. Loading either gives a picture that the drawing
+// code can use or fails with one of the two bitmap errors; whatever the
+// header claims, nothing far larger than a legal picture is allocated
+// (scripts/fuzz.sh runs with a malloc limit for that).
+#include "framework/error.h"
+#include "framework/graphics.h"
+#include "fuzz/fuzz_support.h"
+
+#include <cstdint>
+#include <string>
+
+using fuzzsupport::Expect;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Not named .bmp: the loader must read a BMP whatever the name says.
+    const std::string& path = fuzzsupport::WriteInput("sprite.png", data, size);
+    fw::TBitmap sprite;
+    try {
+        sprite.LoadFromFile(path);
+    } catch (const fw::Error& error) {
+        Expect(std::string(error.what()) == "ビットマップイメージが不正です", "a readable file gave another error");
+        Expect(sprite.Empty(), "a failed load left a picture");
+        return 0;
+    }
+    Expect(!sprite.Empty(), "a load that succeeded gave no picture");
+    Expect(std::int64_t{sprite.Width()} * sprite.Height() <= fw::kMaxBitmapPixels, "a picture above the size limit");
+
+    // What the scene does with a sprite: its key colour, the mask and a
+    // transparent draw onto a small scene, cut at the scene's edge.
+    const fw::TColor key = sprite.Canvas().Pixel(0, 0);
+    fw::TBitmap mask;
+    mask.Assign(sprite);
+    mask.Canvas().BrushColor = key | 0x02000000;
+    mask.SetMonochrome(true);
+    fw::TBitmap scene;
+    scene.SetSize(32, 24);
+    scene.Canvas().CopyMode = fw::cmSrcAnd;
+    scene.Canvas().Draw(-3, 5, mask);
+    scene.Canvas().CopyMode = fw::cmSrcPaint;
+    scene.Canvas().Draw(-3, 5, sprite);
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Any bytes as the settings file, then everything the game does with it, in
+// the game's order: the background read at start, the score display, a game
+// that enters the table, a background choice. Afterwards the file must read
+// back what was written last: the background, and the new row in a table
+// that passes its check.
+#include "framework/error.h"
+#include "framework/inifile.h"
+#include "fuzz/fuzz_support.h"
+#include "scores/ranking.h"
+#include "scores/score_table.h"
+#include "scores/settings.h"
+
+#include <cstdint>
+#include <string>
+
+using fuzzsupport::Expect;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = fuzzsupport::WriteInput("pomuriko.ini", data, size);
+    scores::UseSettingsPath(path);
+
+    // The first byte picks the game's time, so that every rank and no rank
+    // at all are reached; a name with blanks, quotes and a line break tests
+    // that a value cannot break the file.
+    const std::int32_t elapsed = size > 0 ? 500 + data[0] * 40 : 2500;
+    const std::string name = size > 1 && (data[1] & 1) ? "\"た ろ\nう\"" : "たろう";
+    const std::string stored = size > 1 && (data[1] & 1) ? "た ろう" : "たろう";
+    const std::int32_t background = size > 2 ? data[2] % 8 - 1 : 3;
+
+    try {
+        (void)scores::ReadBackgroundNo();
+        (void)scores::RunScoreSequence();
+        const int rank = scores::EnterRanking(elapsed, [&](const std::string&, const std::string&,
+                                                           const std::string&) { return name; });
+        scores::WriteBackgroundNo(background);
+
+        Expect(scores::ReadBackgroundNo() == background, "the background written does not read back");
+        // A new row leaves all five times in the file with a matching check
+        // value: the next look at the scores shows the row and keeps it.
+        // Without a new row the file may still lack times and be reset, as
+        // intended.
+        const scores::ScoreTable seen = scores::RunScoreSequence();
+        if (rank > 0) {
+            Expect(seen[rank - 1].Time == elapsed, "the new time is not in its rank");
+            Expect(seen[rank - 1].Name == stored, "the new name is not in its rank");
+            Expect(scores::RunScoreSequence() == seen, "a table that passed its check was replaced");
+        }
+    } catch (const fw::Error&) {
+        // A file that cannot be written (not possible here, but a read-only
+        // file system would do it) ends the handler, as in the game.
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for a
+# bounded time, starting from the seed corpus and every input kept by earlier
+# runs. A crash, a sanitizer report, a hang, a run out of memory or an
+# allocation beyond the limit fails the script; the input that caused it is
+# left in build-fuzz/artifacts/ (reproduce: build-fuzz/<target> <file>).
+#
+#   scripts/fuzz.sh              each target for FUZZ_SECONDS (default 60)
+#   FUZZ_SECONDS=600 scripts/fuzz.sh
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+./scripts/setup.sh
+
+BUILD=${POMURIKO_FUZZ_BUILD:-build-fuzz}
+SECONDS_EACH=${FUZZ_SECONDS:-60}
+JOBS=${POMURIKO_JOBS:-2}
+GEN=""
+command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
+
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" $GEN >/dev/null
+fi
+cmake --build "$BUILD" -j"$JOBS"
+
+mkdir -p "$BUILD/corpus/settings" "$BUILD/corpus/bitmap" "$BUILD/artifacts"
+"$BUILD/fuzz_seeds" "$BUILD/seeds/bitmap"
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Every settings write syncs the file to disk; on a RAM disk that costs
+# nothing, which makes the settings fuzzer a hundred times faster.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+
+# run <target> <malloc limit in MB> <max input length> <seed folders...>
+run() {
+    target=$1 limit=$2 maxlen=$3 name=$4
+    shift 4
+    echo "== $target: $SECONDS_EACH s"
+    # The first folder collects what this run finds; the seed folders are only read.
+    "$BUILD/$target" "$BUILD/corpus/$name" "$@" \
+        -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$limit" \
+        -max_len="$maxlen" -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target-" \
+        2>"$BUILD/$target.log" || {
+        tail -n 60 "$BUILD/$target.log" >&2
+        echo "$target failed; see $BUILD/$target.log and $BUILD/artifacts/" >&2
+        return 1
+    }
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$BUILD/$target.log" || true
+}
+
+# A settings file a player could have is a few kilobytes; the largest legal
+# sprite is 2^24 pixels of 4 bytes (64 MB), so 128 MB for one allocation
+# leaves room for that and catches anything a broken header would ask for.
+status=0
+run fuzz_settings_file 64 8192 settings "$ROOT/fuzz/corpus/settings" || status=1
+run fuzz_bitmap 128 16384 bitmap "$BUILD/seeds/bitmap" "$ROOT/fuzz/corpus/bitmap" || status=1
+exit $status
