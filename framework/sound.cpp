@@ -59,10 +59,10 @@ struct Player::Mixer {
     // The library stays loaded: SDL keeps threads and state that outlive a close.
 };
 
-Player::Player() : mixer_(std::make_unique<Mixer>()), worker_([this](std::stop_token stop) { Run(stop); }) {}
+Player::Player() : mixer_(std::make_unique<Mixer>()), worker_([this] { Run(); }) {}
 
 Player::~Player() {
-    worker_.request_stop();
+    Ask([this] { stopping_ = true; });
     worker_.join();  // the worker closes the device on its way out
 }
 
@@ -94,10 +94,11 @@ Player::State Player::Settle() {
     return s;
 }
 
-void Player::Run(std::stop_token stop) {
+void Player::Run() {
     for (;;) {
         std::unique_lock lock(mutex_);
-        if (!wake_.wait(lock, stop, [this] { return pending_.has_value() || prepare_; })) break;
+        wake_.wait(lock, [this] { return pending_.has_value() || prepare_ || stopping_; });
+        if (stopping_) break;
         std::optional<std::string> path = std::move(pending_);
         pending_.reset();
         prepare_ = false;

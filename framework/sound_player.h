@@ -41,7 +41,8 @@ public:
     State Settle();  // for tests and the benchmark; waits for the worker
 
 private:
-    // Identifies one version of one file, to reuse its decoded clip.
+    // Identifies one version of one file, to reuse its decoded clip. A file
+    // replaced or rewritten shows a new inode, size or modification time.
     struct Stamp {
         std::string path;
         std::uintmax_t size = 0;
@@ -55,17 +56,18 @@ private:
     // Records a request under the lock and wakes the worker; never waits for it.
     template <class Change>
     void Ask(Change change) noexcept;
-    void Run(std::stop_token stop);
+    void Run();
     void Open();                          // worker only
     void Start(const std::string& path);  // worker only
     void Silence();                       // worker only
     void Close();                         // worker only
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::condition_variable settled_;
     std::optional<std::string> pending_;  // guarded by mutex_
     bool prepare_ = false;                // guarded by mutex_
+    bool stopping_ = false;               // guarded by mutex_
     std::uint64_t asked_ = 0;             // guarded by mutex_
     std::uint64_t done_ = 0;              // guarded by mutex_
     State state_;                         // guarded by mutex_ when written
@@ -76,7 +78,7 @@ private:
     Mix_Chunk* chunk_ = nullptr;
     std::optional<Stamp> stamp_;
 
-    std::jthread worker_;  // last, so it stops before the members above go
+    std::thread worker_;  // last: it starts once the members above are ready
 };
 
 }  // namespace fw::sound
