@@ -35,7 +35,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(SoundTest, StartsTheFileAndRestartsItOnEveryCall) {
+TEST_F(SoundTest, StartsTheFileOnEveryCallAndDecodesItOnce) {
     Player player;
     player.Play(Path("munch.wav"));
     const Player::State first = player.Settle();
