@@ -3,6 +3,9 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/sound.h"
+
+#include <QTimer>
 
 #include <QtGlobal>
 
@@ -29,6 +32,9 @@ int main(int argc, char** argv) {
         application.Title(QStringLiteral("ぽむりこ"));
         application.CreateForm(MainForm);
         application.CreateForm(AboutBox);
+        // The sound engine starts once the window is up, so that it costs the
+        // first frame nothing yet is ready before the first click.
+        QTimer::singleShot(0, [] { fw::PrepareSound(); });
         application.Run();
     } catch (const std::exception& error) {
         if (QApplication::instance() != nullptr) application.ShowException(error);
