@@ -36,8 +36,8 @@ export QT_QPA_PLATFORM=offscreen
 # Sound tests and the game's click sound run SDL's silent output.
 export SDL_AUDIODRIVER=dummy
 
-# The end-to-end test plays the program at 100 clicks per second on a private
-# X server and checks the measured game times; an instrumented build is too
-# slow for those times, so it runs in the normal build only.
+# The end-to-end test runs too: the real program on a private X server, with
+# its exit code telling of any report. Only Qt's offscreen platform is forced
+# for the others; the end-to-end test sets its own display.
 cd "$BUILD"
-ctest --output-on-failure -j"$JOBS" -LE e2e "$@"
+ctest --output-on-failure -j"$JOBS" "$@"

@@ -1,0 +1,65 @@
+// The settings file as something other than a plain file with room to grow:
+// a named pipe in its place, and a disk that fills up during a write.
+#include "framework/error.h"
+#include "scores/score_table.h"
+#include "scores/settings.h"
+#include "tests/fault/fault_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using namespace faulttest;
+
+class SettingsFileFaults : public testing::Test {
+protected:
+    TempFolder folder_;
+    const std::string settings_ = folder_ / "pomuriko.ini";
+
+    void SetUp() override { scores::UseSettingsPath(settings_); }
+    void TearDown() override { scores::UseSettingsPath(""); }
+};
+
+// Nobody writes into the pipe, so a read that waits for its end never
+// returns: the game would hang before its window opens. It must start as
+// with no file, and report a write as impossible.
+TEST_F(SettingsFileFaults, NamedPipeReadsAsNoFile) {
+    ASSERT_EQ(::mkfifo(settings_.c_str(), 0644), 0);
+    EXPECT_EQ(scores::ReadBackgroundNo(), 0);
+    EXPECT_EQ(scores::LoadScoreTable(scores::OpenSettingsFile()), scores::DefaultScoreTable);
+    EXPECT_THROW(scores::WriteBackgroundNo(3), fw::Error);
+}
+
+// A disk that is full by the time the new version is written: the write is
+// reported and the file keeps its old content. A file size limit stands in
+// for the full disk, in a child process so that nothing else feels it.
+TEST_F(SettingsFileFaults, DiskFullDuringAWriteKeepsTheOldFile) {
+    WriteBytes(settings_, kDefaultSettings);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{kDefaultSettings.size() / 2, kDefaultSettings.size() / 2};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            scores::WriteBackgroundNo(4);
+        } catch (const fw::Error& error) {
+            ::_exit(std::string(error.what()) == settings_ + " に書き込めません" ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went through, 2: another error";
+    EXPECT_EQ(ReadBytes(settings_), kDefaultSettings);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "a temporary file was left";
+}
+
+}  // namespace
