@@ -28,11 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t background = size > 2 ? data[2] % 8 - 1 : 3;
 
     try {
-        (void)scores::ReadBackgroundNo();
+        const std::int32_t backgroundAtStart = scores::ReadBackgroundNo();
         (void)scores::RunScoreSequence();
         const int rank = scores::EnterRanking(elapsed, [&](const std::string&, const std::string&,
                                                            const std::string&) { return name; });
+        // The score rows and the background live apart: writing one leaves
+        // what the other reads as it was.
+        Expect(scores::ReadBackgroundNo() == backgroundAtStart, "a score write changed the background");
+        const scores::ScoreTable beforeBackground = scores::LoadScoreTable(scores::OpenSettingsFile());
         scores::WriteBackgroundNo(background);
+        Expect(scores::LoadScoreTable(scores::OpenSettingsFile()) == beforeBackground,
+               "a background write changed the score table");
 
         Expect(scores::ReadBackgroundNo() == background, "the background written does not read back");
         // A new row leaves all five times in the file with a matching check
