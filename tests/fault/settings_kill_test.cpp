@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -75,15 +76,21 @@ TEST_F(SettingsWriterFaults, KilledWhileWritingLeavesTheOldOrTheNewVersion) {
     ASSERT_GT(LoggedVersions(log).size(), std::size_t{kRounds * 3});
 
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<long> delay(0, span.count());
+    long longest = span.count();
     int cutShort = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         WriteBytes(settings_, kDefaultSettings);
         std::filesystem::remove(log);
         const pid_t writer = Start("cut", kRounds, log);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest)(random)));
         ::kill(writer, SIGKILL);
-        if (WIFSIGNALED(Wait(writer))) ++cutShort;
+        if (WIFSIGNALED(Wait(writer))) {
+            ++cutShort;
+        } else {
+            // The first run may have been slowed by a busy machine; kills
+            // that come too late watch nothing, so they come sooner.
+            longest = std::max(longest / 2, 1L);
+        }
 
         std::set<std::string> whole = LoggedVersions(log);
         whole.insert(kDefaultSettings);
@@ -96,7 +103,7 @@ TEST_F(SettingsWriterFaults, KilledWhileWritingLeavesTheOldOrTheNewVersion) {
 }
 
 TEST_F(SettingsWriterFaults, TwoCopiesWritingAtOnceNeverTearTheFile) {
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 10;
     WriteBytes(settings_, kDefaultSettings);
     const std::string logA = folder_ / "a.log";
     const std::string logB = folder_ / "b.log";
