@@ -139,9 +139,17 @@ Lookup Find(std::string_view bytes, std::string_view sectionCp932, std::string_v
 // The bytes of the file, or nothing when it exists but cannot be read. A
 // missing file reads as an empty one.
 std::optional<std::string> LoadBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in the file's place cannot hold the
+    // game up before its window opens; only a regular file is read at all,
+    // since a device would never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string bytes;
