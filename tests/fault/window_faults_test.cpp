@@ -290,6 +290,42 @@ private slots:
         // Whatever pictures are missing, the background is drawn.
         QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clWhite));
     }
+
+    // A named pipe where a data file belongs: nobody writes into it, so a
+    // reader that waits for its end would hang the game. A sprite reports
+    // one of the two bitmap errors, the sound stays silent; the game plays.
+    void dataFileThatIsANamedPipe_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("mouse1.bmp") << "mouse1.bmp" << true;
+        QTest::newRow("musha.wav") << "musha.wav" << false;
+    }
+    void dataFileThatIsANamedPipe() {
+        QFETCH(QString, file);
+        QFETCH(bool, reported);
+        TempFolder folder;
+        scores::UseSettingsPath(folder / "pomuriko.ini");
+        const std::string play = folder / "play";
+        std::filesystem::create_directory(play);
+        std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
+        const std::string pipe = play + "/Tools/" + file.toStdString();
+        std::filesystem::remove(pipe);
+        QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
+        QDir::setCurrent(QString::fromStdString(play));
+
+        StartGame(true);
+        QStringList reports;
+        for (const auto& box : answerer_->Take()) reports << box.text;
+        QVERIFY2(reports.size() == (reported ? 1 : 0), qPrintable(reports.join(QLatin1Char('|'))));
+        if (reported) {
+            const QStringList bitmapErrors = {QStringLiteral("ファイル ./Tools/%1 は開けません.").arg(file),
+                                              QStringLiteral("ビットマップイメージが不正です.")};
+            QVERIFY2(bitmapErrors.contains(reports[0]), qPrintable(reports[0]));
+        }
+        PlayGame();
+        GameGoesOn();
+        QCOMPARE(int(answerer_->Take().size()), 1);  // the name box
+    }
 };
 
 QTEST_MAIN(WindowFaultsTest)
