@@ -122,6 +122,16 @@ private:
         MainForm->show();
     }
 
+    // A folder to play in, beside a settings file of its own, with a copy of
+    // the game's Tools/ unless |withTools| is false. Gives the folder's path.
+    std::string PlayFolder(const TempFolder& folder, bool withTools) {
+        scores::UseSettingsPath(folder / "pomuriko.ini");
+        const std::string play = folder / "play";
+        std::filesystem::create_directory(play);
+        if (withTools) std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
+        return play;
+    }
+
     void PlayGame() {
         for (int click = 0; click < 30; ++click) QTest::mouseClick(MainForm->ClickButton, Qt::LeftButton);
         QVERIFY(MainForm->Restart->isVisible());
@@ -254,11 +264,8 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QStringList, reportsAtStart);
         TempFolder folder;
-        scores::UseSettingsPath(folder / "pomuriko.ini");
-        const std::string play = folder / "play";
-        std::filesystem::create_directory(play);
+        const std::string play = PlayFolder(folder, fault != "no Tools");
         if (fault != "no Tools") {
-            std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
             std::string wav;
             if (fault == "random wav") {
                 std::mt19937 random(11);
@@ -304,10 +311,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, reported);
         TempFolder folder;
-        scores::UseSettingsPath(folder / "pomuriko.ini");
-        const std::string play = folder / "play";
-        std::filesystem::create_directory(play);
-        std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
+        const std::string play = PlayFolder(folder, true);
         const std::string pipe = play + "/Tools/" + file.toStdString();
         std::filesystem::remove(pipe);
         QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
