@@ -10,6 +10,7 @@
 #include "scores/score_table.h"
 #include "scores/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,11 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scores::UseSettingsPath(path);
 
     // The first byte picks the game's time, so that every rank and no rank
-    // at all are reached; a name with blanks, quotes and a line break tests
-    // that a value cannot break the file.
+    // at all are reached. The second picks the name: a plain one, one with
+    // blanks, quotes and a line break, or raw bytes from the input (not
+    // always UTF-8, not always in code page 932), which must not break the
+    // file either, though what they read back as is left open.
     const std::int32_t elapsed = size > 0 ? 500 + data[0] * 40 : 2500;
-    const std::string name = size > 1 && (data[1] & 1) ? "\"た ろ\nう\"" : "たろう";
-    const std::string stored = size > 1 && (data[1] & 1) ? "た ろう" : "たろう";
+    const int nameKind = size > 1 ? data[1] % 3 : 0;
+    std::string name = "たろう";
+    std::string stored = name;
+    if (nameKind == 1) {
+        name = "\"た ろ\nう\"";
+        stored = "た ろう";
+    } else if (nameKind == 2) {
+        name.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 24));
+    }
     const std::int32_t background = size > 2 ? data[2] % 8 - 1 : 3;
 
     try {
@@ -48,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const scores::ScoreTable seen = scores::RunScoreSequence();
         if (rank > 0) {
             Expect(seen[rank - 1].Time == elapsed, "the new time is not in its rank");
-            Expect(seen[rank - 1].Name == stored, "the new name is not in its rank");
+            Expect(nameKind == 2 || seen[rank - 1].Name == stored, "the new name is not in its rank");
             Expect(scores::RunScoreSequence() == seen, "a table that passed its check was replaced");
         }
     } catch (const fw::Error&) {
