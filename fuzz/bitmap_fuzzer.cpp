@@ -14,15 +14,18 @@ using fuzzsupport::Expect;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Not named .bmp: the loader must read a BMP whatever the name says.
     const std::string& path = fuzzsupport::WriteInput("sprite.png", data, size);
+    // A bitmap that holds a picture already keeps it when a load fails.
     fw::TBitmap sprite;
+    sprite.SetSize(3, 2);
     try {
         sprite.LoadFromFile(path);
     } catch (const fw::Error& error) {
         Expect(std::string(error.what()) == "ビットマップイメージが不正です", "a readable file gave another error");
-        Expect(sprite.Empty(), "a failed load left a picture");
+        Expect(sprite.Width() == 3 && sprite.Height() == 2, "a failed load changed the picture");
         return 0;
     }
     Expect(!sprite.Empty(), "a load that succeeded gave no picture");
+    Expect(sprite.Image().format() == QImage::Format_RGB32, "a picture in another format than the canvases use");
     Expect(std::int64_t{sprite.Width()} * sprite.Height() <= fw::kMaxBitmapPixels, "a picture above the size limit");
 
     // What the scene does with a sprite: its key colour, the mask and a
