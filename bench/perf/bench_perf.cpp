@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,32 +41,52 @@ constexpr int kTimedClicksPerGame = game::kClicksPerGame - 1;
 constexpr int kGames = 200;
 constexpr double kClickGoalUs = 200.0;
 
-// Each call's time in microseconds, per benchmark, gathered over all its runs.
-std::map<std::string, std::vector<double>> samples;
-double firstClickUs = 0;
+// One call's time in microseconds: on the wall clock, which is what the player
+// waits, and on the UI thread's own CPU clock, which leaves out the time the
+// thread waited for a core that other programs held.
+struct Sample {
+    double wallUs = 0;
+    double cpuUs = 0;
+};
 
-template <class Work>
-double TimeUs(Work&& work) {
-    const auto t0 = Clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+// Each call's times, per benchmark, gathered over all its runs.
+std::map<std::string, std::vector<Sample>> samples;
+Sample firstClick;
+
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-double Quantile(std::vector<double> values, double q) {
+template <class Work>
+Sample TimeUs(Work&& work) {
+    const double cpu0 = ThreadCpuUs();
+    const auto t0 = Clock::now();
+    work();
+    const auto t1 = Clock::now();
+    return {std::chrono::duration<double, std::micro>(t1 - t0).count(), ThreadCpuUs() - cpu0};
+}
+
+double Quantile(const std::vector<Sample>& all, double Sample::*field, double q) {
+    std::vector<double> values;
+    for (const auto& s : all) values.push_back(s.*field);
     if (values.empty()) return 0;
     const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
     return values[k];
 }
 
-void Record(benchmark::State& state, const std::string& name, double us) {
-    state.SetIterationTime(us / 1e6);
-    samples[name].push_back(us);
+void Record(benchmark::State& state, const std::string& name, Sample sample) {
+    state.SetIterationTime(sample.wallUs / 1e6);
+    samples[name].push_back(sample);
 }
 
 void Summarise(benchmark::State& state, const std::string& name) {
-    state.counters["p50_us"] = Quantile(samples[name], 0.5);
-    state.counters["p99_us"] = Quantile(samples[name], 0.99);
+    state.counters["p50_us"] = Quantile(samples[name], &Sample::wallUs, 0.5);
+    state.counters["p99_us"] = Quantile(samples[name], &Sample::wallUs, 0.99);
+    state.counters["cpu_p50_us"] = Quantile(samples[name], &Sample::cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = Quantile(samples[name], &Sample::cpuUs, 0.99);
 }
 
 // Back to a fresh game between rounds, untimed, with the paint of the last
@@ -139,12 +160,15 @@ void WriteTable(const char* path) {
     auto row = [&](const char* figure, const std::string& name, bool goal) {
         const auto& s = samples[name];
         if (s.empty()) return;
-        const double p50 = Quantile(s, 0.5), p99 = Quantile(s, 0.99);
-        std::fprintf(out, "| %s, µs (median / p99 of %zu) | %.1f / %.1f | | | %s | %s |\n", figure, s.size(), p50, p99,
-                     goal ? "p99 < 200 µs" : "", !goal ? "" : p99 < kClickGoalUs ? "yes" : "**no**");
+        const double p99 = Quantile(s, &Sample::wallUs, 0.99);
+        std::fprintf(out, "| %s, µs: wall median / p99 (UI thread CPU median / p99) of %zu | %.1f / %.1f (%.1f / %.1f) | | | %s | %s |\n",
+                     figure, s.size(), Quantile(s, &Sample::wallUs, 0.5), p99, Quantile(s, &Sample::cpuUs, 0.5),
+                     Quantile(s, &Sample::cpuUs, 0.99), goal ? "p99 < 200 µs" : "",
+                     !goal ? "" : p99 < kClickGoalUs ? "yes" : "**no**");
     };
     row("One click on the UI thread: `click_count` with sound start and `DrawScene` (clicks 1–29)", "click", true);
-    std::fprintf(out, "| First click after start-up (sound engine not yet warm), µs | %.1f | | | | |\n", firstClickUs);
+    std::fprintf(out, "| First click after start-up, µs: wall (UI thread CPU) | %.1f (%.1f) | | | | |\n",
+                 firstClick.wallUs, firstClick.cpuUs);
     row("One click as a mouse event, handler and repaint of the window", "click+paint", false);
     row("Sound start alone (`fw::PlaySoundAsync`)", "sound", false);
     row("`DrawScene` alone, over all 31 stages", "draw", false);
@@ -177,7 +201,7 @@ int main(int argc, char** argv) {
 
     // The first click of a process also brings the sound engine up, unless
     // the program did that after its first frame.
-    firstClickUs = TimeUs([] { fw::Guarded([] { MainForm->click_count(MainForm->ClickButton); }); });
+    firstClick = TimeUs([] { fw::Guarded([] { MainForm->click_count(MainForm->ClickButton); }); });
     fw::Guarded([] { MainForm->FileStartMenuClick(MainForm->Restart); });
     QCoreApplication::processEvents();
 

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -53,6 +54,7 @@ struct Program {
 struct Start {
     double mappedMs = 0;
     double paintedMs = 0;
+    double cpuMs = 0;       // CPU time of all the program's threads until its first scene
     long firstSceneKb = 0;  // peak resident memory when the first scene is on screen
     long sessionKb = 0;     // peak resident memory over the whole run, clicks included
 };
@@ -69,6 +71,20 @@ long PeakResidentKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return 0;
+}
+
+// Time on a CPU, summed over the process's threads: unlike the wall clock it
+// does not grow when other programs hold the cores.
+double CpuMs(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    double ns = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) ns += onCpu;
+    }
+    return ns / 1e6;
 }
 
 bool Exited(pid_t pid) {
@@ -166,6 +182,7 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
             std::this_thread::sleep_for(200us);
         }
         result.paintedMs = MsSince(t0);
+        result.cpuMs = CpuMs(child);
         result.firstSceneKb = PeakResidentKb(child);
 
         if (clicks > 0) {
@@ -252,8 +269,8 @@ int main(int argc, char** argv) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
                 const Start s = StartOnce(display, programs[p], dir, clicks);
-                std::fprintf(stderr, "%-12s round %2d: mapped %7.1f ms, first scene %7.1f ms, peak %6ld KiB then %6ld KiB%s\n",
-                             programs[p].label.c_str(), round, s.mappedMs, s.paintedMs, s.firstSceneKb, s.sessionKb,
+                std::fprintf(stderr, "%-12s round %2d: mapped %7.1f ms, first scene %7.1f ms (CPU %6.1f ms), peak %6ld KiB then %6ld KiB%s\n",
+                             programs[p].label.c_str(), round, s.mappedMs, s.paintedMs, s.cpuMs, s.firstSceneKb, s.sessionKb,
                              round == 0 ? " (warm-up, not counted)" : "");
                 if (round > 0) starts[p].push_back(s);
             }
@@ -269,6 +286,8 @@ int main(int argc, char** argv) {
     const auto paintB = Column(b, [](const Start& s) { return s.paintedMs; });
     const auto mapA = Column(a, [](const Start& s) { return s.mappedMs; });
     const auto mapB = Column(b, [](const Start& s) { return s.mappedMs; });
+    const auto cpuA = Column(a, [](const Start& s) { return s.cpuMs; });
+    const auto cpuB = Column(b, [](const Start& s) { return s.cpuMs; });
     const auto firstA = Column(a, [](const Start& s) { return s.firstSceneKb / 1024.0; });
     const auto firstB = Column(b, [](const Start& s) { return s.firstSceneKb / 1024.0; });
     const auto sessionA = Column(a, [](const Start& s) { return s.sessionKb / 1024.0; });
@@ -281,6 +300,8 @@ int main(int argc, char** argv) {
         Quantile(paintA, 0.5) / Quantile(paintB, 0.5), "≤ 1.2", true);
     Row("Start-up to window mapped, ms (median)", Fmt("%.1f", Quantile(mapA, 0.5)), Fmt("%.1f", Quantile(mapB, 0.5)),
         Quantile(mapA, 0.5) / Quantile(mapB, 0.5), "", false);
+    Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", Quantile(cpuA, 0.5)),
+        Fmt("%.1f", Quantile(cpuB, 0.5)), Quantile(cpuA, 0.5) / Quantile(cpuB, 0.5), "", false);
     Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", Quantile(firstA, 0.5)),
         Fmt("%.1f", Quantile(firstB, 0.5)), Quantile(firstA, 0.5) / Quantile(firstB, 0.5), "", false);
     Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS)",
