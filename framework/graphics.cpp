@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdlib>
 
@@ -156,6 +158,12 @@ void TCanvas::CopyRect(const QRect& dest, const TCanvas& source, const QRect& so
 TBitmap::TBitmap() : canvas_(image_) {}
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
+    // Only a regular file can hold a bitmap; a named pipe or a device in its
+    // place would keep the open or the read waiting for ever.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw Error(FormatMessage(kCannotOpen, fileName));
+    }
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) throw Error(FormatMessage(kCannotOpen, fileName));
     CheckBmpHeader(file);
