@@ -6,7 +6,7 @@
 #
 #   ./scripts/bench.sh                 builds into ./build, like the other scripts
 #   BUILD_DIR=build-x ./scripts/bench.sh   uses another configured build folder
-#   RUNS=40 ./scripts/bench.sh         more starts of each program (default 20)
+#   RUNS=60 MEMORY_RUNS=10 ./scripts/bench.sh   more starts of each program (default 30 and 5)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -53,7 +53,7 @@ done
 display=":$(cat "$work/display")"
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-DISPLAY="$display" "$build/bench/perf/bench_startup" --runs "${RUNS:-20}" --clicks 29 --dir "$work" \
+DISPLAY="$display" "$build/bench/perf/bench_startup" --runs "${RUNS:-30}" --memory-runs "${MEMORY_RUNS:-5}" --clicks 29 --dir "$work" \
     "pomuriko=./pomuriko" "bare window=./bench_bare_window" \
     >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
     { cat "$work/startup.log" >&2; exit 1; }

@@ -1,17 +1,19 @@
 // Start-up time and peak memory of whole programs, seen from outside as a
 // player sees them: on an X server, from the moment the process is started
-// until its window is mapped and shows its first scene, then through a round
-// of clicks on the play button. The programs under test need no hook: the
-// first paint is noticed by reading back two pixels of the client area until
-// they carry the first scene's silver.
+// until its window is mapped and shows its first scene, and for memory also
+// through a round of clicks on the play button. The programs under test need
+// no hook: the first paint is noticed by reading back two pixels of the
+// client area until they carry the first scene's silver.
 //
-//   bench_startup [--runs N] [--clicks K] [--dir D] label=program ...
+//   bench_startup [--runs N] [--memory-runs M] [--clicks K] [--dir D] measured=program yardstick=program
 //
-// Each round starts every program once, in an order that alternates from
-// round to round, so that both see the same machine load. The first round
-// warms the file cache and is not counted. Prints rows of a Markdown table
-// (figure, first program, second program, ratio, goal, met) on stdout and
-// one line per start on stderr.
+// N rounds time the start alone; M rounds (memory varies far less) add the
+// clicks. Each round starts both programs once, in an order that alternates
+// from round to round, so that both see the same machine load, and a ratio
+// is taken within each round: the table gives the median of those ratios.
+// The first start-up round warms the file cache and is not counted. Prints
+// rows of a Markdown table (figure, measured, yardstick, ratio, goal, met) on
+// stdout and one line per start on stderr.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -222,6 +224,16 @@ double Quantile(const std::vector<double>& sorted, double q) {
     return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
 }
 
+// The median over the rounds of the measured program's figure divided by the
+// yardstick's in the same round.
+template <class Get>
+double PairedRatio(const std::vector<Start>& a, const std::vector<Start>& b, Get get) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(get(a[i]) / get(b[i]));
+    std::sort(ratios.begin(), ratios.end());
+    return Quantile(ratios, 0.5);
+}
+
 void Row(const std::string& figure, const std::string& a, const std::string& b, double ratio, const char* goal,
          bool hasGoal) {
     std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goal,
@@ -237,18 +249,20 @@ std::string Fmt(const char* format, double a, double b = 0, double c = 0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 20;
+    int runs = 30;
+    int memoryRuns = 5;
     int clicks = 29;
     std::string dir = ".";
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--memory-runs" && i + 1 < argc) memoryRuns = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--clicks" && i + 1 < argc) clicks = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
         else if (const auto eq = arg.find('='); eq != std::string::npos) programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--clicks K] [--dir D] label=program label=program\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--memory-runs M] [--clicks K] [--dir D] label=program label=program\n", argv[0]);
             return 2;
         }
     }
@@ -263,18 +277,26 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(IgnoreXError);
 
-    std::vector<std::vector<Start>> starts(programs.size());
-    try {
-        for (int round = 0; round <= runs; ++round) {
+    // Both phases keep one Start per program and round, in round order.
+    auto play = [&](int rounds, int clicksPerRun, bool warmUp, std::vector<std::vector<Start>>& starts) {
+        starts.assign(programs.size(), {});
+        for (int round = warmUp ? 0 : 1; round <= rounds; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
-                const Start s = StartOnce(display, programs[p], dir, clicks);
-                std::fprintf(stderr, "%-12s round %2d: mapped %7.1f ms, first scene %7.1f ms (CPU %6.1f ms), peak %6ld KiB then %6ld KiB%s\n",
-                             programs[p].label.c_str(), round, s.mappedMs, s.paintedMs, s.cpuMs, s.firstSceneKb, s.sessionKb,
-                             round == 0 ? " (warm-up, not counted)" : "");
+                const Start s = StartOnce(display, programs[p], dir, clicksPerRun);
+                std::fprintf(stderr,
+                             "%-12s round %2d, %2d clicks: mapped %7.1f ms, first scene %7.1f ms (CPU %6.1f ms), "
+                             "peak %6ld KiB then %6ld KiB%s\n",
+                             programs[p].label.c_str(), round, clicksPerRun, s.mappedMs, s.paintedMs, s.cpuMs,
+                             s.firstSceneKb, s.sessionKb, round == 0 ? " (warm-up, not counted)" : "");
                 if (round > 0) starts[p].push_back(s);
             }
         }
+    };
+    std::vector<std::vector<Start>> starts, sessions;
+    try {
+        play(runs, 0, true, starts);
+        play(memoryRuns, clicks, false, sessions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
@@ -282,30 +304,27 @@ int main(int argc, char** argv) {
 
     const auto& a = starts[0];
     const auto& b = starts[1];
-    const auto paintA = Column(a, [](const Start& s) { return s.paintedMs; });
-    const auto paintB = Column(b, [](const Start& s) { return s.paintedMs; });
-    const auto mapA = Column(a, [](const Start& s) { return s.mappedMs; });
-    const auto mapB = Column(b, [](const Start& s) { return s.mappedMs; });
-    const auto cpuA = Column(a, [](const Start& s) { return s.cpuMs; });
-    const auto cpuB = Column(b, [](const Start& s) { return s.cpuMs; });
-    const auto firstA = Column(a, [](const Start& s) { return s.firstSceneKb / 1024.0; });
-    const auto firstB = Column(b, [](const Start& s) { return s.firstSceneKb / 1024.0; });
-    const auto sessionA = Column(a, [](const Start& s) { return s.sessionKb / 1024.0; });
-    const auto sessionB = Column(b, [](const Start& s) { return s.sessionKb / 1024.0; });
+    const auto painted = [](const Start& s) { return s.paintedMs; };
+    const auto mapped = [](const Start& s) { return s.mappedMs; };
+    const auto cpu = [](const Start& s) { return s.cpuMs; };
+    const auto firstScene = [](const Start& s) { return s.firstSceneKb / 1024.0; };
+    const auto session = [](const Start& s) { return s.sessionKb / 1024.0; };
+    const auto paintA = Column(a, painted), paintB = Column(b, painted);
+    auto median = [](const std::vector<Start>& starts, auto get) { return Quantile(Column(starts, get), 0.5); };
 
-    const std::string n = std::to_string(runs);
-    Row("Start-up to first shown scene, ms (median; p10–p90 of " + n + " starts)",
+    Row("Start-up to first shown scene, ms (median; p10–p90 of " + std::to_string(runs) + " starts)",
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintA, 0.5), Quantile(paintA, 0.1), Quantile(paintA, 0.9)),
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintB, 0.5), Quantile(paintB, 0.1), Quantile(paintB, 0.9)),
-        Quantile(paintA, 0.5) / Quantile(paintB, 0.5), "≤ 1.2", true);
-    Row("Start-up to window mapped, ms (median)", Fmt("%.1f", Quantile(mapA, 0.5)), Fmt("%.1f", Quantile(mapB, 0.5)),
-        Quantile(mapA, 0.5) / Quantile(mapB, 0.5), "", false);
-    Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", Quantile(cpuA, 0.5)),
-        Fmt("%.1f", Quantile(cpuB, 0.5)), Quantile(cpuA, 0.5) / Quantile(cpuB, 0.5), "", false);
-    Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", Quantile(firstA, 0.5)),
-        Fmt("%.1f", Quantile(firstB, 0.5)), Quantile(firstA, 0.5) / Quantile(firstB, 0.5), "", false);
-    Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS)",
-        Fmt("%.1f", Quantile(sessionA, 0.5)), Fmt("%.1f", Quantile(sessionB, 0.5)),
-        Quantile(sessionA, 0.5) / Quantile(sessionB, 0.5), "≤ 1.2", true);
+        PairedRatio(a, b, painted), "≤ 1.2", true);
+    Row("Start-up to window mapped, ms (median)", Fmt("%.1f", median(a, mapped)), Fmt("%.1f", median(b, mapped)),
+        PairedRatio(a, b, mapped), "", false);
+    Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", median(a, cpu)),
+        Fmt("%.1f", median(b, cpu)), PairedRatio(a, b, cpu), "", false);
+    Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", median(a, firstScene)),
+        Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene), "", false);
+    Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS of " +
+            std::to_string(memoryRuns) + " runs)",
+        Fmt("%.1f", median(sessions[0], session)), Fmt("%.1f", median(sessions[1], session)),
+        PairedRatio(sessions[0], sessions[1], session), "≤ 1.2", true);
     return 0;
 }
