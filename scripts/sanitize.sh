@@ -16,14 +16,15 @@ command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
 
 # -O1 keeps the instrumented tests quick without losing useful stack traces.
 # The benchmarks measure nothing under a sanitizer, so they are left out.
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" $GEN \
-        -DPOMURIKO_SANITIZE=ON \
-        -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-        -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-fi
+# Configured every time: test folders are found when CMake runs, and a
+# folder added since the last run must not be missed.
+[ -f "$BUILD/CMakeCache.txt" ] || GEN_ARG=$GEN
+cmake -S . -B "$BUILD" ${GEN_ARG:-} \
+    -DPOMURIKO_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 
 SUPP="$ROOT/scripts/sanitize.supp"
