@@ -214,17 +214,22 @@ private slots:
     // no file, shows the default table, and writes its results into the file.
     void settingsFileFullOfGarbage_data() {
         QTest::addColumn<QByteArray>("bytes");
+        // Every access reads the whole file, so the 50 MB file plays no
+        // game: the game's writes are the same as on the smaller file.
+        QTest::addColumn<bool>("wholeGame");
         std::mt19937 random(7);
         QByteArray noise(50 << 20, Qt::Uninitialized);
         for (char& byte : noise) byte = static_cast<char>(random());
-        QTest::newRow("50 MB of random bytes") << noise;
+        QTest::newRow("50 MB of random bytes") << noise << false;
         // Lead bytes without a valid second byte, at the end of the file, in
         // front of line breaks, brackets and "=", and bytes that start nothing.
         QTest::newRow("invalid Shift-JIS") << QByteArray("[\x81]\r\n[Color\x81]\r\nNum=\x81\x7f" "1\r\n[1\x9f\r\nTime=\xfd\xfe\xff\r\n"
-                                                      "[\xa0\x80\x81\n=\x81\x0a[Check]\x81\r\nNum\x81=52500\r\n\xef\x81");
+                                                      "[\xa0\x80\x81\n=\x81\x0a[Check]\x81\r\nNum\x81=52500\r\n\xef\x81")
+                                           << true;
     }
     void settingsFileFullOfGarbage() {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, wholeGame);
         TempFolder folder;
         const std::string path = folder / "pomuriko.ini";
         WriteBytes(path, bytes.toStdString());
@@ -236,17 +241,21 @@ private slots:
         QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clSilver));
 
         MainForm->Score->trigger();
-        PlayGame();
-        MainForm->Score->trigger();
+        if (wholeGame) {
+            PlayGame();
+            MainForm->Score->trigger();
+        }
         MainForm->W1->trigger();
         const auto boxes = answerer_->Take();
-        QCOMPARE(int(boxes.size()), 3);
+        QCOMPARE(int(boxes.size()), wholeGame ? 3 : 1);
         QCOMPARE(boxes[0].text, QString::fromStdString(scores::ScoreMessage(scores::DefaultScoreTable)));
-        QCOMPARE(boxes[1].title, QStringLiteral("名前を入れてください"));
-        scores::ScoreTable entered = scores::DefaultScoreTable;
-        std::rotate(entered.rbegin(), entered.rbegin() + 1, entered.rend());
-        entered[0] = {"ぼく", 2500};
-        QCOMPARE(boxes[2].text, QString::fromStdString(scores::ScoreMessage(entered)));
+        if (wholeGame) {
+            QCOMPARE(boxes[1].title, QStringLiteral("名前を入れてください"));
+            scores::ScoreTable entered = scores::DefaultScoreTable;
+            std::rotate(entered.rbegin(), entered.rbegin() + 1, entered.rend());
+            entered[0] = {"ぼく", 2500};
+            QCOMPARE(boxes[2].text, QString::fromStdString(scores::ScoreMessage(entered)));
+        }
         QCOMPARE(scores::ReadBackgroundNo(), 4);
         QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clWhite));
     }
