@@ -27,6 +27,14 @@ mkdir -p "$BUILD/corpus/settings" "$BUILD/corpus/bitmap" "$BUILD/artifacts"
 "$BUILD/fuzz_seeds" "$BUILD/seeds/bitmap"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+# Reports name functions and lines when LLVM's symbolizer is there (package
+# llvm); without it they still fail the run, with addresses only.
+for symbolizer in llvm-symbolizer /usr/lib/llvm-*/bin/llvm-symbolizer; do
+    if command -v "$symbolizer" >/dev/null 2>&1; then
+        export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
+        break
+    fi
+done
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every settings write syncs the file to disk; on a RAM disk that costs
 # nothing, which makes the settings fuzzer a hundred times faster.
