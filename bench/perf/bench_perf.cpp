@@ -167,7 +167,7 @@ void WriteTable(const char* path) {
                      !goal ? "" : p99 < kClickGoalUs ? "yes" : "**no**");
     };
     row("One click on the UI thread: `click_count` with sound start and `DrawScene` (clicks 1–29)", "click", true);
-    std::fprintf(out, "| First click after start-up, µs: wall (UI thread CPU) | %.1f (%.1f) | | | | |\n",
+    std::fprintf(out, "| First click of the process, sound engine not started before it, µs: wall (UI thread CPU) | %.1f (%.1f) | | | | |\n",
                  firstClick.wallUs, firstClick.cpuUs);
     row("One click as a mouse event, handler and repaint of the window", "click+paint", false);
     row("Sound start alone (`fw::PlaySoundAsync`)", "sound", false);
@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
     MainForm->show();
     QCoreApplication::processEvents();
 
-    // The first click of a process also brings the sound engine up, unless
-    // the program did that after its first frame.
+    // The first click of a process: its sound start also starts the sound
+    // thread, which the program itself does earlier, after its first frame.
     firstClick = TimeUs([] { fw::Guarded([] { MainForm->click_count(MainForm->ClickButton); }); });
     fw::Guarded([] { MainForm->FileStartMenuClick(MainForm->Restart); });
     QCoreApplication::processEvents();
