@@ -5,8 +5,8 @@
 #include "framework/application.h"
 #include "framework/sound.h"
 
+#include <QEvent>
 #include <QTimer>
-
 #include <QtGlobal>
 
 #include <cstdio>
@@ -22,6 +22,21 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
     if (type == QtFatalMsg) std::_Exit(0);
 }
 
+// The sound engine (a library and an audio device) starts once the first
+// frame has been painted: loading it while the window is still being shown
+// would delay that frame, and it is still ready long before a player clicks.
+class StartSoundAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Posted from inside the paint, so it runs after the frame is flushed.
+            QTimer::singleShot(0, [] { fw::PrepareSound(); });
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,9 +47,8 @@ int main(int argc, char** argv) {
         application.Title(QStringLiteral("ぽむりこ"));
         application.CreateForm(MainForm);
         application.CreateForm(AboutBox);
-        // The sound engine starts once the window is up, so that it costs the
-        // first frame nothing yet is ready before the first click.
-        QTimer::singleShot(0, [] { fw::PrepareSound(); });
+        StartSoundAfterFirstPaint soundStarter;
+        MainForm->installEventFilter(&soundStarter);
         application.Run();
     } catch (const std::exception& error) {
         if (QApplication::instance() != nullptr) application.ShowException(error);
