@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -104,6 +105,14 @@ void CheckBmpHeader(QFile& file) {
     if (compression == kRgb || compression == kBitFields) {
         const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
         if (std::int64_t{dataOffset} + rowBytes * height > file.size()) ThrowInvalid();
+    } else {
+        // Run-length data packs at most 255 pixels into a pair of bytes. A
+        // picture that asks for more than that from the bytes present would
+        // be mostly skipped by escape codes: no sprite is drawn that way, and
+        // a tiny file must not make the reader allocate a huge picture.
+        constexpr std::int64_t kPixelsPerByte = 128;
+        const std::int64_t data = std::max<std::int64_t>(0, file.size() - std::int64_t{dataOffset});
+        if (width * height > data * kPixelsPerByte) ThrowInvalid();
     }
 }
 

@@ -56,6 +56,31 @@ QString ErrorOf(fw::TBitmap& bitmap, const QString& path) {
     return {};
 }
 
+// An 8-bit run-length BMP with the given run data; colour 1 is red, 2 green.
+QByteArray Rle8(std::int32_t width, std::int32_t height, const QByteArray& runs) {
+    const auto le = [](QByteArray& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    constexpr std::uint32_t kOffset = 14 + 40 + 256 * 4;
+    QByteArray bmp("BM");
+    le(bmp, kOffset + static_cast<std::uint32_t>(runs.size()), 4);
+    le(bmp, 0, 4);
+    le(bmp, kOffset, 4);
+    le(bmp, 40, 4);
+    le(bmp, static_cast<std::uint32_t>(width), 4);
+    le(bmp, static_cast<std::uint32_t>(height), 4);
+    le(bmp, 1, 2);                                     // planes
+    le(bmp, 8, 2);                                     // bits per pixel
+    le(bmp, 1, 4);                                     // run-length, 8 bits
+    le(bmp, static_cast<std::uint32_t>(runs.size()), 4);
+    le(bmp, 2835, 4);
+    le(bmp, 2835, 4);
+    le(bmp, 256, 4);
+    le(bmp, 0, 4);
+    for (std::uint32_t i = 0; i < 256; ++i) le(bmp, i == 1 ? 0xFF0000u : i == 2 ? 0x00FF00u : 0u, 4);
+    return bmp + runs;
+}
+
 }  // namespace
 
 class GraphicsTest : public QObject {
@@ -138,6 +163,25 @@ private slots:
         QTest::newRow("pixels cut short") << good.left(good.size() - 5) << "short.bmp" << invalid;
         QTest::newRow("100000 x 100000") << huge << "huge.bmp" << invalid;
         QTest::newRow("width 0") << noWidth << "nowidth.bmp" << invalid;
+        // 1 KB that asks for 4096 x 4096 pixels and ends its run-length data at once.
+        QTest::newRow("run-length 4096 x 4096 in 1 KB") << Rle8(4096, 4096, QByteArray("\x00\x01", 2))
+                                                        << "rle.bmp" << invalid;
+    }
+
+    void loadsRunLengthSprite() {
+        // Two rows of four: a run of colour 1 under a run of colour 2 (rows are stored bottom-up).
+        const QByteArray runs("\x04\x01\x00\x00\x04\x02\x00\x00\x00\x01", 10);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        QVERIFY(testsupport::WriteFile(QStringLiteral("rle-small.bmp"), Rle8(4, 2, runs)));
+        fw::TBitmap bitmap;
+        const QString error = ErrorOf(bitmap, QStringLiteral("rle-small.bmp"));
+        QDir::setCurrent(previous);
+        QCOMPARE(error, QString());
+        QCOMPARE(bitmap.Width(), 4);
+        QCOMPARE(bitmap.Height(), 2);
+        QCOMPARE(bitmap.Canvas().Pixel(0, 0), fw::clLime);
+        QCOMPARE(bitmap.Canvas().Pixel(3, 1), fw::TColor{0x0000FF});
     }
     void refusesWhatIsNoBitmap() {
         QFETCH(QByteArray, content);
