@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(std::int64_t{sprite.Width()} * sprite.Height() <= fw::kMaxBitmapPixels, "a picture above the size limit");
 
     // What the scene does with a sprite: its key colour, the mask and a
-    // transparent draw onto a small scene, cut at the scene's edge.
+    // transparent draw onto a small scene, cut at the scene's edge. Only for
+    // pictures of a sprite's size: on the largest ones the pixel loops
+    // would take seconds an input and starve the search.
+    if (std::int64_t{sprite.Width()} * sprite.Height() > 256 * 256) return 0;
     const fw::TColor key = sprite.Canvas().Pixel(0, 0);
     fw::TBitmap mask;
     mask.Assign(sprite);
