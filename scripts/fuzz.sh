@@ -57,10 +57,11 @@ run() {
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$BUILD/$target.log" || true
 }
 
-# A settings file a player could have is a few kilobytes; the largest legal
-# sprite is 2^24 pixels of 4 bytes (64 MB), so 128 MB for one allocation
-# leaves room for that and catches anything a broken header would ask for.
+# The limits on one allocation: a settings file a player could have is a few
+# kilobytes. A bitmap gets at most 128 pixels a byte of run-length data and
+# fewer without, 4 bytes each in memory: for 16 KB of input that is 8 MB, so
+# 16 MB catches any picture asked for beyond what the input's bytes can hold.
 status=0
 run fuzz_settings_file 64 8192 settings "$ROOT/fuzz/corpus/settings" || status=1
-run fuzz_bitmap 128 16384 bitmap "$BUILD/seeds/bitmap" "$ROOT/fuzz/corpus/bitmap" || status=1
+run fuzz_bitmap 16 16384 bitmap "$BUILD/seeds/bitmap" "$ROOT/fuzz/corpus/bitmap" || status=1
 exit $status

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeCase{"rgb32_top_down_100000_by_100000", BmpFile(100000, -100000, 32, 0, 64)},
                     HugeCase{"rle8_100000_by_100000", BmpFile(100000, 100000, 8, 1, 0)},
                     HugeCase{"rle4_100000_by_100000", BmpFile(100000, 100000, 4, 2, 0)},
+                    // A legal header, and run-length data that ends the picture at once.
+                    HugeCase{"rle8_4096_by_4096_in_1_KB", BmpFile(4096, 4096, 8, 1, 0)},
                     HugeCase{"bitfields16_100000_by_100000", BmpFile(100000, 100000, 16, 3, 64)},
                     HugeCase{"mono_32768_by_32768", BmpFile(32768, 32768, 1, 0, 64)},
                     HugeCase{"os2_65535_by_65535", CoreFile(65535, 65535)},
