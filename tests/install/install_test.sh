@@ -1,0 +1,79 @@
+#!/bin/bash
+# Installs a player's copy into a fresh prefix, starts it the way a launcher
+# does (the desktop entry's Path as working directory, its Exec as command) on
+# a private X server, and checks that the sprites load and the game closes
+# with exit code 0.
+#
+#   install_test.sh <build dir> <output dir>
+set -euo pipefail
+BUILD=$1
+OUT=$2
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$WORK/prefix" >"$OUT/install.log"
+ENTRY="$WORK/prefix/share/applications/pomuriko.desktop"
+[ -f "$ENTRY" ] || fail "no desktop entry installed"
+[ -f "$WORK/prefix/share/icons/hicolor/32x32/apps/pomuriko.png" ] || fail "no icon installed"
+field() { sed -n "s/^$1=//p" "$ENTRY" | head -n 1; }
+DIR=$(field Path)
+EXEC=$(field Exec)
+[ "$(field Icon)" = pomuriko ] || fail "the entry names no icon"
+[ -d "$DIR/Tools" ] || fail "Path $DIR holds no Tools folder"
+[ ! -e "$DIR/pomuriko.ini" ] || fail "a settings file was installed"
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>"$OUT/xvfb.log" & echo "PID $!")
+read -r -u 3 _ XVFB_PID
+read -r -t 10 -u 3 DISPLAY_NUMBER || fail "Xvfb did not start"
+export DISPLAY=":$DISPLAY_NUMBER"
+
+# The launcher's way: change into Path, run Exec (one quoted program path).
+PROGRAM=$(eval "printf '%s' $EXEC")
+(cd "$DIR" && exec "$PROGRAM") >"$OUT/pomuriko.log" 2>&1 &
+GAME_PID=$!
+
+WINDOW=""
+for _ in $(seq 100); do
+    WINDOW=$(xdotool search --name "ポムリコ連打で、くりを食おう！" 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+done
+[ -n "$WINDOW" ] || fail "the main window did not open"
+sleep 1
+if xdotool search --onlyvisible --name "^ぽむりこ$" >/dev/null 2>&1; then
+    import -window root "$OUT/install-error.png"
+    fail "an error report opened: the installed copy did not find its sprites"
+fi
+import -window root "$OUT/installed.png"
+# The chestnut's middle, in the first scene: brown, not the silver background.
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+MENU=$((HEIGHT - 120))
+PIXEL=$(convert "$OUT/installed.png" -format "%[hex:p{$((X + 16 + 29)),$((Y + MENU + 56 + 40))}]" info:)
+case "$PIXEL" in
+    C0C0C0*|c0c0c0*|FFFFFF*|ffffff*) fail "no chestnut on the scene (pixel $PIXEL)" ;;
+esac
+
+xdotool windowfocus --sync "$WINDOW" key alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 50); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not end on 終了"; fi
+set +e
+wait "$GAME_PID"
+CODE=$?
+set -e
+GAME_PID=""
+[ "$CODE" -eq 0 ] || fail "exit code $CODE"
+echo "installed copy started from its desktop entry and ended with code 0"
