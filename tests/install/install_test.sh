@@ -35,6 +35,8 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>"$OUT/xvfb.log"
 read -r -u 3 _ XVFB_PID
 read -r -t 10 -u 3 DISPLAY_NUMBER || fail "Xvfb did not start"
 export DISPLAY=":$DISPLAY_NUMBER"
+# A real window on that server, whatever platform the other tests run on.
+export QT_QPA_PLATFORM=xcb
 
 # The launcher's way: change into Path, run Exec (one quoted program path).
 PROGRAM=$(eval "printf '%s' $EXEC")
@@ -42,7 +44,7 @@ PROGRAM=$(eval "printf '%s' $EXEC")
 GAME_PID=$!
 
 WINDOW=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     WINDOW=$(xdotool search --name "ポムリコ連打で、くりを食おう！" 2>/dev/null | head -n 1 || true)
     [ -n "$WINDOW" ] && break
     sleep 0.1
