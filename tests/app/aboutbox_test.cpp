@@ -25,7 +25,7 @@ private:
         if (!QTest::qWaitFor([&] { return result != -1; }, 5000)) {
             // Never leave a modal loop running behind a failed test.
             AboutBox->close();
-            QTest::qWaitFor([&] { return result != -1; }, 1000);
+            static_cast<void>(QTest::qWaitFor([&] { return result != -1; }, 1000));
             return -2;
         }
         return result;

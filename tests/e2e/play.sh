@@ -343,12 +343,16 @@ enter_row() {  # name time: RANK becomes the rank it takes (0: none), rows below
     RANK=0
 }
 
-# The rank that holds the name with a time the table does not know yet.
+# The rank that holds the name where the file no longer matches the table
+# before the game. A new time may equal one already stored (then it goes
+# below it), so the row is told apart by its place, not by its time.
 new_row_rank() {  # name
     local r
     for r in 1 2 3 4 5; do
         [ "$(ini_value $r Name)" = "$1" ] || continue
-        [[ " ${TABLE_TIMES[*]} " == *" $(ini_value $r Time) "* ]] || { echo $r; return 0; }
+        [ "$1" = "${TABLE_NAMES[r - 1]}" ] && [ "$(ini_value $r Time)" = "${TABLE_TIMES[r - 1]}" ] && continue
+        echo $r
+        return 0
     done
     return 1
 }
