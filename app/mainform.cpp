@@ -3,6 +3,7 @@
 #include "app/aboutbox.h"
 #include "app/icon.h"
 #include "framework/fonts.h"
+#include "scene/scene.h"
 #include "scores/settings.h"
 
 #include <QVBoxLayout>
@@ -10,9 +11,6 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-constexpr int kClientWidth = 189;
-constexpr int kClientHeight = 120;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& designed,
                   const QFont& font, fw::TColor textColor) {
@@ -90,7 +88,7 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFixedSize(scene::kSceneWidth, scene::kSceneHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,10 +98,10 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Definition order is painting order: images, then labels, buttons on top.
-    GameImage = new fw::TImage(client, kClientWidth, kClientHeight);
+    GameImage = new fw::TImage(client, scene::kSceneWidth, scene::kSceneHeight);
     GameImage->setObjectName(QStringLiteral("GameImage"));
     GameImage->hide();
-    BackImage = new fw::TImage(client, kClientWidth, kClientHeight);
+    BackImage = new fw::TImage(client, scene::kSceneWidth, scene::kSceneHeight);
     BackImage->setObjectName(QStringLiteral("BackImage"));
 
     Time_Clock = MakeLabel(client, "Time_Clock", QStringLiteral("0.00s"), QRect(104, 64, 82, 37), fw::DefinitionFont(-37),

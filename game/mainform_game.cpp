@@ -1,15 +1,12 @@
 // The play button and the new-game command of the main window.
 #include "app/mainform.h"
 
-#include "framework/sound.h"
-
 namespace {
 const std::string kMunchSound = "./Tools/musha.wav";
 }
 
 void TMainForm::click_count(QObject* /*Sender*/) {
-    if (PlaySound) PlaySound(kMunchSound);
-    else fw::PlaySoundAsync(kMunchSound);
+    PlaySound(kMunchSound);
 
     if (Game.ClickCount == 0) OshokujiLabel->show();
     if (Game.Click(ReadGameClock) == game::ClickOutcome::Finished) {
