@@ -8,7 +8,33 @@
 
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <filesystem>
+
 TMainForm* MainForm = nullptr;
+
+namespace {
+
+std::string& PathOverride() {
+    static std::string path;
+    return path;
+}
+
+std::string ExecutablePath() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return path.string();
+    return program_invocation_name;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+    if (!PathOverride().empty()) return PathOverride();
+    return scores::SettingsPathFor(ExecutablePath());
+}
+
+void UseSettingsPath(std::string path) { PathOverride() = std::move(path); }
 
 namespace {
 
@@ -141,7 +167,7 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
 TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(QObject* /*Sender*/) {
-    BackgroundNo = scores::ReadBackgroundNo();
+    BackgroundNo = scores::ReadBackgroundNo(SettingsPath());
     Game.ClickCount = 0;
     Game.MouseTop = 0;
     LoadSprites();

@@ -86,3 +86,8 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// Where the settings file lies: beside the running executable, unless a test
+// pointed it elsewhere.
+std::string SettingsPath();
+void UseSettingsPath(std::string path);

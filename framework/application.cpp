@@ -1,6 +1,6 @@
 #include "framework/application.h"
 
-#include "framework/cp932.h"
+#include "ini/cp932.h"
 #include "framework/fonts.h"
 
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "framework/graphics.h"
 
-#include "framework/error.h"
+#include "ini/error.h"
 
 #include <QFile>
 #include <QImageReader>

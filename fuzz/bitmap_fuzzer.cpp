@@ -2,7 +2,7 @@
 // code can use or fails with one of the two bitmap errors; whatever the
 // header claims, nothing far larger than a legal picture is allocated
 // (scripts/fuzz.sh runs with a malloc limit for that).
-#include "framework/error.h"
+#include "ini/error.h"
 #include "framework/graphics.h"
 #include "fuzz/fuzz_support.h"
 

@@ -9,9 +9,9 @@ int FindRank(const ScoreTable& table, std::int32_t elapsedMs) {
     return 0;
 }
 
-int EnterRanking(std::int32_t elapsedMs, const NamePrompt& askName) {
+int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName) {
     int rank = 0;
-    RunScoreSequence([&](fw::TIniFile& file, const ScoreTable& loaded) {
+    RunScoreSequence(path, [&](fw::TIniFile& file, const ScoreTable& loaded) {
         rank = FindRank(loaded, elapsedMs);
         if (rank == 0) return;
         for (int below = kRanks; below > rank; --below) WriteScoreRow(file, below, loaded[below - 2]);

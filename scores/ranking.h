@@ -18,8 +18,9 @@ using NamePrompt =
 // to a stored one goes below it. 0 when it beats none.
 int FindRank(const ScoreTable& table, std::int32_t elapsedMs);
 
-// Runs the score-file sequence with the entry of |elapsedMs| as its own step.
-// Gives the rank entered, or 0 when the time entered nowhere.
-int EnterRanking(std::int32_t elapsedMs, const NamePrompt& askName);
+// Runs the score-file sequence on the file at |path| with the entry of
+// |elapsedMs| as its own step. Gives the rank entered, or 0 when the time
+// entered nowhere.
+int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName);
 
 }  // namespace scores

@@ -69,8 +69,8 @@ bool HoldsTime(const fw::TIniFile& file, int rank) {
            file.ReadInteger(SectionOf(rank), "Time", DefaultScoreTable[rank - 1].Time);
 }
 
-ScoreTable RunScoreSequence(const ScoreStep& step) {
-    fw::TIniFile file = OpenSettingsFile();
+ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step) {
+    fw::TIniFile file = OpenSettingsFile(path);
     const ScoreTable loaded = LoadScoreTable(file);
     VerifyScoreFile(file, loaded);
     if (step) step(file, loaded);

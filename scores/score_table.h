@@ -2,7 +2,7 @@
 // The score table in the settings file and the check value over its five
 // times, which notices times changed outside the game and puts the default
 // rows back in their place.
-#include "framework/inifile.h"
+#include "ini/inifile.h"
 
 #include <array>
 #include <cstdint>
@@ -55,10 +55,10 @@ void WriteScoreRow(fw::TIniFile& file, int rank, const ScoreEntry& entry);
 // value stored now and the table loaded next count the same time for it.
 bool HoldsTime(const fw::TIniFile& file, int rank);
 
-// The whole score-file sequence: open the settings file, load the table,
+// The whole score-file sequence: open the settings file at |path|, load the table,
 // verify it, run |step| (may be empty) on the file and the table as loaded,
 // store the check value and let the file go. Gives the table as loaded.
 using ScoreStep = std::function<void(fw::TIniFile& file, const ScoreTable& loaded)>;
-ScoreTable RunScoreSequence(const ScoreStep& step = {});
+ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step = {});
 
 }  // namespace scores

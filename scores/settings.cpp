@@ -1,26 +1,6 @@
 #include "scores/settings.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
 namespace scores {
-namespace {
-
-std::string& PathOverride() {
-    static std::string path;
-    return path;
-}
-
-std::string ExecutablePath() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return path.string();
-    // Without /proc the name the program was started by is the best guess.
-    return program_invocation_name;
-}
-
-}  // namespace
 
 std::string SettingsPathFor(std::string_view executablePath) {
     std::string_view stem = executablePath;
@@ -30,17 +10,12 @@ std::string SettingsPathFor(std::string_view executablePath) {
     return std::string(stem) + ".ini";
 }
 
-std::string SettingsPath() {
-    if (!PathOverride().empty()) return PathOverride();
-    return SettingsPathFor(ExecutablePath());
+fw::TIniFile OpenSettingsFile(const std::string& path) { return fw::TIniFile(path); }
+
+std::int32_t ReadBackgroundNo(const std::string& path) { return OpenSettingsFile(path).ReadInteger("Color", "Num", 0); }
+
+void WriteBackgroundNo(const std::string& path, std::int32_t number) {
+    OpenSettingsFile(path).WriteInteger("Color", "Num", number);
 }
-
-void UseSettingsPath(std::string path) { PathOverride() = std::move(path); }
-
-fw::TIniFile OpenSettingsFile() { return fw::TIniFile(SettingsPath()); }
-
-std::int32_t ReadBackgroundNo() { return OpenSettingsFile().ReadInteger("Color", "Num", 0); }
-
-void WriteBackgroundNo(std::int32_t number) { OpenSettingsFile().WriteInteger("Color", "Num", number); }
 
 }  // namespace scores

@@ -2,7 +2,7 @@
 // The settings file beside the executable: the score table, its check value
 // and the background number. Each handler opens the file for itself and lets
 // it go before it returns; nothing of the file is kept in between.
-#include "framework/inifile.h"
+#include "ini/inifile.h"
 
 #include <cstdint>
 #include <string>
@@ -14,20 +14,13 @@ namespace scores {
 // what follows) replaced by ".ini", or ".ini" appended when there is none.
 std::string SettingsPathFor(std::string_view executablePath);
 
-// Where the settings file lies: beside the running executable, unless
-// UseSettingsPath has pointed it elsewhere.
-std::string SettingsPath();
-
-// Points the settings file at |path|, so that tests work on a file of their
-// own; an empty path goes back to the file beside the executable.
-void UseSettingsPath(std::string path);
-
-// A settings-file object for SettingsPath(). It does not touch the disk; the
-// first write creates the file.
-fw::TIniFile OpenSettingsFile();
+// A settings-file object for the file at |path|. It does not touch the disk;
+// the first write creates the file. The program passes the file beside its
+// executable; tests pass a file of their own.
+fw::TIniFile OpenSettingsFile(const std::string& path);
 
 // The background number, "Num" of "Color", 0 when absent.
-std::int32_t ReadBackgroundNo();
-void WriteBackgroundNo(std::int32_t number);
+std::int32_t ReadBackgroundNo(const std::string& path);
+void WriteBackgroundNo(const std::string& path, std::int32_t number);
 
 }  // namespace scores

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     application.Initialize();
     application.Title(QStringLiteral("ぽむりこ"));
     QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
-    QFile::remove(QString::fromStdString(scores::SettingsPath()));
+    QFile::remove(QString::fromStdString(SettingsPath()));
     application.CreateForm(MainForm);
     MainForm->show();
     QCoreApplication::processEvents();

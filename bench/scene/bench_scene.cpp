@@ -31,10 +31,10 @@ BENCHMARK(BM_DrawSceneOneClick);
 
 void BM_LoadNineSprites(benchmark::State& state) {
     for (auto _ : state) {
-        std::array<std::unique_ptr<fw::TBitmap>, scene::kSpriteFiles.size()> sprites;
+        std::array<std::unique_ptr<fw::TBitmap>, game::kSpriteFiles.size()> sprites;
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             sprites[i] = std::make_unique<fw::TBitmap>();
-            sprites[i]->LoadFromFile(scene::kSpriteFiles[i]);
+            sprites[i]->LoadFromFile(game::kSpriteFiles[i]);
         }
         benchmark::DoNotOptimize(sprites);
     }

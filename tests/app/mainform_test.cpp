@@ -3,7 +3,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
-#include "framework/error.h"
+#include "ini/error.h"
 #include "tests/support/modal.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // fails with the invalid-bitmap error before anything of that size is
 // allocated. Every allocation during the load is watched; a legal picture
 // of a few megabytes shows that the watch sees the picture's memory.
-#include "framework/error.h"
+#include "ini/error.h"
 #include "framework/graphics.h"
 #include "tests/fault/fault_files.h"
 

@@ -1,6 +1,6 @@
 // The settings file as something other than a plain file with room to grow:
 // a named pipe in its place, and a disk that fills up during a write.
-#include "framework/error.h"
+#include "ini/error.h"
 #include "scores/score_table.h"
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
@@ -22,9 +22,6 @@ class SettingsFileFaults : public testing::Test {
 protected:
     TempFolder folder_;
     const std::string settings_ = folder_ / "pomuriko.ini";
-
-    void SetUp() override { scores::UseSettingsPath(settings_); }
-    void TearDown() override { scores::UseSettingsPath(""); }
 };
 
 // Nobody writes into the pipe, so a read that waits for its end never
@@ -32,9 +29,9 @@ protected:
 // with no file, and report a write as impossible.
 TEST_F(SettingsFileFaults, NamedPipeReadsAsNoFile) {
     ASSERT_EQ(::mkfifo(settings_.c_str(), 0644), 0);
-    EXPECT_EQ(scores::ReadBackgroundNo(), 0);
-    EXPECT_EQ(scores::LoadScoreTable(scores::OpenSettingsFile()), scores::DefaultScoreTable);
-    EXPECT_THROW(scores::WriteBackgroundNo(3), fw::Error);
+    EXPECT_EQ(scores::ReadBackgroundNo(settings_), 0);
+    EXPECT_EQ(scores::LoadScoreTable(scores::OpenSettingsFile(settings_)), scores::DefaultScoreTable);
+    EXPECT_THROW(scores::WriteBackgroundNo(settings_, 3), fw::Error);
 }
 
 // A disk that is full by the time the new version is written: the write is
@@ -48,7 +45,7 @@ TEST_F(SettingsFileFaults, DiskFullDuringAWriteKeepsTheOldFile) {
         const rlimit small{kDefaultSettings.size() / 2, kDefaultSettings.size() / 2};
         ::setrlimit(RLIMIT_FSIZE, &small);
         try {
-            scores::WriteBackgroundNo(4);
+            scores::WriteBackgroundNo(settings_, 4);
         } catch (const fw::Error& error) {
             ::_exit(std::string(error.what()) == settings_ + " に書き込めません" ? 0 : 2);
         }

@@ -7,7 +7,7 @@
 // Every version of the file it puts in place is first appended to the write
 // log, so that a test can tell a whole version from a torn one. Ends with
 // code 0 when every write went through.
-#include "framework/error.h"
+#include "ini/error.h"
 #include "scores/ranking.h"
 #include "scores/score_table.h"
 #include "scores/settings.h"
@@ -57,19 +57,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <settings file> <rounds> <name> <write log>\n", argv[0]);
         return 2;
     }
-    scores::UseSettingsPath(argv[1]);
+    const std::string settings = argv[1];
     const int rounds = std::atoi(argv[2]);
     const std::string name = argv[3];
     writeLog = argv[4];
     try {
         for (int round = 0; round < rounds; ++round) {
-            scores::WriteBackgroundNo(round % 5);
+            scores::WriteBackgroundNo(settings, round % 5);
             // Times that enter the table at changing ranks, and one that enters nowhere.
             const std::int32_t elapsed = round % 4 == 3 ? 9000 : 2000 + 1500 * (round % 4) + round;
-            scores::EnterRanking(elapsed, [&](const std::string&, const std::string&, const std::string&) {
+            scores::EnterRanking(settings, elapsed, [&](const std::string&, const std::string&, const std::string&) {
                 return name + std::to_string(round);
             });
-            (void)scores::RunScoreSequence();
+            (void)scores::RunScoreSequence(settings);
         }
     } catch (const fw::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -124,7 +124,7 @@ private:
     // A folder to play in, beside a settings file of its own, with a copy of
     // the game's Tools/ unless |withTools| is false. Gives the folder's path.
     std::string PlayFolder(const TempFolder& folder, bool withTools) {
-        scores::UseSettingsPath(folder / "pomuriko.ini");
+        UseSettingsPath(folder / "pomuriko.ini");
         const std::string play = folder / "play";
         std::filesystem::create_directory(play);
         if (withTools) std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
@@ -155,7 +155,7 @@ private slots:
         answerer_.reset();
         MainForm = nullptr;
         AboutBox = nullptr;
-        scores::UseSettingsPath("");
+        UseSettingsPath("");
         QDir::setCurrent(sourceFolder_);
     }
 
@@ -184,7 +184,7 @@ private slots:
             if (!bits.Holds()) QSKIP("this root process cannot drop its permission override");
             std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
-        scores::UseSettingsPath(path);
+        UseSettingsPath(path);
 
         StartGame();
         QVERIFY(answerer_->Take().empty());
@@ -232,7 +232,7 @@ private slots:
         TempFolder folder;
         const std::string path = folder / "pomuriko.ini";
         WriteBytes(path, bytes.toStdString());
-        scores::UseSettingsPath(path);
+        UseSettingsPath(path);
 
         StartGame();
         QVERIFY(answerer_->Take().empty());
@@ -255,7 +255,7 @@ private slots:
             entered[0] = {"ぼく", 2500};
             QCOMPARE(boxes[2].text, QString::fromStdString(scores::ScoreMessage(entered)));
         }
-        QCOMPARE(scores::ReadBackgroundNo(), 4);
+        QCOMPARE(scores::ReadBackgroundNo(SettingsPath()), 4);
         QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clWhite));
     }
 

@@ -1,8 +1,10 @@
 #include "game/game.h"
+#include "game/scene_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -131,5 +133,51 @@ INSTANTIATE_TEST_SUITE_P(Differences, ElapsedTest,
                          ::testing::Values(ElapsedCase{1000, 4000, 3000}, ElapsedCase{5000, 5000, 0},
                                            ElapsedCase{9'999'000, 500, 1500}, ElapsedCase{9'999'999, 0, 1},
                                            ElapsedCase{4000, 0, 9'996'000}));
+
+}  // namespace
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    std::int32_t clickCount;
+    std::int32_t mouseTop;
+    std::int32_t backgroundNo;
+    game::SceneLayout expected;
+};
+
+game::SceneLayout Layout(std::optional<game::Color> background, std::optional<int> chestnut, std::optional<int> mouse,
+                         std::int32_t mouseTop) {
+    game::SceneLayout layout;
+    layout.Background = background;
+    layout.ChestnutSprite = chestnut;
+    layout.MouseSprite = mouse;
+    layout.MouseTop = mouseTop;
+    return layout;
+}
+
+class SceneLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(SceneLayoutTest, FollowsTheClickCount) {
+    const LayoutCase& c = GetParam();
+    EXPECT_EQ(game::LayoutScene(c.clickCount, c.mouseTop, c.backgroundNo), c.expected) << c.name;
+}
+
+// Sprites 0-2 are the mice, 3-8 the chestnuts from whole to nearly eaten.
+INSTANTIATE_TEST_SUITE_P(
+    Scene, SceneLayoutTest,
+    ::testing::Values(
+        LayoutCase{"ready, concrete", 0, 0, 0, Layout(game::kSilver, 3, 0, 0)},
+        LayoutCase{"first click chews", 1, 0, 1, Layout(game::kAqua, 3, 1, 0)},
+        LayoutCase{"click 4 still whole", 4, 0, 2, Layout(game::kGreen, 3, 0, 0)},
+        LayoutCase{"click 5 takes a bite", 5, 4, 3, Layout(game::kOlive, 4, 1, 4)},
+        LayoutCase{"click 14", 14, 9, 4, Layout(game::kWhite, 5, 0, 9)},
+        LayoutCase{"click 15", 15, 19, 5, Layout(game::kYellow, 6, 1, 19)},
+        LayoutCase{"click 29, last bite", 29, 29, 0, Layout(game::kSilver, 8, 1, 29)},
+        LayoutCase{"finished: no chestnut, full mouse", 30, 48, 0, Layout(game::kSilver, std::nullopt, 2, 48)},
+        LayoutCase{"past the end: nothing", 31, 48, 0, Layout(game::kSilver, std::nullopt, std::nullopt, 48)},
+        LayoutCase{"negative count is even", -1, 0, 0, Layout(game::kSilver, 3, 0, 0)},
+        LayoutCase{"number 6 has no colour", 0, 0, 6, Layout(std::nullopt, 3, 0, 0)},
+        LayoutCase{"negative number has no colour", 0, 0, -1, Layout(std::nullopt, 3, 0, 0)}));
 
 }  // namespace

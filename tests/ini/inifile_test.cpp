@@ -1,7 +1,7 @@
 // The INI file: each case gives the file's bytes, makes one call and checks
 // the value read or the bytes the file holds afterwards.
-#include "framework/error.h"
-#include "framework/inifile.h"
+#include "ini/error.h"
+#include "ini/inifile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

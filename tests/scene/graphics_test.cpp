@@ -1,5 +1,5 @@
 // Bitmaps as the scene reads them, and the transparent drawing of a sprite.
-#include "framework/error.h"
+#include "ini/error.h"
 #include "framework/graphics.h"
 #include "scene/scene.h"
 #include "tests/scene/bmp_writer.h"

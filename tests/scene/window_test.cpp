@@ -4,8 +4,8 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
-#include "framework/error.h"
-#include "framework/inifile.h"
+#include "ini/error.h"
+#include "ini/inifile.h"
 #include "scene/scene.h"
 #include "scores/settings.h"
 #include "tests/scene/bmp_writer.h"
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<TMainForm> form_;
 
     QString ToolsPath(int index) const {
-        return dir_.filePath(QString::fromLatin1(scene::kSpriteFiles[static_cast<std::size_t>(index)]));
+        return dir_.filePath(QString::fromLatin1(game::kSpriteFiles[static_cast<std::size_t>(index)]));
     }
 
     void WriteSprites() {
@@ -105,7 +105,7 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         previousDir_ = QDir::currentPath();
-        scores::UseSettingsPath(dir_.filePath(QStringLiteral("pomuriko.ini")).toStdString());
+        UseSettingsPath(dir_.filePath(QStringLiteral("pomuriko.ini")).toStdString());
     }
     void init() {
         WriteSprites();
@@ -116,7 +116,7 @@ private slots:
         form_.reset();
         QDir::setCurrent(previousDir_);
     }
-    void cleanupTestCase() { scores::UseSettingsPath({}); }
+    void cleanupTestCase() { UseSettingsPath({}); }
 
     void stages_data() {
         QTest::addColumn<int>("clickCount");
@@ -187,7 +187,7 @@ private slots:
     void backgroundAtStart() {
         QFETCH(int, number);
         QFETCH(int, colour);
-        if (number != -100) scores::WriteBackgroundNo(number);
+        if (number != -100) scores::WriteBackgroundNo(SettingsPath(), number);
         NewForm();
         QCOMPARE(form_->BackgroundNo, number == -100 ? 0 : number);
         QCOMPARE(Scene().pixel(1, 1), Rgb(colour));
@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, colour);
         // Start from a hand-edited 5 in the middle of a game, beside another entry.
-        fw::TIniFile settings(scores::SettingsPath());
+        fw::TIniFile settings(SettingsPath());
         settings.WriteInteger("Color", "Num", 5);
         settings.WriteString("Score", "Name1", "keep");
         TMainForm& form = NewForm();
@@ -232,7 +232,7 @@ private slots:
         action->trigger();
 
         QCOMPARE(form.BackgroundNo, number);
-        QCOMPARE(scores::ReadBackgroundNo(), number);
+        QCOMPARE(scores::ReadBackgroundNo(SettingsPath()), number);
         QCOMPARE(settings.ReadString("Score", "Name1", ""), std::string("keep"));
         QCOMPARE(Scene().pixel(1, 1), Rgb(colour));
         // Only the background changed: the game goes on where it was.
@@ -249,9 +249,9 @@ private slots:
     void failedWriteKeepsTheNewNumberForTheNextDrawing() {
         TMainForm& form = NewForm();
         // A folder that does not exist cannot take the settings file, whoever runs the test.
-        scores::UseSettingsPath(dir_.filePath(QStringLiteral("no/such/folder/pomuriko.ini")).toStdString());
+        UseSettingsPath(dir_.filePath(QStringLiteral("no/such/folder/pomuriko.ini")).toStdString());
         QVERIFY_THROWS_EXCEPTION(fw::Error, form.G1Click(nullptr));
-        scores::UseSettingsPath(dir_.filePath(QStringLiteral("pomuriko.ini")).toStdString());
+        UseSettingsPath(dir_.filePath(QStringLiteral("pomuriko.ini")).toStdString());
         QCOMPARE(form.BackgroundNo, 2);
         QCOMPARE(Scene().pixel(1, 1), Rgb(fw::clSilver));
         form.DrawScene();
@@ -312,8 +312,9 @@ private slots:
         for (int click = 1; click < 30; ++click) {
             form.click_count(nullptr);
             const QImage scene = form.BackImage->Picture();
-            const auto chestnut = scene::ChestnutPicture(click);
-            const auto mouse = scene::MousePicture(click);
+            const game::SceneLayout layout = game::LayoutScene(click, 0, 0);
+            const auto chestnut = layout.ChestnutSprite ? std::optional<int>(*layout.ChestnutSprite - 3) : std::nullopt;
+            const auto mouse = layout.MouseSprite;
             for (int i = 0; i < 6; ++i) {
                 const bool shown = chestnut == i && present(3 + i).has_value();
                 QCOMPARE(BoundsOf(scene, kChestnutColours[i]).isEmpty(), !shown);

@@ -3,7 +3,7 @@
 // there at the next look at the scores.
 #include "score_file_fixture.h"
 
-#include "framework/error.h"
+#include "ini/error.h"
 #include "scores/ranking.h"
 
 #include <sys/stat.h>
@@ -98,7 +98,7 @@ TEST_P(RankingTest, EntersTheTimeAndKeepsIt) {
     const RankingCase& c = GetParam();
     Put(c.file);
     FakePrompt prompt{c.answer};
-    EXPECT_EQ(scores::EnterRanking(c.elapsedMs, std::ref(prompt)), c.rank);
+    EXPECT_EQ(scores::EnterRanking(File(), c.elapsedMs, std::ref(prompt)), c.rank);
     if (c.rank == 0) {
         EXPECT_TRUE(prompt.asked.empty());
     } else {
@@ -106,7 +106,7 @@ TEST_P(RankingTest, EntersTheTimeAndKeepsIt) {
                                                         "位です|ぼく"});
     }
     EXPECT_EQ(Text(), c.after);
-    EXPECT_EQ(scores::RunScoreSequence(), c.nextLook);
+    EXPECT_EQ(scores::RunScoreSequence(File()), c.nextLook);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, RankingTest, testing::ValuesIn(kRankingCases),
@@ -122,14 +122,14 @@ TEST_F(SettingsFileTest, ReadOnlyFileReportsAndKeepsItsBytes) {
 
     FakePrompt prompt{"たろう"};
     try {
-        scores::EnterRanking(2999, std::ref(prompt));
+        scores::EnterRanking(File(), 2999, std::ref(prompt));
         ADD_FAILURE() << "the entry went through";
     } catch (const fw::Error& error) {
         EXPECT_EQ(error.what(), message);
     }
     EXPECT_TRUE(prompt.asked.empty());
     try {
-        scores::RunScoreSequence();
+        scores::RunScoreSequence(File());
         ADD_FAILURE() << "the check value was stored";
     } catch (const fw::Error& error) {
         EXPECT_EQ(error.what(), message);

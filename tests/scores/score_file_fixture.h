@@ -1,7 +1,7 @@
 #pragma once
 // A settings file of the test's own in a fresh folder, and the file's text
 // written out row by row, so that cases state whole files.
-#include "framework/cp932.h"
+#include "ini/cp932.h"
 #include "scores/score_table.h"
 #include "scores/settings.h"
 
@@ -24,10 +24,8 @@ protected:
         std::string pattern = (fs::path(testing::TempDir()) / "scores-XXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
         path_ = folder_ / "pomuriko.ini";
-        scores::UseSettingsPath(path_.string());
     }
     ~SettingsFileTest() override {
-        scores::UseSettingsPath("");
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -42,6 +40,8 @@ protected:
     }
     std::string Text() const { return fw::Cp932ToUtf8(Bytes()); }
     const fs::path& Path() const { return path_; }
+    // The settings file as the score board is handed it.
+    std::string File() const { return path_.string(); }
 
 private:
     fs::path folder_;

@@ -32,10 +32,6 @@ INSTANTIATE_TEST_SUITE_P(Scores, SettingsPathTest,
                                          PathCase{"/opt/.hidden", "/opt/.ini"},
                                          PathCase{"pomuriko", "pomuriko.ini"}));
 
-TEST(SettingsPath, LiesBesideTheRunningExecutable) {
-    EXPECT_EQ(scores::SettingsPath(), SETTINGS_OF_THIS_TEST);
-}
-
 // Worked by hand: the weighted sum 2·T1 + 3·T2 + 5·T3 + 7·T4 + 11·T5, divided
 // by 3 toward zero, less 1500.
 TEST(CheckValue, WorkedValues) {
@@ -122,7 +118,7 @@ class ScoreSequenceTest : public SettingsFileTest, public testing::WithParamInte
 
 TEST_P(ScoreSequenceTest, LoadsVerifiesAndStores) {
     Put(GetParam().file);
-    EXPECT_EQ(scores::RunScoreSequence(), GetParam().loaded);
+    EXPECT_EQ(scores::RunScoreSequence(File()), GetParam().loaded);
     EXPECT_EQ(Text(), GetParam().after);
 }
 
@@ -130,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreSequenceTest, testing::ValuesIn(kSequenceC
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, BackgroundNumberReadAndWrittenAlone) {
-    EXPECT_EQ(scores::ReadBackgroundNo(), 0) << "no file";
+    EXPECT_EQ(scores::ReadBackgroundNo(File()), 0) << "no file";
     Put(DefaultRows() + Check(52500));
-    EXPECT_EQ(scores::ReadBackgroundNo(), 0) << "no Color section";
-    scores::WriteBackgroundNo(4);
-    EXPECT_EQ(scores::ReadBackgroundNo(), 4);
+    EXPECT_EQ(scores::ReadBackgroundNo(File()), 0) << "no Color section";
+    scores::WriteBackgroundNo(File(), 4);
+    EXPECT_EQ(scores::ReadBackgroundNo(File()), 4);
     EXPECT_EQ(Text(), DefaultRows() + Check(52500) + "[Color]\r\nNum=4\r\n");
 }
 

@@ -40,9 +40,9 @@ TEST(ScoreMessage, EmptyNameEndsTheLineAfterMouse) {
 TEST_F(SettingsFileTest, MessageAfterTwoGames) {
     Put(FileOf(scores::DefaultScoreTable));
     const auto keepDefault = [](const std::string&, const std::string&, const std::string& name) { return name; };
-    scores::EnterRanking(3056, keepDefault);
-    scores::EnterRanking(2999, keepDefault);
-    EXPECT_EQ(scores::ScoreMessage(scores::RunScoreSequence()),
+    scores::EnterRanking(File(), 3056, keepDefault);
+    scores::EnterRanking(File(), 2999, keepDefault);
+    EXPECT_EQ(scores::ScoreMessage(scores::RunScoreSequence(File())),
               "\n1位 2.99s  マウスぼく\n2位 3.00s  マウスパパ\n3位 3.05s  マウスぼく\n4位 4.00s  マウスママ\n"
               "5位 5.00s  マウスあに");
 }

@@ -29,7 +29,7 @@ private slots:
 void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
     QTemporaryDir folder;
     const std::string path = folder.filePath("pomuriko.ini").toStdString();
-    scores::UseSettingsPath(path);
+    UseSettingsPath(path);
 
     int argc = 0;
     fw::TApplication application(argc, nullptr);
@@ -85,7 +85,7 @@ void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
                         "[3]\r\nName=\x82\xbd\x82\xeb\x82\xa4\r\nTime=4500\r\n"
                         "[Check]\r\nNum=45666\r\n"));
 
-    scores::UseSettingsPath("");
+    UseSettingsPath("");
 }
 
 QTEST_MAIN(ScoresWindowTest)

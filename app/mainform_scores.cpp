@@ -6,10 +6,10 @@
 #include "scores/ranking.h"
 #include "scores/score_text.h"
 
-void TMainForm::EnterRanking() { scores::EnterRanking(Game.ElapsedMs, fw::InputBox); }
+void TMainForm::EnterRanking() { scores::EnterRanking(SettingsPath(), Game.ElapsedMs, fw::InputBox); }
 
 void TMainForm::ScoreClick(QObject* /*Sender*/) {
     // The file is let go before the box opens.
-    const scores::ScoreTable loaded = scores::RunScoreSequence();
+    const scores::ScoreTable loaded = scores::RunScoreSequence(SettingsPath());
     fw::ShowMessage(scores::ScoreMessage(loaded));
 }

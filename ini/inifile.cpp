@@ -1,7 +1,7 @@
-#include "framework/inifile.h"
+#include "ini/inifile.h"
 
-#include "framework/cp932.h"
-#include "framework/error.h"
+#include "ini/cp932.h"
+#include "ini/error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

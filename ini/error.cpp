@@ -1,4 +1,4 @@
-#include "framework/error.h"
+#include "ini/error.h"
 
 namespace fw {
 

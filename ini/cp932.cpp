@@ -1,4 +1,4 @@
-#include "framework/cp932.h"
+#include "ini/cp932.h"
 
 #include <iconv.h>
 

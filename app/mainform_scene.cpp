@@ -8,8 +8,8 @@
 
 namespace {
 
-// The sprite members in loading order, matching scene::kSpriteFiles.
-constexpr std::array<std::unique_ptr<fw::TBitmap> TMainForm::*, scene::kSpriteFiles.size()> kSpriteMembers = {
+// The sprite members in loading order, matching game::kSpriteFiles.
+constexpr std::array<std::unique_ptr<fw::TBitmap> TMainForm::*, game::kSpriteFiles.size()> kSpriteMembers = {
     &TMainForm::MouseBitmap1,    &TMainForm::MouseBitmap2,    &TMainForm::MouseBitmap3,
     &TMainForm::ChestnutBitmap1, &TMainForm::ChestnutBitmap2, &TMainForm::ChestnutBitmap3,
     &TMainForm::ChestnutBitmap4, &TMainForm::ChestnutBitmap5, &TMainForm::ChestnutBitmap6,
@@ -24,17 +24,16 @@ void TMainForm::LoadSprites() {
     for (std::size_t i = 0; i < kSpriteMembers.size(); ++i) {
         auto& sprite = this->*kSpriteMembers[i];
         sprite = std::make_unique<fw::TBitmap>();
-        sprite->LoadFromFile(scene::kSpriteFiles[i]);
+        sprite->LoadFromFile(game::kSpriteFiles[i]);
     }
 }
 
 void TMainForm::DrawScene() {
-    scene::Sprites sprites;
-    sprites.Mouse = {MouseBitmap1.get(), MouseBitmap2.get(), MouseBitmap3.get()};
-    sprites.Chestnut = {ChestnutBitmap1.get(), ChestnutBitmap2.get(), ChestnutBitmap3.get(),
-                        ChestnutBitmap4.get(), ChestnutBitmap5.get(), ChestnutBitmap6.get()};
-    scene::ComposeScene(GameImage->Canvas(), GameImage->ClientRect(), sprites, BackgroundNo, Game.ClickCount,
-                        Game.MouseTop);
+    const scene::Sprites sprites = {MouseBitmap1.get(),    MouseBitmap2.get(),    MouseBitmap3.get(),
+                                    ChestnutBitmap1.get(), ChestnutBitmap2.get(), ChestnutBitmap3.get(),
+                                    ChestnutBitmap4.get(), ChestnutBitmap5.get(), ChestnutBitmap6.get()};
+    scene::ComposeScene(GameImage->Canvas(), GameImage->ClientRect(), sprites,
+                        game::LayoutScene(Game.ClickCount, Game.MouseTop, BackgroundNo));
     // The visible image changes in one copy, so it never shows a half-drawn
     // scene; the copy also asks it to repaint.
     BackImage->Canvas().CopyRect(BackImage->ClientRect(), GameImage->Canvas(), GameImage->ClientRect());

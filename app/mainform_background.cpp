@@ -7,7 +7,7 @@ void TMainForm::SetBackground(std::int32_t number) {
     // The number is in force before the write: should the write fail, the new
     // colour still shows from the next redraw while the file keeps the old one.
     BackgroundNo = number;
-    scores::WriteBackgroundNo(number);
+    scores::WriteBackgroundNo(SettingsPath(), number);
     DrawScene();
 }
 

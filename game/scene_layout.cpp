@@ -1,0 +1,33 @@
+#include "game/scene_layout.h"
+
+namespace game {
+
+namespace {
+constexpr int kClicksPerChestnut = 5;
+constexpr std::int32_t kLastClick = 30;
+}  // namespace
+
+std::optional<Color> BackgroundColor(std::int32_t backgroundNo) {
+    static constexpr std::array<Color, 6> kColors = {kSilver, kAqua, kGreen, kOlive, kWhite, kYellow};
+    if (backgroundNo < 0 || backgroundNo >= static_cast<std::int32_t>(kColors.size())) return std::nullopt;
+    return kColors[static_cast<std::size_t>(backgroundNo)];
+}
+
+SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int32_t backgroundNo) {
+    SceneLayout layout;
+    layout.Background = BackgroundColor(backgroundNo);
+    layout.MouseTop = mouseTop;
+    if (clickCount < kLastClick) {
+        const int bites = clickCount < kClicksPerChestnut ? 0 : clickCount / kClicksPerChestnut;
+        layout.ChestnutSprite = kFirstChestnutSprite + bites;
+    }
+    if (clickCount == kLastClick) {
+        layout.MouseSprite = kFirstMouseSprite + 2;
+    } else if (clickCount < kLastClick) {
+        // A negative count leaves a remainder of -1 and so counts as even.
+        layout.MouseSprite = kFirstMouseSprite + (clickCount % 2 == 1 ? 1 : 0);
+    }
+    return layout;
+}
+
+}  // namespace game
