@@ -1,26 +1,21 @@
 #pragma once
 // The About box: the icon, the program's name and version, two credit lines
-// and an OK button. It is built once, hidden, and shown again each time.
+// and an OK button. It is built once, hidden, and shown again each time; it
+// has no handlers and no state of its own.
 #include "framework/forms.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 class TAboutBox : public fw::TForm {
-    Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    TAboutBox();
 
-    QWidget* Panel1 = nullptr;
-    QLabel* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Copyright = nullptr;
-    QPushButton* OKButton = nullptr;
-    QLabel* Rights = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+private:
+    fw::TControl& Panel1;
+    fw::TControl& ProgramIcon;
+    fw::TLabel& ProductName;
+    fw::TLabel& Version;
+    fw::TLabel& Copyright;
+    fw::TButton& OKButton;
+    fw::TLabel& Rights;
 };
 
 extern TAboutBox* AboutBox;

@@ -1,93 +1,79 @@
 #pragma once
 // The main window: the scene, the button the player hammers, the time, the
-// notices and the menu. Handlers stay short and call into their subsystem;
-// their bodies live beside the subsystem they belong to (game/, scene/, scores/).
+// notices and the menu. Its definition is data (app/definitions.cpp); this
+// class adds the handlers, each a few lines that call into its subsystem.
 #include "framework/forms.h"
 #include "framework/graphics.h"
-#include "framework/sound.h"
 #include "game/game.h"
+#include "scores/ranking.h"
 
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class TMainForm : public fw::TForm {
-    Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // What the window needs from outside, handed in when it is made, so that
+    // tests need no sound card, no wall clock, no real dialog and no file of
+    // the program's own.
+    struct Services {
+        std::string SettingsFile;
+        std::function<std::int32_t()> GameClock;
+        std::function<void(const std::string&)> PlaySound;
+        scores::NamePrompt AskName;
+        std::function<void()> ShowAbout;
+    };
+    // The program's own services: the settings file beside the executable, the
+    // wall clock, the sound thread, the input box and the About box.
+    static Services ProgramServices();
+
+    explicit TMainForm(Services services);
     ~TMainForm() override;
 
-    // Components of the window definition, bound by name when the window is built.
-    QMenuBar* MainMenu = nullptr;
-    QMenu* FileMenu = nullptr;
-    QAction* FileStartMenu = nullptr;
-    QAction* FileExitMenu = nullptr;
-    QMenu* HelpMenu = nullptr;
-    QAction* HelpAboutMenu = nullptr;
-    QLabel* Time_Clock = nullptr;
-    QAction* Score = nullptr;
-    QPushButton* ClickButton = nullptr;
-    QPushButton* Restart = nullptr;
-    fw::TImage* BackImage = nullptr;
-    fw::TImage* GameImage = nullptr;
-    QLabel* ClearLabel = nullptr;
-    QAction* G1 = nullptr;
-    QAction* A1 = nullptr;
-    QAction* S1 = nullptr;
-    QAction* T1 = nullptr;
-    QAction* W1 = nullptr;
-    QLabel* OshokujiLabel = nullptr;
-
-    // Event handlers.
-    void click_count(QObject* Sender);
-    void FormCreate(QObject* Sender);
-    void FileExitMenuClick(QObject* Sender);
-    void FileStartMenuClick(QObject* Sender);
-    void HelpAboutMenuClick(QObject* Sender);
-    void ScoreClick(QObject* Sender);
-    void A1Click(QObject* Sender);
-    void G1Click(QObject* Sender);
-    void S1Click(QObject* Sender);
-    void T1Click(QObject* Sender);
-    void W1Click(QObject* Sender);
+    // Event handlers, bound by name from the definition.
+    void click_count(fw::TObject* Sender);
+    void FormCreate(fw::TObject* Sender);
+    void FileExitMenuClick(fw::TObject* Sender);
+    void FileStartMenuClick(fw::TObject* Sender);
+    void HelpAboutMenuClick(fw::TObject* Sender);
+    void ScoreClick(fw::TObject* Sender);
+    void A1Click(fw::TObject* Sender);
+    void G1Click(fw::TObject* Sender);
+    void S1Click(fw::TObject* Sender);
+    void T1Click(fw::TObject* Sender);
+    void W1Click(fw::TObject* Sender);
 
     void DrawScene();
-    void DrawTransparent(fw::TCanvas& target, fw::TBitmap& sprite, fw::TColor keyColor, int x, int y);
+    void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y);
     void EnterRanking();
 
-    // ClickCount, ElapsedMs, StartMs, EndMs and MouseTop of the running game.
-    game::GameState Game;
-    std::int32_t BackgroundNo = 0;
-
-    std::unique_ptr<fw::TBitmap> MouseBitmap1;
-    std::unique_ptr<fw::TBitmap> MouseBitmap2;
-    std::unique_ptr<fw::TBitmap> MouseBitmap3;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap1;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap2;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap3;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap4;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap5;
-    std::unique_ptr<fw::TBitmap> ChestnutBitmap6;
-
-    // Outside services, replaceable so that tests need no sound card and no
-    // waiting for the wall clock.
-    std::function<std::int32_t()> ReadGameClock = game::GameClockMs;
-    std::function<void(const std::string&)> PlaySound = fw::PlaySoundAsync;
+    // What the tests look at; nothing outside changes it.
+    const game::GameState& Game() const { return Game_; }
+    std::int32_t BackgroundNo() const { return BackgroundNo_; }
+    // The sprite at a place of game::kSpriteFiles: null until start-up made it.
+    const fw::TBitmap* Sprite(std::size_t index) const { return Sprites_.at(index).get(); }
 
 private:
     void LoadSprites();
     void SetBackground(std::int32_t number);
+
+    Services Services_;
+
+    fw::TLabel& Time_Clock;
+    fw::TButton& ClickButton;
+    fw::TButton& Restart;
+    fw::TImage& BackImage;
+    fw::TImage& GameImage;
+    fw::TLabel& ClearLabel;
+    fw::TLabel& OshokujiLabel;
+
+    // ClickCount, ElapsedMs, StartMs, EndMs and MouseTop of the running game.
+    game::GameState Game_;
+    std::int32_t BackgroundNo_ = 0;
+    // The mice and the chestnuts, in the order of game::kSpriteFiles.
+    std::array<std::unique_ptr<fw::TBitmap>, 9> Sprites_;
 };
 
 extern TMainForm* MainForm;
-
-// Where the settings file lies: beside the running executable, unless a test
-// pointed it elsewhere.
-std::string SettingsPath();
-void UseSettingsPath(std::string path);

@@ -3,19 +3,21 @@
 // and the error report.
 #include "framework/forms.h"
 
-#include <QApplication>
-#include <QString>
-
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
 
 // The error report's text: the message, with "." added when its last byte in
 // Shift-JIS sorts after ".".
-QString ErrorReportText(const std::string& message);
+std::string ErrorReportText(const std::string& message);
+
+// The running program's own file, for the settings file beside it.
+std::string ExecutablePath();
 
 class TApplication {
 public:
@@ -24,22 +26,25 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Starts the window system, unless a QApplication exists already (tests).
+    // Starts the window system, unless the toolkit is running already (tests).
     void Initialize();
 
-    QString Title() const { return title_; }
-    void Title(const QString& title);
+    std::string Title() const { return title_; }
+    void Title(const std::string& title);
 
-    // Builds a window, stores it in |reference| and runs its creation handler
-    // inside the guard. The first window created is the main window.
-    template <class Form>
-    void CreateForm(Form*& reference) {
-        auto* form = new Form();
-        reference = form;
-        forms_.push_back(form);
-        if (mainForm_ == nullptr) mainForm_ = form;
-        if (form->OnCreate) Guarded([form] { form->OnCreate(form); });
+    // Builds a window with |args|, stores it in |reference| and runs its
+    // creation handler inside the guard. The first window created is the main
+    // window. Windows belong to the application and live until it ends.
+    template <class Form, class... Args>
+    void CreateForm(Form*& reference, Args&&... args) {
+        auto form = std::make_unique<Form>(std::forward<Args>(args)...);
+        reference = form.get();
+        Adopt(std::move(form));
+        reference->RunCreateHandler();
     }
+
+    // Runs |task| once, after the main window's first frame is on screen.
+    void AfterFirstPaint(std::function<void()> task);
 
     // Shows the main window and hands events to the handlers until it is closed.
     void Run();
@@ -49,15 +54,17 @@ public:
     void ShowException(const std::exception& error);
     void ShowException(const std::string& message);
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
 private:
+    void Adopt(std::unique_ptr<TForm> form);
+
+    struct Native;
     int& argc_;
     char** argv_;
-    std::unique_ptr<QApplication> ownApp_;
-    QString title_;
-    TForm* mainForm_ = nullptr;
-    std::vector<TForm*> forms_;
+    std::unique_ptr<Native> native_;
+    std::string title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;

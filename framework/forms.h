@@ -1,68 +1,180 @@
 #pragma once
-// Windows built from a definition, with their events bound to handlers that
-// run inside the handler guard.
-#include <QAbstractButton>
-#include <QAction>
-#include <QWidget>
+// Windows built from a definition (framework/definition.h), their controls
+// and menu items, and the binding of events to handlers by name. Every
+// handler runs inside the handler guard. No toolkit type shows here: each
+// toolkit keeps its own widgets behind the Native parts.
+#include "framework/definition.h"
+#include "framework/graphics.h"
 
-#include <exception>
 #include <functional>
-
-class QEventLoop;
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
+class TObject {
+public:
+    virtual ~TObject();
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    const std::string& Name() const { return name_; }
 
-// Runs one handler. An error that leaves it is reported to the player and
-// goes no further: no exception may unwind through Qt's event loop.
+protected:
+    explicit TObject(std::string name) : name_(std::move(name)) {}
+
+private:
+    std::string name_;
+};
+
+// A handler: it is told which control or menu item raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Runs one handler. An error that leaves it is reported to the player and goes
+// no further: no exception may unwind through the toolkit's event loop.
 void Guarded(const std::function<void()>& handler) noexcept;
 
-class TForm : public QWidget {
-    Q_OBJECT
+class TForm;
+
+class TControl : public TObject {
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    struct Native;  // the toolkit's side of the control
+    TControl(std::string name, std::unique_ptr<Native> native);
+    ~TControl() override;
+
+    bool Visible() const;
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    void SetVisible(bool visible);
+    void SetFocus();
+    bool Focused() const;
+    // Where the control stands on its parent, in design pixels.
+    TRect BoundsRect() const;
+
+    Native& native() const { return *native_; }
+
+private:
+    std::unique_ptr<Native> native_;
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    std::string Caption() const;
+    // The label keeps its top-left corner and takes the size of its caption.
+    void SetCaption(const std::string& caption);
+};
+
+class TButton : public TControl {
+public:
+    TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult);
+    std::string Caption() const;
+    // Presses the button as the player would: its click handler runs inside
+    // the guard, and a button with a modal result then closes a modal form.
+    // The toolkit calls this for every press.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+private:
+    TForm& form_;
+    int modalResult_;
+};
+
+// An image control. Its canvas is a picture of the control's design size with
+// a white brush; the control shows that picture scaled to the screen without
+// smoothing, so pixel art stays crisp at any scale factor.
+class TImage : public TControl {
+public:
+    TImage(std::string name, std::unique_ptr<Native> native, int width, int height);
+    TCanvas& Canvas() { return canvas_; }
+    const TCanvas& Canvas() const { return canvas_; }
+    TRect ClientRect() const { return {0, 0, picture_.Width, picture_.Height}; }
+    const TPicture& Picture() const { return picture_; }
+
+private:
+    TPicture picture_;
+    TCanvas canvas_;
+};
+
+class TMenuItem : public TObject {
+public:
+    struct Native;
+    TMenuItem(std::string name, std::unique_ptr<Native> native);
+    ~TMenuItem() override;
+    std::string Caption() const;
+    // Chooses the item as the player would, running its click handler inside
+    // the guard. The toolkit calls this for every choice.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+    Native& native() const { return *native_; }
+
+private:
+    std::unique_ptr<Native> native_;
+};
+
+class TForm : public TObject {
+public:
+    struct Native;
+    // Builds the window and every control and menu item of |definition|,
+    // hidden. The definition must outlive the form.
+    explicit TForm(const TFormDef& definition);
     ~TForm() override;
 
-    // Runs once, inside the guard, after the window and its controls are built.
-    std::function<void(QObject*)> OnCreate;
+    const TFormDef& Definition() const { return definition_; }
 
+    // The controls and menu items by the names of the definition. Asking for a
+    // name the definition lacks, or for the wrong kind, is a programming error
+    // and throws std::logic_error.
+    TLabel& Label(std::string_view name) const;
+    TButton& Button(std::string_view name) const;
+    TImage& Image(std::string_view name) const;
+    TMenuItem& MenuItem(std::string_view name) const;
+    TControl* FindControl(std::string_view name) const;
+    TMenuItem* FindMenuItem(std::string_view name) const;
+
+    // Binds every event of the definition to the handler of its name; called
+    // by a form class once, from its constructor. A handler name that is not
+    // given is a programming error and throws std::logic_error.
+    void BindHandlers(std::vector<std::pair<std::string_view, TNotifyEvent>> handlers);
+    // Runs the creation handler inside the guard; the application does this
+    // once the window is built, before it is first shown.
+    void RunCreateHandler();
+
+    void Show();
+    bool Visible() const;
     void Close();
     // Shows the window modal to the whole application and returns its modal
     // result once it is closed or a button with a modal result is pressed.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
-    bool IsModalShowing() const { return modalLoop_ != nullptr; }
+    bool IsModalShowing() const;
 
-    // Where the window first opens: at its designed place, or centred on the
-    // screen; after that it opens wherever it was last.
-    bool CenterOnFirstShow = false;
-
-protected:
-    void PlaceBeforeFirstShow();
-    void closeEvent(QCloseEvent* event) override;
+    Native& native() const { return *native_; }
 
 private:
-    QEventLoop* modalLoop_ = nullptr;
+    const TFormDef& definition_;
+    std::unique_ptr<Native> native_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<std::unique_ptr<TMenuItem>> menuItems_;
+    TNotifyEvent onCreate_;
     int modalResult_ = mrNone;
-    bool shownBefore_ = false;
 };
 
-// Binds a click of a button or a menu item to a handler of a form. The handler
-// is called with the control as its sender, inside the guard.
-template <class Form>
-void BindClick(QAbstractButton* control, Form* form, void (Form::*handler)(QObject*)) {
-    QObject::connect(control, &QAbstractButton::clicked, form,
-                     [form, handler, control] { Guarded([&] { (form->*handler)(control); }); });
-}
-
-template <class Form>
-void BindClick(QAction* control, Form* form, void (Form::*handler)(QObject*)) {
-    QObject::connect(control, &QAction::triggered, form,
-                     [form, handler, control] { Guarded([&] { (form->*handler)(control); }); });
-}
+namespace detail {
+// What a toolkit fills in when it builds a form: the controls and menu items
+// in definition order.
+struct FormParts {
+    std::vector<std::unique_ptr<TControl>>& Controls;
+    std::vector<std::unique_ptr<TMenuItem>>& MenuItems;
+};
+// Builds the window of |form| from its definition, hidden. One per toolkit.
+std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts);
+}  // namespace detail
 
 }  // namespace fw

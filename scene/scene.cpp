@@ -1,46 +1,51 @@
 #include "scene/scene.h"
 
+#include <algorithm>
+
 namespace scene {
 
 namespace {
 
-void DrawSprite(fw::TCanvas& canvas, const fw::TBitmap* sprite, int x, int y) {
+void Put(fw::TCanvas& canvas, const fw::TBitmap* sprite, int x, int y, const DrawSprite& draw) {
     if (sprite == nullptr || sprite->Empty()) return;
-    DrawTransparent(canvas, *sprite, sprite->Canvas().Pixel(0, 0), x, y);
+    draw(canvas, *sprite, sprite->Canvas().Pixel(0, 0), x, y);
 }
 
 }  // namespace
 
 void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {
-    QImage& picture = target.Picture();
-    const QRect area = QRect(x, y, sprite.Width(), sprite.Height()).intersected(picture.rect());
-    if (sprite.Empty() || area.isEmpty()) return;
-    const QImage& source = sprite.Image();
-    const QRgb key = fw::ToQRgb(keyColor) & 0x00FFFFFF;
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y));
-        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(row));
-        for (int column = area.left(); column <= area.right(); ++column) {
-            const QRgb pixel = from[column - x] & 0x00FFFFFF;
+    fw::TPicture& picture = target.Picture();
+    const fw::TPicture& source = sprite.Picture();
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + source.Width, picture.Width);
+    const int bottom = std::min(y + source.Height, picture.Height);
+    if (source.Empty() || left >= right || top >= bottom) return;
+    const std::uint32_t key = fw::PixelOf(keyColor) & 0x00FFFFFF;
+    for (int row = top; row < bottom; ++row) {
+        const std::uint32_t* from = source.Line(row - y);
+        std::uint32_t* to = picture.Line(row);
+        for (int column = left; column < right; ++column) {
+            const std::uint32_t pixel = from[column - x] & 0x00FFFFFF;
             if (pixel != key) to[column] = pixel | 0xFF000000;
         }
     }
     target.Changed();
 }
 
-void ComposeScene(fw::TCanvas& canvas, const QRect& clientRect, const Sprites& sprites,
-                  const game::SceneLayout& layout) {
+void ComposeScene(fw::TCanvas& canvas, const fw::TRect& clientRect, const Sprites& sprites,
+                  const game::SceneLayout& layout, const DrawSprite& draw) {
     if (layout.Background) {
         canvas.BrushColor = *layout.Background;
         canvas.PenColor = *layout.Background;
     }
     canvas.FillRect(clientRect);
     if (layout.ChestnutSprite) {
-        DrawSprite(canvas, sprites[static_cast<std::size_t>(*layout.ChestnutSprite)], layout.ChestnutLeft,
-                   layout.ChestnutTop);
+        Put(canvas, sprites[static_cast<std::size_t>(*layout.ChestnutSprite)], layout.ChestnutLeft,
+            layout.ChestnutTop, draw);
     }
     if (layout.MouseSprite) {
-        DrawSprite(canvas, sprites[static_cast<std::size_t>(*layout.MouseSprite)], layout.MouseLeft, layout.MouseTop);
+        Put(canvas, sprites[static_cast<std::size_t>(*layout.MouseSprite)], layout.MouseLeft, layout.MouseTop, draw);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace scene {
 
@@ -19,14 +20,17 @@ constexpr int kSceneHeight = game::kSceneHeight;
 using Sprites = std::array<const fw::TBitmap*, game::kSpriteFiles.size()>;
 
 // Draws |sprite| with its top-left corner at (x, y), leaving the target as it
-// was wherever the sprite has |keyColor|. The canvas's copy mode and colours
-// are not touched.
+// was wherever the sprite has |keyColor|. The canvas's colours are not touched.
 void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y);
+
+// How a sprite goes onto the canvas: DrawTransparent, or the window's own
+// operation of that name, which hands over to it.
+using DrawSprite = std::function<void(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y)>;
 
 // Composes the whole scene on |canvas| as |layout| has it: background,
 // chestnut, then the mouse over it. Each sprite's key colour is its own
 // top-left pixel, read at every draw.
-void ComposeScene(fw::TCanvas& canvas, const QRect& clientRect, const Sprites& sprites,
-                  const game::SceneLayout& layout);
+void ComposeScene(fw::TCanvas& canvas, const fw::TRect& clientRect, const Sprites& sprites,
+                  const game::SceneLayout& layout, const DrawSprite& draw = DrawTransparent);
 
 }  // namespace scene

@@ -1,4 +1,4 @@
-#include "framework/fonts.h"
+#include "framework/qt/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -36,5 +36,7 @@ QFont FitFontToWidth(const QFont& font, const QString& caption, int designedWidt
     narrowed.setStretch(std::max(50, designedWidth * 100 / advance));
     return narrowed;
 }
+
+QPixmap ProgramIcon() { return QPixmap(QStringLiteral(":/pomuriko/icon/pomuriko.png")); }
 
 }  // namespace fw

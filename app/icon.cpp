@@ -1,3 +1,0 @@
-#include "app/icon.h"
-
-QPixmap ProgramIconPixmap() { return QPixmap(QStringLiteral(":/pomuriko/icon/pomuriko.png")); }

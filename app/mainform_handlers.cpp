@@ -1,0 +1,105 @@
+// The main window's handlers. Each is a few lines that call into its
+// subsystem: the game's rules, the scene, the score board.
+#include "app/mainform.h"
+
+#include "framework/dialogs.h"
+#include "game/scene_layout.h"
+#include "scene/scene.h"
+#include "scores/score_table.h"
+#include "scores/score_text.h"
+#include "scores/settings.h"
+
+namespace {
+const std::string kMunchSound = "./Tools/musha.wav";
+}  // namespace
+
+void TMainForm::FormCreate(fw::TObject* /*Sender*/) {
+    BackgroundNo_ = scores::ReadBackgroundNo(Services_.SettingsFile);
+    Game_.ClickCount = 0;
+    Game_.MouseTop = 0;
+    LoadSprites();
+    DrawScene();
+}
+
+void TMainForm::click_count(fw::TObject* /*Sender*/) {
+    Services_.PlaySound(kMunchSound);
+
+    if (Game_.ClickCount == 0) OshokujiLabel.Show();
+    if (Game_.Click(Services_.GameClock) == game::ClickOutcome::Finished) {
+        OshokujiLabel.Hide();
+        ClearLabel.Show();
+        Time_Clock.SetCaption(game::FormatGameTime(Game_.ElapsedMs));
+        Time_Clock.Show();
+        Restart.Show();
+        ClickButton.Hide();
+        // The finished scene stands behind the name prompt.
+        DrawScene();
+        EnterRanking();
+    }
+    DrawScene();
+}
+
+void TMainForm::FileStartMenuClick(fw::TObject* /*Sender*/) {
+    Game_.NewGame();
+    ClearLabel.Hide();
+    Time_Clock.Hide();
+    Restart.Hide();
+    ClickButton.Show();
+    OshokujiLabel.Hide();
+    DrawScene();
+}
+
+void TMainForm::FileExitMenuClick(fw::TObject* /*Sender*/) { Close(); }
+
+void TMainForm::HelpAboutMenuClick(fw::TObject* /*Sender*/) { Services_.ShowAbout(); }
+
+void TMainForm::EnterRanking() {
+    scores::EnterRanking(Services_.SettingsFile, Game_.ElapsedMs, Services_.AskName);
+}
+
+void TMainForm::ScoreClick(fw::TObject* /*Sender*/) {
+    // The file is let go before the box opens.
+    const scores::ScoreTable loaded = scores::RunScoreSequence(Services_.SettingsFile);
+    fw::ShowMessage(scores::ScoreMessage(loaded));
+}
+
+void TMainForm::SetBackground(std::int32_t number) {
+    // The number is in force before the write: should the write fail, the new
+    // colour still shows from the next redraw while the file keeps the old one.
+    BackgroundNo_ = number;
+    scores::WriteBackgroundNo(Services_.SettingsFile, number);
+    DrawScene();
+}
+
+void TMainForm::S1Click(fw::TObject* /*Sender*/) { SetBackground(0); }
+void TMainForm::A1Click(fw::TObject* /*Sender*/) { SetBackground(1); }
+void TMainForm::G1Click(fw::TObject* /*Sender*/) { SetBackground(2); }
+void TMainForm::T1Click(fw::TObject* /*Sender*/) { SetBackground(3); }
+void TMainForm::W1Click(fw::TObject* /*Sender*/) { SetBackground(4); }
+
+void TMainForm::LoadSprites() {
+    // Each bitmap exists before its file is read: when a file fails, the ones
+    // before it stay loaded, the failing one stays empty and the rest are
+    // never made.
+    for (std::size_t i = 0; i < Sprites_.size(); ++i) {
+        Sprites_[i] = std::make_unique<fw::TBitmap>();
+        Sprites_[i]->LoadFromFile(game::kSpriteFiles[i]);
+    }
+}
+
+void TMainForm::DrawScene() {
+    scene::Sprites sprites{};
+    for (std::size_t i = 0; i < Sprites_.size(); ++i) sprites[i] = Sprites_[i].get();
+    scene::ComposeScene(GameImage.Canvas(), GameImage.ClientRect(), sprites,
+                        game::LayoutScene(Game_.ClickCount, Game_.MouseTop, BackgroundNo_),
+                        [this](fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
+                            DrawTransparent(target, sprite, key, x, y);
+                        });
+    // The visible image changes in one copy, so it never shows a half-drawn
+    // scene; the copy also asks it to repaint.
+    BackImage.Canvas().CopyRect(BackImage.ClientRect(), GameImage.Canvas(), GameImage.ClientRect());
+}
+
+void TMainForm::DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {
+    scene::DrawTransparent(target, sprite, keyColor, x, y);
+}

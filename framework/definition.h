@@ -1,0 +1,107 @@
+#pragma once
+// Windows described as data: the form, its controls in painting order and its
+// menu tree, with events named by the handler they go to. The form layer
+// builds a window from such a definition and binds the handlers by name; the
+// tests read the same data to check what was built.
+#include <cstdint>
+#include <span>
+
+namespace fw {
+
+// 0x00BBGGRR, the layout stored in settings and used by the drawing rules.
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clWindowText = clBlack;
+constexpr TColor clBtnFace = 0xF0F0F0;
+// What a canvas answers for a pixel outside its picture.
+constexpr TColor clNone = -1;
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+// The family named in every definition. It is a Windows font; where it is
+// missing, an installed Japanese proportional Gothic stands in for it.
+inline constexpr const char* kDefaultFontFace = "ＭＳ Ｐゴシック";
+
+// Heights follow the Windows convention: a negative height is the character
+// height in pixels without internal leading. 0 takes the form's font.
+struct TFontDef {
+    int Height = 0;
+    bool Bold = false;
+    TColor Color = clWindowText;
+};
+
+enum class TControlKind {
+    Image,   // a picture with a canvas, filling its parent when AlignClient
+    Label,   // takes the size of its caption, keeping its top-left corner
+    Button,  // a push button, a window of its own above images and labels
+    Panel,   // a bevelled frame that holds the controls naming it as parent
+    Icon,    // the program's icon, scaled into its rectangle
+};
+
+struct TControlDef {
+    const char* Name;
+    TControlKind Kind;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+    const char* Caption = "";
+    TFontDef Font{};
+    // The background; ignored where Transparent.
+    TColor Color = clWhite;
+    bool Transparent = true;
+    bool Visible = true;
+    // Place in the tab order, -1 for none.
+    int TabOrder = -1;
+    bool AlignClient = false;
+    // The handler of a click, by name; nullptr for none.
+    const char* OnClick = nullptr;
+    // A button that closes a modal form with this result.
+    int ModalResult = mrNone;
+    // The button that Enter presses wherever the focus is.
+    bool Default = false;
+    // The panel the control lies on, by name; nullptr for the form itself.
+    const char* Parent = nullptr;
+};
+
+// One item of the menu tree, depth first: Depth 0 stands on the menu bar, an
+// item is a drop-down or submenu when the next item is one level deeper, and
+// an item without children runs its handler.
+struct TMenuItemDef {
+    const char* Name;
+    const char* Caption;
+    int Depth;
+    const char* OnClick = nullptr;
+};
+
+enum class TBorderStyle {
+    ToolWindow,  // small caption, close box only, fixed size
+    Dialog,      // dialog frame, close box only, fixed size, no icon
+};
+
+struct TFormDef {
+    const char* Name;
+    const char* Caption;
+    TBorderStyle Border;
+    int ClientWidth;
+    int ClientHeight;
+    // Where the outer window's top-left corner first stands, unless Centered.
+    int Left;
+    int Top;
+    bool Centered;
+    TColor Color;
+    TFontDef Font;
+    bool ShowIcon;
+    std::span<const TControlDef> Controls;
+    std::span<const TMenuItemDef> Menu;
+    // The creation handler by name, run once the window is built; nullptr for none.
+    const char* OnCreate = nullptr;
+};
+
+}  // namespace fw

@@ -1,0 +1,41 @@
+#pragma once
+// The Qt side of the form layer: the widget behind each control, the action
+// behind each menu item and the window behind each form. Only the form layer
+// and the tests of its Qt side see these.
+#include "framework/application.h"
+#include "framework/forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <memory>
+
+struct fw::TControl::Native {
+    QWidget* Widget = nullptr;
+};
+
+struct fw::TMenuItem::Native {
+    QAction* Action = nullptr;
+};
+
+struct fw::TForm::Native {
+    // Owned here: the window and, through Qt's parents, all its widgets.
+    std::unique_ptr<QWidget> Window;
+    QEventLoop* ModalLoop = nullptr;
+    bool ShownBefore = false;
+};
+
+struct fw::TApplication::Native {
+    std::unique_ptr<QApplication> OwnApp;
+    std::function<void()> AfterFirstPaint;
+};
+
+namespace fw::qt {
+
+inline QWidget* WidgetOf(const TControl& control) { return control.native().Widget; }
+inline QAction* ActionOf(const TMenuItem& item) { return item.native().Action; }
+inline QWidget* WindowOf(const TForm& form) { return form.native().Window.get(); }
+
+}  // namespace fw::qt
