@@ -5,6 +5,7 @@
 #include "ini/error.h"
 #include "framework/graphics.h"
 #include "fuzz/fuzz_support.h"
+#include "scene/scene.h"
 
 #include <cstdint>
 #include <string>
@@ -25,24 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Expect(!sprite.Empty(), "a load that succeeded gave no picture");
-    Expect(sprite.Image().format() == QImage::Format_RGB32, "a picture in another format than the canvases use");
+    Expect(sprite.Picture().Pixels.size() == std::size_t(sprite.Width()) * std::size_t(sprite.Height()),
+           "a picture whose pixels do not fill its size");
     Expect(std::int64_t{sprite.Width()} * sprite.Height() <= fw::kMaxBitmapPixels, "a picture above the size limit");
 
-    // What the scene does with a sprite: its key colour, the mask and a
-    // transparent draw onto a small scene, cut at the scene's edge. Only for
-    // pictures of a sprite's size: on the largest ones the pixel loops
-    // would take seconds an input and starve the search.
+    // What the scene does with a sprite: its key colour and a transparent
+    // draw onto a small scene, cut at the scene's edge. Only for pictures of
+    // a sprite's size: on the largest ones the pixel loops would take
+    // seconds an input and starve the search.
     if (std::int64_t{sprite.Width()} * sprite.Height() > 256 * 256) return 0;
-    const fw::TColor key = sprite.Canvas().Pixel(0, 0);
-    fw::TBitmap mask;
-    mask.Assign(sprite);
-    mask.Canvas().BrushColor = key | 0x02000000;
-    mask.SetMonochrome(true);
     fw::TBitmap scene;
     scene.SetSize(32, 24);
-    scene.Canvas().CopyMode = fw::cmSrcAnd;
-    scene.Canvas().Draw(-3, 5, mask);
-    scene.Canvas().CopyMode = fw::cmSrcPaint;
-    scene.Canvas().Draw(-3, 5, sprite);
+    scene::DrawTransparent(scene.Canvas(), sprite, sprite.Canvas().Pixel(0, 0), -3, 5);
     return 0;
 }

@@ -3,7 +3,7 @@
 // and run-length encoded pictures, whose rows the reader must unpack itself.
 //
 //   fuzz_seeds <folder>
-#include "tests/scene/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Configures (once) and builds the project into ./build.
+# Installs what is missing, then configures and builds a preset (default: the
+# game and every test, in ./build).
+#
+#   scripts/build.sh [preset] [extra build arguments]
 set -eu
 cd "$(dirname "$0")/.."
-"$(dirname "$0")/setup.sh"
-GEN=""
-command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build $GEN -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build build -j"$(nproc)" "$@"
+./scripts/setup.sh
+preset=${1:-default}
+[ $# -gt 0 ] && shift
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" "$@"

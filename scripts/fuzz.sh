@@ -3,28 +3,20 @@
 # bounded time, starting from the seed corpus and every input kept by earlier
 # runs. A crash, a sanitizer report, a hang, a run out of memory or an
 # allocation beyond the limit fails the script; the input that caused it is
-# left in build-fuzz/artifacts/ (reproduce: build-fuzz/<target> <file>).
+# left in build-fuzz/artifacts/ (reproduce: build-fuzz/fuzz/<target> <file>).
 #
 #   scripts/fuzz.sh              each target for FUZZ_SECONDS (default 60)
 #   FUZZ_SECONDS=600 scripts/fuzz.sh
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-./scripts/setup.sh
 
-BUILD=${POMURIKO_FUZZ_BUILD:-build-fuzz}
+BUILD=build-fuzz
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-JOBS=${POMURIKO_JOBS:-2}
-GEN=""
-command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
-
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" $GEN >/dev/null
-fi
-cmake --build "$BUILD" -j"$JOBS"
+./scripts/build.sh fuzz
 
 mkdir -p "$BUILD/corpus/settings" "$BUILD/corpus/bitmap" "$BUILD/artifacts"
-"$BUILD/fuzz_seeds" "$BUILD/seeds/bitmap"
+"$BUILD/fuzz/fuzz_seeds" "$BUILD/seeds/bitmap"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 # Reports name functions and lines when LLVM's symbolizer is there (package
@@ -46,7 +38,7 @@ run() {
     shift 4
     echo "== $target: $SECONDS_EACH s"
     # The first folder collects what this run finds; the seed folders are only read.
-    "$BUILD/$target" "$BUILD/corpus/$name" "$@" \
+    "$BUILD/fuzz/$target" "$BUILD/corpus/$name" "$@" \
         -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$limit" \
         -max_len="$maxlen" -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target-" \
         2>"$BUILD/$target.log" || {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test.
+#
+#   scripts/test.sh [extra ctest arguments]
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/build.sh
-cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+./scripts/build.sh default
+ctest --preset default "$@"

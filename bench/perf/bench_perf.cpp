@@ -10,6 +10,7 @@
 //   bench_perf [--perf_table=FILE] [benchmark flags]
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/qt/native.h"
 #include "framework/sound.h"
 #include "game/game.h"
 #include "scores/settings.h"
@@ -92,8 +93,8 @@ void Summarise(benchmark::State& state, const std::string& name) {
 // Back to a fresh game between rounds, untimed, with the paint of the last
 // click done so that no work is left queued for the next one.
 void NewGameIfDue(TMainForm& form) {
-    if (form.Game.ClickCount < kTimedClicksPerGame) return;
-    fw::Guarded([&] { form.FileStartMenuClick(form.Restart); });
+    if (form.Game().ClickCount < kTimedClicksPerGame) return;
+    fw::Guarded([&] { form.FileStartMenuClick(&form.Button("Restart")); });
     QCoreApplication::processEvents();
 }
 
@@ -103,9 +104,9 @@ void BM_Click(benchmark::State& state) {
     TMainForm& form = *MainForm;
     for (auto _ : state) {
         NewGameIfDue(form);
-        const int before = form.Game.ClickCount;
-        Record(state, "click", TimeUs([&] { fw::Guarded([&] { form.click_count(form.ClickButton); }); }));
-        if (form.Game.ClickCount != before + 1) state.SkipWithError("a click was not counted");
+        const int before = form.Game().ClickCount;
+        Record(state, "click", TimeUs([&] { fw::Guarded([&] { form.click_count(&form.Button("ClickButton")); }); }));
+        if (form.Game().ClickCount != before + 1) state.SkipWithError("a click was not counted");
     }
     Summarise(state, "click");
 }
@@ -115,15 +116,16 @@ BENCHMARK(BM_Click)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->
 // the button, the handler runs, and the window repaints the new scene.
 void BM_ClickAndPaint(benchmark::State& state) {
     TMainForm& form = *MainForm;
-    const QPoint centre = form.ClickButton->rect().center();
+    QWidget* button = fw::qt::WidgetOf(form.Button("ClickButton"));
+    const QPoint centre = button->rect().center();
     for (auto _ : state) {
         NewGameIfDue(form);
-        const int before = form.Game.ClickCount;
+        const int before = form.Game().ClickCount;
         Record(state, "click+paint", TimeUs([&] {
-                   QTest::mouseClick(form.ClickButton, Qt::LeftButton, Qt::NoModifier, centre);
+                   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
                    QCoreApplication::processEvents();
                }));
-        if (form.Game.ClickCount != before + 1) state.SkipWithError("a click was not counted");
+        if (form.Game().ClickCount != before + 1) state.SkipWithError("a click was not counted");
     }
     Summarise(state, "click+paint");
 }
@@ -139,18 +141,15 @@ BENCHMARK(BM_SoundStart)->UseManualTime()->Iterations(kTimedClicksPerGame * kGam
 // DrawScene alone, through every stage of a game in turn.
 void BM_DrawScene(benchmark::State& state) {
     TMainForm& form = *MainForm;
-    std::array<std::pair<std::int32_t, std::int32_t>, game::kClicksPerGame + 1> stages{};
-    for (std::int32_t count = 1; count <= game::kClicksPerGame; ++count) {
-        stages[count] = {count, game::MouseTopAfter(count, stages[count - 1].second)};
-    }
-    std::size_t next = 0;
+    fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
     for (auto _ : state) {
-        std::tie(form.Game.ClickCount, form.Game.MouseTop) = stages[next];
-        next = (next + 1) % stages.size();
+        // The next stage, untimed: a click, or a new game after the last one.
+        if (form.Game().ClickCount == game::kClicksPerGame) fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
+        else fw::Guarded([&] { form.click_count(nullptr); });
         Record(state, "draw", TimeUs([&] { form.DrawScene(); }));
     }
     Summarise(state, "draw");
-    form.Game.NewGame();
+    fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
 }
 BENCHMARK(BM_DrawScene)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
 
@@ -192,17 +191,22 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     fw::TApplication application(qtArgc, argv);
     application.Initialize();
-    application.Title(QStringLiteral("ぽむりこ"));
+    application.Title("ぽむりこ");
     QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
-    QFile::remove(QString::fromStdString(SettingsPath()));
-    application.CreateForm(MainForm);
-    MainForm->show();
+    // A settings file of the benchmark's own, and a name box that answers
+    // at once for the games that end inside the scene benchmark.
+    TMainForm::Services services = TMainForm::ProgramServices();
+    services.SettingsFile = (QDir::tempPath() + QStringLiteral("/pomuriko-bench.ini")).toStdString();
+    services.AskName = [](const std::string&, const std::string&, const std::string& name) { return name; };
+    QFile::remove(QString::fromStdString(services.SettingsFile));
+    application.CreateForm(MainForm, services);
+    MainForm->Show();
     QCoreApplication::processEvents();
 
     // The first click of a process: its sound start also starts the sound
     // thread, which the program itself does earlier, after its first frame.
-    firstClick = TimeUs([] { fw::Guarded([] { MainForm->click_count(MainForm->ClickButton); }); });
-    fw::Guarded([] { MainForm->FileStartMenuClick(MainForm->Restart); });
+    firstClick = TimeUs([] { fw::Guarded([] { MainForm->click_count(&MainForm->Button("ClickButton")); }); });
+    fw::Guarded([] { MainForm->FileStartMenuClick(&MainForm->Button("Restart")); });
     QCoreApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);

@@ -3,9 +3,9 @@
 //
 //   cmake --build <build dir> --target bench_scene && <build dir>/bench/scene/bench_scene
 #include "app/mainform.h"
-#include "scene/scene.h"
+#include "framework/application.h"
+#include "game/scene_layout.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <benchmark/benchmark.h>
@@ -16,15 +16,17 @@
 namespace {
 
 void BM_DrawSceneOneClick(benchmark::State& state) {
-    TMainForm form;
-    form.PlaySound = [](const std::string&) {};
+    TMainForm form({.SettingsFile = "/nonexistent/pomuriko.ini",
+                    .GameClock = [] { return 1000; },
+                    .PlaySound = [](const std::string&) {},
+                    .AskName = {},
+                    .ShowAbout = {}});
     form.FormCreate(nullptr);
     // The middle of a game: chestnut and mouse both on the scene.
-    form.Game.ClickCount = 13;
-    form.Game.MouseTop = 9;
+    for (int click = 0; click < 13; ++click) form.click_count(nullptr);
     for (auto _ : state) {
         form.DrawScene();
-        benchmark::DoNotOptimize(form.BackImage->Picture().constBits());
+        benchmark::DoNotOptimize(form.Image("BackImage").Picture().Pixels.data());
     }
 }
 BENCHMARK(BM_DrawSceneOneClick);
@@ -46,7 +48,8 @@ BENCHMARK(BM_LoadNineSprites);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    fw::TApplication application(qtArgc, argv);
+    application.Initialize();
     QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

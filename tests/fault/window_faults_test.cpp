@@ -6,12 +6,15 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/dialogs.h"
+#include "framework/qt/native.h"
 #include "scores/score_text.h"
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
@@ -94,7 +97,9 @@ private:
 
 QString CannotWrite(const std::string& path) { return QString::fromStdString(path) + QStringLiteral(" に書き込めません."); }
 
-QRgb BackgroundPixel() { return MainForm->BackImage->Picture().pixel(180, 110); }
+fw::TColor BackgroundPixel() { return MainForm->Image("BackImage").Canvas().Pixel(180, 110); }
+
+QWidget* Widget(const char* name) { return fw::qt::WidgetOf(*MainForm->FindControl(name)); }
 
 }  // namespace
 
@@ -106,25 +111,28 @@ private:
     std::unique_ptr<BoxAnswerer> answerer_;
     int argc_ = 0;
     QString sourceFolder_;
+    std::string settingsFile_;
 
     // Starts the game as the program entry does, with every box answered.
     void StartGame(bool realSound = false) {
         answerer_ = std::make_unique<BoxAnswerer>();
         application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
         application_->Initialize();
-        application_->Title(QStringLiteral("ぽむりこ"));
-        application_->CreateForm(MainForm);
-        application_->CreateForm(AboutBox);
+        application_->Title("ぽむりこ");
+        TMainForm::Services services = TMainForm::ProgramServices();
+        services.SettingsFile = settingsFile_;
         // The clock makes every game last 2.5 s, which enters the table at rank 1.
-        MainForm->ReadGameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
-        if (!realSound) MainForm->PlaySound = [](const std::string&) {};
-        MainForm->show();
+        services.GameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
+        if (!realSound) services.PlaySound = [](const std::string&) {};
+        application_->CreateForm(MainForm, services);
+        application_->CreateForm(AboutBox);
+        MainForm->Show();
     }
 
     // A folder to play in, beside a settings file of its own, with a copy of
     // the game's Tools/ unless |withTools| is false. Gives the folder's path.
     std::string PlayFolder(const TempFolder& folder, bool withTools) {
-        UseSettingsPath(folder / "pomuriko.ini");
+        settingsFile_ = folder / "pomuriko.ini";
         const std::string play = folder / "play";
         std::filesystem::create_directory(play);
         if (withTools) std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
@@ -132,16 +140,16 @@ private:
     }
 
     void PlayGame() {
-        for (int click = 0; click < 30; ++click) QTest::mouseClick(MainForm->ClickButton, Qt::LeftButton);
-        QVERIFY(MainForm->Restart->isVisible());
+        for (int click = 0; click < 30; ++click) QTest::mouseClick(Widget("ClickButton"), Qt::LeftButton);
+        QVERIFY(MainForm->Button("Restart").Visible());
     }
 
     // A new game after whatever happened: the game is not stuck.
     void GameGoesOn() {
-        MainForm->Restart->click();
-        QVERIFY(MainForm->ClickButton->isVisible());
-        QTest::mouseClick(MainForm->ClickButton, Qt::LeftButton);
-        QCOMPARE(MainForm->Game.ClickCount, 1);
+        MainForm->Button("Restart").Click();
+        QVERIFY(MainForm->Button("ClickButton").Visible());
+        QTest::mouseClick(Widget("ClickButton"), Qt::LeftButton);
+        QCOMPARE(MainForm->Game().ClickCount, 1);
     }
 
 private slots:
@@ -155,7 +163,7 @@ private slots:
         answerer_.reset();
         MainForm = nullptr;
         AboutBox = nullptr;
-        UseSettingsPath("");
+        settingsFile_.clear();
         QDir::setCurrent(sourceFolder_);
     }
 
@@ -184,17 +192,17 @@ private slots:
             if (!bits.Holds()) QSKIP("this root process cannot drop its permission override");
             std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
-        UseSettingsPath(path);
+        settingsFile_ = path;
 
         StartGame();
         QVERIFY(answerer_->Take().empty());
-        QCOMPARE(MainForm->BackgroundNo, backgroundAtStart);
+        QCOMPARE(MainForm->BackgroundNo(), backgroundAtStart);
 
         // A background choice, a game that would enter the table, a look at the scores.
-        MainForm->W1->trigger();
-        QCOMPARE(MainForm->BackgroundNo, 4);
+        MainForm->MenuItem("W1").Click();
+        QCOMPARE(MainForm->BackgroundNo(), 4);
         PlayGame();
-        MainForm->Score->trigger();
+        MainForm->MenuItem("Score").Click();
         const auto boxes = answerer_->Take();
         QCOMPARE(int(boxes.size()), 3);
         for (const auto& box : boxes) {
@@ -232,19 +240,19 @@ private slots:
         TempFolder folder;
         const std::string path = folder / "pomuriko.ini";
         WriteBytes(path, bytes.toStdString());
-        UseSettingsPath(path);
+        settingsFile_ = path;
 
         StartGame();
         QVERIFY(answerer_->Take().empty());
-        QCOMPARE(MainForm->BackgroundNo, 0);
-        QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clSilver));
+        QCOMPARE(MainForm->BackgroundNo(), 0);
+        QCOMPARE(BackgroundPixel(), fw::TColor{0xC0C0C0});
 
-        MainForm->Score->trigger();
+        MainForm->MenuItem("Score").Click();
         if (wholeGame) {
             PlayGame();
-            MainForm->Score->trigger();
+            MainForm->MenuItem("Score").Click();
         }
-        MainForm->W1->trigger();
+        MainForm->MenuItem("W1").Click();
         const auto boxes = answerer_->Take();
         QCOMPARE(int(boxes.size()), wholeGame ? 3 : 1);
         QCOMPARE(boxes[0].text, QString::fromStdString(scores::ScoreMessage(scores::DefaultScoreTable)));
@@ -255,8 +263,8 @@ private slots:
             entered[0] = {"ぼく", 2500};
             QCOMPARE(boxes[2].text, QString::fromStdString(scores::ScoreMessage(entered)));
         }
-        QCOMPARE(scores::ReadBackgroundNo(SettingsPath()), 4);
-        QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clWhite));
+        QCOMPARE(scores::ReadBackgroundNo(settingsFile_), 4);
+        QCOMPARE(BackgroundPixel(), fw::clWhite);
     }
 
     // Data files missing or broken: the error report the rules define, and a
@@ -295,15 +303,15 @@ private slots:
         QCOMPARE(reports, reportsAtStart);
 
         PlayGame();
-        MainForm->Score->trigger();
-        MainForm->W1->trigger();
+        MainForm->MenuItem("Score").Click();
+        MainForm->MenuItem("W1").Click();
         GameGoesOn();
         // The name box and the score box, and no error on the way.
         const auto boxes = answerer_->Take();
         QCOMPARE(int(boxes.size()), 2);
         QVERIFY(!boxes[0].error && !boxes[1].error);
         // Whatever pictures are missing, the background is drawn.
-        QCOMPARE(BackgroundPixel(), fw::ToQRgb(fw::clWhite));
+        QCOMPARE(BackgroundPixel(), fw::clWhite);
     }
 
     // A named pipe where a data file belongs: nobody writes into it, so a

@@ -8,7 +8,7 @@
 #include "ini/inifile.h"
 #include "scene/scene.h"
 #include "scores/settings.h"
-#include "tests/scene/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/support/modal.h"
 
 #include <QDir>

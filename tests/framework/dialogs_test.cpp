@@ -2,7 +2,12 @@
 // waits for the modal box, looks at it, answers it, and checks what came back.
 // Observations are taken inside the box and checked after it has closed, so
 // that a failing check never leaves a modal box open.
+#include "framework/application.h"
 #include "framework/dialogs.h"
+#include "framework/forms.h"
+#include "framework/qt/native.h"
+#include "ini/error.h"
+#include "tests/support/modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,21 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 namespace {
 
 // Runs |answer| on the modal box as soon as it is open.
-void WhenBoxOpens(const std::function<void(QWidget*)>& answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr) {
-            qWarning("no modal box is open");
-            return;
-        }
-        answer(box);
-    });
-}
+void WhenBoxOpens(const std::function<void(QWidget*)>& answer) { testsupport::AnswerNextModal(answer); }
 
 bool CentredOnScreen(const QWidget* box) {
     const QPoint offset = box->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -59,6 +56,31 @@ QPushButton* ButtonCalled(QWidget* box, const QString& text) {
 
 }  // namespace
 
+// A window of one button whose handler fails, to watch the guard at work.
+const std::array kFailingControls = {
+    fw::TControlDef{.Name = "FailButton", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 60,
+                    .Height = 24, .Caption = "fail", .TabOrder = 0, .OnClick = "Fail"},
+    fw::TControlDef{.Name = "Note", .Kind = fw::TControlKind::Label, .Left = 8, .Top = 40, .Width = 20, .Height = 12,
+                    .Caption = "-"},
+};
+const fw::TFormDef kFailingForm = {.Name = "FailingForm", .Caption = "failing", .Border = fw::TBorderStyle::Dialog,
+                                   .ClientWidth = 100, .ClientHeight = 60, .Left = 0, .Top = 0, .Centered = true,
+                                   .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                                   .Controls = kFailingControls, .Menu = {}};
+
+class FailingForm : public fw::TForm {
+public:
+    std::string failure;
+    int runs = 0;
+    FailingForm() : fw::TForm(kFailingForm) {
+        BindHandlers({{"Fail", [this](fw::TObject*) {
+                           ++runs;
+                           Label("Note").SetCaption("before the error");
+                           throw fw::Error(failure);
+                       }}});
+    }
+};
+
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -66,7 +88,60 @@ private slots:
     void inputBoxAnswers();
     void inputBoxLooks();
     void messageBoxLooks();
+    void errorReportText_data();
+    void errorReportText();
+    void guardReportsAndGoesOn();
 };
+
+void DialogsTest::errorReportText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("report");
+    // "." is added when the last byte in Shift-JIS sorts after "."; the last
+    // byte of a double-byte character decides, not the character.
+    QTest::newRow("letter") << "disk full" << "disk full.";
+    QTest::newRow("ends in a point") << "done." << "done.";
+    QTest::newRow("ends in a blank") << "blank " << "blank ";
+    QTest::newRow("ends in a hyphen") << "a-" << "a-";
+    QTest::newRow("ends in a digit") << "code 7" << "code 7.";
+    QTest::newRow("kana ends in a high byte") << "ファイル x は開けません" << "ファイル x は開けません.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void DialogsTest::errorReportText() {
+    QFETCH(QString, message);
+    QFETCH(QString, report);
+    QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
+}
+
+void DialogsTest::guardReportsAndGoesOn() {
+    int argc = 0;
+    fw::TApplication application(argc, nullptr);
+    application.Initialize();
+    application.Title("ぽむりこ");
+    FailingForm* form = nullptr;
+    application.CreateForm(form);
+    form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
+    QString title, text;
+    int icon = -1;
+    const auto answered = testsupport::AnswerNextModal([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->buttons().front()->click();
+    });
+    // The press goes through the toolkit, as a player's would.
+    QTest::mouseClick(fw::qt::WidgetOf(form->Button("FailButton")), Qt::LeftButton);
+    QVERIFY(*answered);
+    QCOMPARE(title, QString("ぽむりこ"));
+    QCOMPARE(text, QString("ファイル ./Tools/mouse1.bmp は開けません."));
+    QCOMPARE(icon, int(QMessageBox::Critical));
+    // What the handler did before the error stays done, and the next event runs.
+    QCOMPARE(form->Label("Note").Caption(), std::string("before the error"));
+    testsupport::AnswerNextModal([](QWidget* widget) { qobject_cast<QMessageBox*>(widget)->buttons().front()->click(); });
+    form->Button("FailButton").Click();
+    QCOMPARE(form->runs, 2);
+}
 
 void DialogsTest::inputBoxAnswers_data() {
     QTest::addColumn<QString>("typed");

@@ -20,9 +20,9 @@ inline fw::TColor ColourOf(char c) {
         case 'b': return fw::clBlack;
         case 'w': return fw::clWhite;
         case 'r': return 0x0000FF;
-        case 'g': return fw::clGreen;
-        case '.': return fw::clSilver;
-        case 'y': return fw::clYellow;
+        case 'g': return 0x008000;
+        case '.': return 0xC0C0C0;
+        case 'y': return 0x00FFFF;
         case 'u': return 0xFF0000;
         default: throw std::invalid_argument("no colour for this character");
     }
@@ -32,7 +32,7 @@ inline QImage Picture(const Rows& rows) {
     QImage picture(rows.value(0).size(), rows.size(), QImage::Format_RGB32);
     for (int y = 0; y < rows.size(); ++y) {
         for (int x = 0; x < rows[y].size(); ++x) {
-            picture.setPixel(x, y, fw::ToQRgb(ColourOf(rows[y][x].toLatin1())));
+            picture.setPixel(x, y, fw::PixelOf(ColourOf(rows[y][x].toLatin1())));
         }
     }
     return picture;
@@ -48,6 +48,15 @@ inline QVector<QRgb> PaletteOf(const QImage& picture) {
         }
     }
     return palette;
+}
+
+// A picture of the form layer as a QImage, to compare and to look at.
+inline QImage ImageOf(const fw::TPicture& picture) {
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Line(y)[x] | 0xFF000000u);
+    }
+    return image;
 }
 
 inline void PaintInto(fw::TBitmap& bitmap, const Rows& rows) {

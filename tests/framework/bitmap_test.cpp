@@ -1,9 +1,8 @@
-// Bitmaps as the scene reads them, and the transparent drawing of a sprite.
-#include "ini/error.h"
+// Bitmaps as the scene reads them, and the canvas operations the scene uses.
 #include "framework/graphics.h"
-#include "scene/scene.h"
-#include "tests/scene/bmp_writer.h"
-#include "tests/scene/pictures.h"
+#include "ini/error.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/pictures.h"
 
 #include <QDir>
 #include <QBuffer>
@@ -14,38 +13,6 @@ namespace {
 
 using testsupport::Picture;
 using testsupport::Rows;
-
-// The drawing steps of the mask-and-paint method the scene's transparency is
-// defined by: a monochrome mask ANDed in, then the sprite with its key colour
-// blacked out ORed over it. The scene draws with a direct colour-key copy
-// instead, and must come out the same.
-void MaskAndPaint(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
-    fw::TBitmap colour;
-    fw::TBitmap mask;
-    const auto copyMode = target.CopyMode;
-    const auto fontColor = target.FontColor;
-    const auto brushColor = target.BrushColor;
-    mask.Assign(sprite);
-    mask.Canvas().BrushColor = key | 0x02000000;
-    mask.SetMonochrome(true);
-    colour.Assign(sprite);
-    colour.Canvas().CopyMode = fw::cmSrcAnd;
-    colour.Canvas().FontColor = fw::clWhite;
-    colour.Canvas().BrushColor = fw::clBlack;
-    colour.Canvas().Draw(0, 0, mask);
-    target.CopyMode = fw::cmSrcAnd;
-    target.FontColor = fw::clBlack;
-    target.BrushColor = fw::clWhite;
-    target.Draw(x, y, mask);
-    target.CopyMode = fw::cmSrcPaint;
-    target.Draw(x, y, colour);
-    target.CopyMode = copyMode;
-    target.FontColor = fontColor;
-    target.BrushColor = brushColor;
-}
-
-// A checked target, so that "unchanged" cannot pass by chance on a plain fill.
-const Rows kTarget = {".g.g.g", "g.g.g.", ".g.g.g", "g.g.g."};
 
 QString ErrorOf(fw::TBitmap& bitmap, const QString& path) {
     try {
@@ -83,7 +50,7 @@ QByteArray Rle8(std::int32_t width, std::int32_t height, const QByteArray& runs)
 
 }  // namespace
 
-class GraphicsTest : public QObject {
+class BitmapTest : public QObject {
     Q_OBJECT
 
 private:
@@ -126,7 +93,7 @@ private slots:
             for (int x = 0; x < picture.width(); ++x) {
                 // Five bits a channel come back as the top bits of each byte.
                 const fw::TColor channels = bitCount == 16 ? 0xF8F8F8 : 0xFFFFFF;
-                QCOMPARE(bitmap.Canvas().Pixel(x, y), fw::FromQRgb(picture.pixel(x, y)) & channels);
+                QCOMPARE(bitmap.Canvas().Pixel(x, y), fw::ColorOf(picture.pixel(x, y)) & channels);
             }
         }
     }
@@ -197,65 +164,58 @@ private slots:
         QVERIFY(bitmap.Empty());
     }
 
-    void drawTransparent_data() {
-        QTest::addColumn<Rows>("sprite");
-        QTest::addColumn<char>("key");
-        QTest::addColumn<QPoint>("at");
+    // The canvas operations are cut to the picture, and a copy between pictures
+    // of different sizes takes the nearest pixel, never a blend.
+    void fillRect_data() {
+        QTest::addColumn<fw::TRect>("rect");
         QTest::addColumn<Rows>("expected");
-        QTest::newRow("key inside the sprite shows through")
-            << Rows{"krk", "rkr", "krk"} << 'k' << QPoint(1, 1)
-            << Rows{".g.g.g", "g.r.g.", ".r.r.g", "g.r.g."};
-        QTest::newRow("sprite all of the key colour") << Rows{"kk", "kk"} << 'k' << QPoint(2, 1) << kTarget;
-        QTest::newRow("black that is not the key is drawn")
-            << Rows{"kbb", "bbk"} << 'k' << QPoint(0, 0) << Rows{".bbg.g", "bbg.g.", ".g.g.g", "g.g.g."};
-        QTest::newRow("black as the key") << Rows{"bw", "wb"} << 'b' << QPoint(4, 2)
-                                          << Rows{".g.g.g", "g.g.g.", ".g.g.w", "g.g.w."};
-        QTest::newRow("cut at the left and top edges")
-            << Rows{"rrr", "rkr", "rrr"} << 'k' << QPoint(-1, -1)
-            << Rows{".r.g.g", "rrg.g.", ".g.g.g", "g.g.g."};
-        QTest::newRow("cut at the right and bottom edges")
-            << Rows{"rrr", "rkr", "rrr"} << 'k' << QPoint(4, 2)
-            << Rows{".g.g.g", "g.g.g.", ".g.grr", "g.g.r."};
-        QTest::newRow("wholly outside") << Rows{"rr", "rr"} << 'k' << QPoint(-2, 1) << kTarget;
+        QTest::newRow("inside") << fw::TRect{1, 1, 3, 2} << Rows{".g.g", "grr.", ".g.g"};
+        QTest::newRow("over the edges") << fw::TRect{-2, 2, 9, 9} << Rows{".g.g", "g.g.", "rrrr"};
+        QTest::newRow("empty") << fw::TRect{2, 1, 2, 3} << Rows{".g.g", "g.g.", ".g.g"};
+        QTest::newRow("wholly outside") << fw::TRect{4, 0, 6, 3} << Rows{".g.g", "g.g.", ".g.g"};
     }
-    void drawTransparent() {
-        QFETCH(Rows, sprite);
-        QFETCH(char, key);
-        QFETCH(QPoint, at);
+    void fillRect() {
+        QFETCH(fw::TRect, rect);
         QFETCH(Rows, expected);
-
         fw::TBitmap bitmap;
-        testsupport::PaintInto(bitmap, sprite);
-        const QImage spriteBefore = bitmap.Image().copy();
+        testsupport::PaintInto(bitmap, {".g.g", "g.g.", ".g.g"});
+        int changes = 0;
+        bitmap.Canvas().OnChange = [&] { ++changes; };
+        bitmap.Canvas().BrushColor = 0x0000FF;
+        bitmap.Canvas().FillRect(rect);
+        QCOMPARE(testsupport::ImageOf(bitmap.Picture()), Picture(expected));
+        QCOMPARE(bitmap.Canvas().Pixel(-1, 0), fw::clNone);
+        QCOMPARE(bitmap.Canvas().Pixel(4, 0), fw::clNone);
+        QCOMPARE(changes, rect.Width() > 0 && rect.Height() > 0 && rect.Left < 4 ? 1 : 0);
+    }
+
+    void copyRect_data() {
+        QTest::addColumn<Rows>("source");
+        QTest::addColumn<fw::TRect>("from");
+        QTest::addColumn<fw::TRect>("to");
+        QTest::addColumn<Rows>("expected");
+        QTest::newRow("same size") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2} << fw::TRect{1, 1, 3, 3}
+                                   << Rows{"....", ".rg.", ".by.", "...."};
+        QTest::newRow("doubled, whole pixels") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2} << fw::TRect{0, 0, 4, 4}
+                                               << Rows{"rrgg", "rrgg", "bbyy", "bbyy"};
+        QTest::newRow("halved, nearest") << Rows{"rgbw", "gbwr", "bwrg", "wrgb"} << fw::TRect{0, 0, 4, 4}
+                                         << fw::TRect{0, 0, 2, 2} << Rows{"br..", "rb..", "....", "...."};
+        QTest::newRow("cut at the target's edge") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2}
+                                                  << fw::TRect{3, 3, 5, 5} << Rows{"....", "....", "....", "...r"};
+    }
+    void copyRect() {
+        QFETCH(Rows, source);
+        QFETCH(fw::TRect, from);
+        QFETCH(fw::TRect, to);
+        QFETCH(Rows, expected);
+        fw::TBitmap picture;
+        testsupport::PaintInto(picture, source);
         fw::TBitmap target;
-        testsupport::PaintInto(target, kTarget);
-        fw::TCanvas& canvas = target.Canvas();
-        canvas.CopyMode = fw::cmSrcPaint;
-        canvas.FontColor = 0x123456;
-        canvas.BrushColor = 0x654321;
-        canvas.PenColor = 0x0A0B0C;
-        const fw::TColor keyColor = testsupport::ColourOf(key);
-
-        scene::DrawTransparent(canvas, bitmap, keyColor, at.x(), at.y());
-        const QImage once = target.Image().copy();
-        QCOMPARE(once, Picture(expected));
-        QCOMPARE(canvas.CopyMode, fw::cmSrcPaint);
-        QCOMPARE(canvas.FontColor, 0x123456);
-        QCOMPARE(canvas.BrushColor, 0x654321);
-        QCOMPARE(canvas.PenColor, 0x0A0B0C);
-        QCOMPARE(bitmap.Image(), spriteBefore);
-
-        scene::DrawTransparent(canvas, bitmap, keyColor, at.x(), at.y());
-        QCOMPARE(target.Image(), once);
-
-        fw::TBitmap reference;
-        testsupport::PaintInto(reference, kTarget);
-        reference.Canvas().CopyMode = fw::cmSrcPaint;
-        MaskAndPaint(reference.Canvas(), bitmap, keyColor, at.x(), at.y());
-        QCOMPARE(reference.Image(), once);
-        QCOMPARE(bitmap.Image(), spriteBefore);
+        testsupport::PaintInto(target, {"....", "....", "....", "...."});
+        target.Canvas().CopyRect(to, picture.Canvas(), from);
+        QCOMPARE(testsupport::ImageOf(target.Picture()), Picture(expected));
     }
 };
 
-QTEST_MAIN(GraphicsTest)
-#include "graphics_test.moc"
+QTEST_MAIN(BitmapTest)
+#include "bitmap_test.moc"
