@@ -4,26 +4,16 @@
 # programs started in turn on a private X server), the UI thread's time for
 # one click, and the scene drawing alone.
 #
-#   ./scripts/bench.sh                 builds into ./build, like the other scripts
-#   BUILD_DIR=build-x ./scripts/bench.sh   uses another configured build folder
+#   ./scripts/bench.sh                 builds the bench preset into ./build-bench
 #   RUNS=60 MEMORY_RUNS=10 ./scripts/bench.sh   more starts of each program (default 30 and 5)
 #   KEEP=1 ./scripts/bench.sh          keeps the folder with every start's figures and the logs
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 targets="pomuriko bench_bare_window bench_startup bench_perf"
-if [ -n "${BUILD_DIR:-}" ]; then
-    "$root/scripts/setup.sh"
-    build=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
-else
-    # Installs what is missing and configures ./build the first time.
-    "$root/scripts/build.sh" --target pomuriko >/dev/null
-    build="$root/build"
-fi
-# Configuring again picks up benchmark folders added since the build folder
-# was first configured; it is quick when nothing changed.
+build="$root/build-bench"
 log=$(mktemp)
-if ! { cmake -S "$root" -B "$build" && cmake --build "$build" -j"$(nproc)" --target $targets; } >"$log" 2>&1; then
+if ! "$root/scripts/build.sh" bench --target $targets >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     exit 1
