@@ -2,8 +2,8 @@
 // Starts the application and the main window the way the program does, but
 // with services a test controls: a settings file in a folder of its own, a
 // game clock the test sets, sounds written down instead of played, and a name
-// prompt that answers at once. A test that wants the real input box or About
-// box changes the services before it starts the window.
+// prompt that answers at once; the About box is the real one. A test that
+// wants the real input box changes the services before it starts the window.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
