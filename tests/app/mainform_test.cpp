@@ -1,42 +1,110 @@
 // The main window as the player meets it: its definition, the states of a
 // game, new games, exit, and errors that leave a handler.
-#include "app/aboutbox.h"
-#include "app/mainform.h"
-#include "framework/application.h"
+#include "app/definitions.h"
+#include "framework/qt/native.h"
 #include "ini/error.h"
+#include "tests/app/window_tests.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
 
-#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSignalSpy>
+#include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-QString SettingsFileOfThisTest() {
-    QString path = QCoreApplication::applicationFilePath();
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (dot > slash) path.truncate(dot);
-    return path + QStringLiteral(".ini");
+using testsupport::AppFixture;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString CaptionOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) return button->text();
+    return {};
 }
 
-// A window whose one handler fails, to watch the guard at work.
+// A window whose one button's handler fails, to watch the guard at work.
+const std::array kFailingControls = {
+    fw::TControlDef{.Name = "FailButton", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 60,
+                    .Height = 24, .Caption = "fail", .TabOrder = 0, .OnClick = "Fail"},
+};
+const fw::TFormDef kFailingForm = {
+    .Name = "FailingForm",
+    .Caption = "failing",
+    .Border = fw::TBorderStyle::ToolWindow,
+    .ClientWidth = 80,
+    .ClientHeight = 40,
+    .Left = 0,
+    .Top = 0,
+    .Centered = false,
+    .Color = fw::clWhite,
+    .Font = {-12, false, fw::clWindowText},
+    .ShowIcon = false,
+    .Controls = kFailingControls,
+    .Menu = {},
+};
+
 class FailingForm : public fw::TForm {
 public:
+    FailingForm() : fw::TForm(kFailingForm) {
+        BindHandlers({{"Fail", [this](fw::TObject*) {
+                           ++runs;
+                           throw fw::Error(failure);
+                       }}});
+    }
     std::string failure;
     int runs = 0;
-    void Fail(QObject*) {
-        ++runs;
-        throw fw::Error(failure);
+};
+
+// A window whose creation handler fails.
+const fw::TFormDef kCreatingForm = {
+    .Name = "CreatingForm",
+    .Caption = "creating",
+    .Border = fw::TBorderStyle::ToolWindow,
+    .ClientWidth = 80,
+    .ClientHeight = 40,
+    .Left = 0,
+    .Top = 0,
+    .Centered = false,
+    .Color = fw::clWhite,
+    .Font = {-12, false, fw::clWindowText},
+    .ShowIcon = false,
+    .Controls = {},
+    .Menu = {},
+    .OnCreate = "Create",
+};
+
+class CreatingForm : public fw::TForm {
+public:
+    CreatingForm() : fw::TForm(kCreatingForm) {
+        BindHandlers({{"Create", [](fw::TObject*) { throw fw::Error("ビットマップイメージが不正です"); }}});
     }
 };
+
+// The menu as Qt holds it, depth first: object name, caption and depth of
+// every item, the same shape as the definition's tree.
+struct MenuEntry {
+    QString name;
+    QString caption;
+    int depth;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+void WalkMenu(const QList<QAction*>& actions, int depth, std::vector<MenuEntry>& out) {
+    for (QAction* action : actions) {
+        out.push_back({action->objectName(), action->text(), depth});
+        if (QMenu* menu = action->menu()) WalkMenu(menu->actions(), depth + 1, out);
+    }
+}
 
 }  // namespace
 
@@ -44,52 +112,85 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fw::TApplication> application_;
-    std::vector<std::string> sounds_;
+    AppFixture app_;
     std::vector<std::int32_t> clock_;
     size_t clockReads_ = 0;
 
-    TMainForm* NewMainForm() {
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
-        application_->Initialize();
-        application_->Title(QStringLiteral("ぽむりこ"));
-        application_->CreateForm(MainForm);
-        application_->CreateForm(AboutBox);
-        MainForm->PlaySound = [this](const std::string& path) { sounds_.push_back(path); };
-        MainForm->ReadGameClock = [this] { return clock_.at(clockReads_++); };
-        MainForm->show();
-        return MainForm;
+    TMainForm& Start() {
+        // Each reading of the game clock takes the next planned value; one
+        // reading too many fails the test.
+        app_.Clock = [this] { return clock_.at(clockReads_++); };
+        return app_.Start();
     }
-
-    int argc_ = 0;
+    static QWidget* Widget(const char* name) { return AppFixture::Widget(name); }
+    static bool Shown(const char* name) { return Widget(name)->isVisible(); }
+    static void Click(const char* name) { QTest::mouseClick(Widget(name), Qt::LeftButton); }
+    static QAction* Action(const char* name) { return fw::qt::ActionOf(MainForm->MenuItem(name)); }
 
 private slots:
     void init() {
-        QFile::remove(SettingsFileOfThisTest());
-        sounds_.clear();
+        app_.Sounds.clear();
+        app_.NamePrompts.clear();
+        QFile::remove(QString::fromStdString(app_.SettingsFile));
         clock_.clear();
         clockReads_ = 0;
     }
-    void cleanup() {
-        application_.reset();
-        MainForm = nullptr;
-        AboutBox = nullptr;
-        QFile::remove(SettingsFileOfThisTest());
-    }
+    void cleanup() { app_.Stop(); }
 
     void definitionOfTheWindow() {
-        TMainForm* form = NewMainForm();
-        QCOMPARE(form->windowTitle(), QStringLiteral("ポムリコ連打で、くりを食おう！"));
-        QCOMPARE(form->pos(), QPoint(222, 215));
-        QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QCOMPARE(form->BackImage->size(), QSize(189, 120));
-        QCOMPARE(form->BackImage->mapTo(form, QPoint(0, 0)).y(), form->MainMenu->height());
-        QCOMPARE(form->height(), form->MainMenu->height() + 120);
+        TMainForm& form = Start();
+        QWidget* window = AppFixture::Window();
+        const fw::TFormDef& def = kMainFormDefinition;
+        QCOMPARE(&form.Definition(), &def);
+        QCOMPARE(window->windowTitle(), Text(def.Caption));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ポムリコ連打で、くりを食おう！"));
+        QCOMPARE(window->pos(), QPoint(def.Left, def.Top));
+        QCOMPARE(window->pos(), QPoint(222, 215));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        auto* menuBar = window->findChild<QMenuBar*>(QStringLiteral("MainMenu"));
+        QVERIFY(menuBar != nullptr);
+        QCOMPARE(QSize(def.ClientWidth, def.ClientHeight), QSize(189, 120));
+        QCOMPARE(Widget("BackImage")->size(), QSize(189, 120));
+        QCOMPARE(Widget("BackImage")->mapTo(window, QPoint(0, 0)).y(), menuBar->height());
+        QCOMPARE(window->height(), menuBar->height() + 120);
 
+        // Every control as its definition has it.
+        for (const fw::TControlDef& c : def.Controls) {
+            const QByteArray name(c.Name);
+            QWidget* widget = Widget(c.Name);
+            QVERIFY2(widget != nullptr, name);
+            QCOMPARE(widget->objectName(), Text(c.Name));
+            QCOMPARE(widget->pos(), QPoint(c.Left, c.Top));
+            QCOMPARE(widget->isVisible(), c.Visible);
+            if (c.Kind != fw::TControlKind::Label) QCOMPARE(widget->size(), QSize(c.Width, c.Height));
+            if (c.Kind == fw::TControlKind::Label || c.Kind == fw::TControlKind::Button) {
+                const fw::TFontDef& font = c.Font.Height != 0 ? c.Font : def.Font;
+                QCOMPARE(CaptionOf(widget), Text(c.Caption));
+                QCOMPARE(widget->font().family(), Text(fw::kDefaultFontFace));
+                QCOMPARE(widget->font().pixelSize(), -font.Height);
+                QCOMPARE(widget->font().bold(), font.Bold);
+            }
+            if (c.Kind == fw::TControlKind::Label) {
+                const fw::TFontDef& font = c.Font.Height != 0 ? c.Font : def.Font;
+                QCOMPARE(widget->palette().color(QPalette::WindowText).rgb(), fw::PixelOf(font.Color));
+                QCOMPARE(widget->autoFillBackground(), !c.Transparent);
+                if (!c.Transparent) QCOMPARE(widget->palette().color(QPalette::Window).rgb(), fw::PixelOf(c.Color));
+            }
+        }
+        // The tab order of the definition is the focus chain.
+        std::vector<const fw::TControlDef*> tabbed;
+        for (const fw::TControlDef& c : def.Controls) {
+            if (c.TabOrder >= 0) tabbed.push_back(&c);
+        }
+        std::sort(tabbed.begin(), tabbed.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+        for (std::size_t i = 1; i < tabbed.size(); ++i) {
+            QCOMPARE(Widget(tabbed[i - 1]->Name)->nextInFocusChain(), Widget(tabbed[i]->Name));
+        }
+
+        // The same, written out: a slip in the definition's data fails here.
         struct Control {
-            QWidget* widget;
             const char* name;
             QString caption;
             QPoint place;
@@ -97,80 +198,92 @@ private slots:
             bool visible;
         };
         const std::vector<Control> controls = {
-            {form->Time_Clock, "Time_Clock", QStringLiteral("0.00s"), {104, 64}, 37, false},
-            {form->ClearLabel, "ClearLabel", QStringLiteral("ぽむりこぅ!"), {4, 17}, 27, false},
-            {form->OshokujiLabel, "OshokujiLabel", QStringLiteral(" お食事中 ! "), {86, 16}, 19, false},
-            {form->ClickButton, "ClickButton", QStringLiteral("  ぽむりこ！"), {104, 56}, 12, true},
-            {form->Restart, "Restart", QStringLiteral("もっと食べる？"), {104, 16}, 11, false},
+            {"Time_Clock", QStringLiteral("0.00s"), {104, 64}, 37, false},
+            {"ClearLabel", QStringLiteral("ぽむりこぅ!"), {4, 17}, 27, false},
+            {"OshokujiLabel", QStringLiteral(" お食事中 ! "), {86, 16}, 19, false},
+            {"ClickButton", QStringLiteral("  ぽむりこ！"), {104, 56}, 12, true},
+            {"Restart", QStringLiteral("もっと食べる？"), {104, 16}, 11, false},
         };
         for (const Control& c : controls) {
-            QCOMPARE(c.widget->objectName(), QString::fromLatin1(c.name));
-            QCOMPARE(c.widget->pos(), c.place);
-            QCOMPARE(c.widget->font().pixelSize(), c.pixelSize);
-            QCOMPARE(c.widget->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-            QCOMPARE(c.widget->isVisible(), c.visible);
-            const auto* label = qobject_cast<QLabel*>(c.widget);
-            const auto* button = qobject_cast<QPushButton*>(c.widget);
-            QCOMPARE(label ? label->text() : button->text(), c.caption);
+            QWidget* widget = Widget(c.name);
+            QVERIFY2(widget != nullptr, c.name);
+            QCOMPARE(widget->pos(), c.place);
+            QCOMPARE(widget->font().pixelSize(), c.pixelSize);
+            QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QCOMPARE(widget->isVisible(), c.visible);
+            QCOMPARE(CaptionOf(widget), c.caption);
         }
-        QVERIFY(form->OshokujiLabel->font().bold());
-        QCOMPARE(form->ClickButton->size(), QSize(65, 57));
-        QCOMPARE(form->Restart->size(), QSize(81, 29));
-        QCOMPARE(form->ClearLabel->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-        QVERIFY(form->ClearLabel->autoFillBackground());
-        QVERIFY(!form->OshokujiLabel->autoFillBackground());
-        QVERIFY(!form->Time_Clock->autoFillBackground());
-        QVERIFY(!form->GameImage->isVisible());
-        QCOMPARE(form->ClickButton->nextInFocusChain(), static_cast<QWidget*>(form->Restart));
+        QVERIFY(Widget("OshokujiLabel")->font().bold());
+        QCOMPARE(Widget("ClickButton")->size(), QSize(65, 57));
+        QCOMPARE(Widget("Restart")->size(), QSize(81, 29));
+        QCOMPARE(Widget("ClearLabel")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        QVERIFY(Widget("ClearLabel")->autoFillBackground());
+        QVERIFY(!Widget("OshokujiLabel")->autoFillBackground());
+        QVERIFY(!Widget("Time_Clock")->autoFillBackground());
+        QVERIFY(!Widget("GameImage")->isVisible());
+        QCOMPARE(Widget("ClickButton")->nextInFocusChain(), Widget("Restart"));
 
-        // The menu: every caption with its mnemonic, in order.
+        // The menu tree as the definition has it, through Qt and through the form layer.
+        std::vector<MenuEntry> built;
+        WalkMenu(menuBar->actions(), 0, built);
+        std::vector<MenuEntry> defined;
+        for (const fw::TMenuItemDef& item : def.Menu) {
+            defined.push_back({Text(item.Name), Text(item.Caption), item.Depth});
+            QCOMPARE(QString::fromStdString(form.MenuItem(item.Name).Caption()), Text(item.Caption));
+        }
+        QVERIFY(built == defined);
+
+        // The menu written out: every caption with its mnemonic, in order.
         QStringList bar;
-        for (QAction* a : form->MainMenu->actions()) bar << a->text();
+        for (QAction* a : menuBar->actions()) bar << a->text();
         QCOMPARE(bar, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("スコア(&S)"),
                                    QStringLiteral("ヘルプ(&H)")}));
-        QVERIFY(form->Score->menu() == nullptr);
+        QVERIFY(Action("Score")->menu() == nullptr);
+        QMenu* fileMenu = Action("FileMenu")->menu();
+        QVERIFY(fileMenu != nullptr);
         QStringList file;
-        for (QAction* a : form->FileMenu->actions()) file << a->text();
+        for (QAction* a : fileMenu->actions()) file << a->text();
         QCOMPARE(file, (QStringList{QStringLiteral("再ゲーム(&G)"), QStringLiteral("背景色(&C)"),
                                     QStringLiteral("終了(&X)")}));
         QStringList colours;
-        for (QAction* a : form->FileMenu->actions().at(1)->menu()->actions()) colours << a->text();
+        for (QAction* a : fileMenu->actions().at(1)->menu()->actions()) colours << a->text();
         QCOMPARE(colours, (QStringList{QStringLiteral("コンクリート(&S)"), QStringLiteral("水中(&A)"),
                                        QStringLiteral("芝生(&G)"), QStringLiteral("土(&T)"),
                                        QStringLiteral("雪(&W)")}));
-        QCOMPARE(form->HelpAboutMenu->text(), QStringLiteral("バージョン情報(&A)"));
+        QCOMPARE(Action("HelpAboutMenu")->text(), QStringLiteral("バージョン情報(&A)"));
     }
 
     void readyStateAtStart() {
-        TMainForm* form = NewMainForm();
-        QCOMPARE(form->Game.ClickCount, 0);
-        QCOMPARE(form->Game.MouseTop, 0);
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->ClickButton));
+        TMainForm& form = Start();
+        QCOMPARE(form.Game().ClickCount, 0);
+        QCOMPARE(form.Game().MouseTop, 0);
+        QVERIFY(QTest::qWaitForWindowActive(AppFixture::Window()));
+        QCOMPARE(QApplication::focusWidget(), Widget("ClickButton"));
     }
 
     void wholeGameFinishesAndShowsTheTime() {
-        TMainForm* form = NewMainForm();
+        TMainForm& form = Start();
         clock_ = {1000, 9000};  // 8 s: slower than every stored time, so no name prompt
-        QTest::mouseClick(form->ClickButton, Qt::LeftButton);
-        QVERIFY(form->OshokujiLabel->isVisible());
-        QCOMPARE(form->Game.StartMs, 1000);
-        for (int i = 2; i <= 29; ++i) QTest::mouseClick(form->ClickButton, Qt::LeftButton);
-        QCOMPARE(form->Game.ClickCount, 29);
-        QVERIFY(form->OshokujiLabel->isVisible());
-        QVERIFY(!form->ClearLabel->isVisible());
-        QTest::mouseClick(form->ClickButton, Qt::LeftButton);
-        QCOMPARE(form->Game.ClickCount, 30);
-        QCOMPARE(form->Game.ElapsedMs, 8000);
-        QCOMPARE(form->Time_Clock->text(), QStringLiteral("8.00s"));
-        QVERIFY(form->Time_Clock->isVisible());
-        QVERIFY(form->Restart->isVisible());
-        QVERIFY(form->ClearLabel->isVisible());
-        QVERIFY(!form->ClickButton->isVisible());
-        QVERIFY(!form->OshokujiLabel->isVisible());
-        QCOMPARE(sounds_.size(), size_t{30});
-        QCOMPARE(QString::fromStdString(sounds_.back()), QStringLiteral("./Tools/musha.wav"));
+        Click("ClickButton");
+        QVERIFY(Shown("OshokujiLabel"));
+        QCOMPARE(form.Game().StartMs, 1000);
+        for (int i = 2; i <= 29; ++i) Click("ClickButton");
+        QCOMPARE(form.Game().ClickCount, 29);
+        QVERIFY(Shown("OshokujiLabel"));
+        QVERIFY(!Shown("ClearLabel"));
+        Click("ClickButton");
+        QCOMPARE(form.Game().ClickCount, 30);
+        QCOMPARE(form.Game().ElapsedMs, 8000);
+        QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), QStringLiteral("8.00s"));
+        QVERIFY(Shown("Time_Clock"));
+        QVERIFY(Shown("Restart"));
+        QVERIFY(Shown("ClearLabel"));
+        QVERIFY(!Shown("ClickButton"));
+        QVERIFY(!Shown("OshokujiLabel"));
+        QCOMPARE(app_.Sounds.size(), size_t{30});
+        QCOMPARE(QString::fromStdString(app_.Sounds.back()), QStringLiteral("./Tools/musha.wav"));
         QCOMPARE(clockReads_, size_t{2});
+        QVERIFY(app_.NamePrompts.empty());
     }
 
     void newGameByButtonOrMenu_data() {
@@ -184,27 +297,28 @@ private slots:
     void newGameByButtonOrMenu() {
         QFETCH(int, clicks);
         QFETCH(bool, byMenu);
-        TMainForm* form = NewMainForm();
+        TMainForm& form = Start();
         clock_ = {500, 9500, 20000};
-        for (int i = 0; i < clicks; ++i) QTest::mouseClick(form->ClickButton, Qt::LeftButton);
-        const QString lastCaption = form->Time_Clock->text();
-        const size_t soundsBefore = sounds_.size();
-        if (byMenu) form->FileStartMenu->trigger();
-        else QTest::mouseClick(form->Restart, Qt::LeftButton);
-        QCOMPARE(form->Game.ClickCount, 0);
-        QCOMPARE(form->Game.MouseTop, 0);
-        QVERIFY(form->ClickButton->isVisible());
-        QVERIFY(!form->Restart->isVisible());
-        QVERIFY(!form->Time_Clock->isVisible());
-        QVERIFY(!form->ClearLabel->isVisible());
-        QVERIFY(!form->OshokujiLabel->isVisible());
-        QCOMPARE(form->Time_Clock->text(), lastCaption);
-        QCOMPARE(sounds_.size(), soundsBefore);
+        for (int i = 0; i < clicks; ++i) Click("ClickButton");
+        const QString lastCaption = qobject_cast<QLabel*>(Widget("Time_Clock"))->text();
+        const size_t soundsBefore = app_.Sounds.size();
+        if (byMenu) Action("FileStartMenu")->trigger();
+        else Click("Restart");
+        QCOMPARE(form.Game().ClickCount, 0);
+        QCOMPARE(form.Game().MouseTop, 0);
+        QVERIFY(Shown("ClickButton"));
+        QVERIFY(!Shown("Restart"));
+        QVERIFY(!Shown("Time_Clock"));
+        QVERIFY(!Shown("ClearLabel"));
+        QVERIFY(!Shown("OshokujiLabel"));
+        QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), lastCaption);
+        QCOMPARE(app_.Sounds.size(), soundsBefore);
     }
 
     void exitEndsTheMessageLoop() {
-        TMainForm* form = NewMainForm();
-        QTimer::singleShot(0, form, [form] { form->FileExitMenu->trigger(); });
+        Start();
+        QWidget* window = AppFixture::Window();
+        QTimer::singleShot(0, window, [] { Action("FileExitMenu")->trigger(); });
         // Run the loop as the program does; it must come back by itself.
         QTimer guard;
         guard.setSingleShot(true);
@@ -217,7 +331,7 @@ private slots:
         const int code = QCoreApplication::exec();
         QVERIFY(!timedOut);
         QCOMPARE(code, 0);
-        QVERIFY(!form->isVisible());
+        QVERIFY(!window->isVisible());
     }
 
     void errorReportText_data() {
@@ -235,24 +349,21 @@ private slots:
     void errorReportText() {
         QFETCH(QString, message);
         QFETCH(QString, report);
-        QCOMPARE(fw::ErrorReportText(message.toStdString()), report);
+        QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
     }
 
     void errorInAHandlerIsReportedAndTheProgramGoesOn() {
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
-        application_->Initialize();
-        application_->Title(QStringLiteral("ぽむりこ"));
+        fw::TApplication& application = app_.StartApplication();
         FailingForm* form = nullptr;
-        application_->CreateForm(form);
+        application.CreateForm(form);
         form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
-        auto* button = new QPushButton(form);
-        fw::BindClick(button, form, &FailingForm::Fail);
-        form->show();
+        form->Show();
+        QWidget* button = fw::qt::WidgetOf(form->Button("FailButton"));
 
         for (int round = 1; round <= 2; ++round) {
             QString title, text;
             QMessageBox::Icon icon = QMessageBox::NoIcon;
-            int buttons = 0;
+            qsizetype buttons = 0;
             auto answered = testsupport::AnswerNextModal([&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box != nullptr);
@@ -268,19 +379,12 @@ private slots:
             QCOMPARE(title, QStringLiteral("ぽむりこ"));
             QCOMPARE(text, QStringLiteral("ファイル ./Tools/mouse1.bmp は開けません."));
             QCOMPARE(icon, QMessageBox::Critical);
-            QCOMPARE(buttons, 1);
+            QCOMPARE(buttons, qsizetype{1});
         }
     }
 
     void errorInTheCreationHandlerStillCreatesTheWindow() {
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
-        application_->Initialize();
-        application_->Title(QStringLiteral("ぽむりこ"));
-        struct CreatingForm : fw::TForm {
-            CreatingForm() {
-                OnCreate = [](QObject*) { throw fw::Error("ビットマップイメージが不正です"); };
-            }
-        };
+        fw::TApplication& application = app_.StartApplication();
         QString text;
         auto answered = testsupport::AnswerNextModal([&](QWidget* modal) {
             text = qobject_cast<QMessageBox*>(modal)->text();
@@ -288,13 +392,17 @@ private slots:
         });
         CreatingForm* form = nullptr;
         // The report is modal, so it has to be answered from inside its own loop.
-        QTimer::singleShot(0, [&] { application_->CreateForm(form); });
+        QTimer::singleShot(0, [&] { application.CreateForm(form); });
         QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
-        QVERIFY(form != nullptr);
-        QCOMPARE(application_->MainForm(), static_cast<fw::TForm*>(form));
+        QTRY_VERIFY(form != nullptr);
+        QCOMPARE(application.MainForm(), static_cast<fw::TForm*>(form));
         QCOMPARE(text, QStringLiteral("ビットマップイメージが不正です."));
     }
 };
 
-QTEST_MAIN(MainFormTest)
+int RunMainFormTest(int argc, char** argv) {
+    MainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "mainform_test.moc"

@@ -2,45 +2,38 @@
 // box enters the table, the score box shows it, and the settings file holds
 // the name in Shift-JIS. The game starts on a new file at rank 3, so the rows
 // above it are absent, and the entry must outlive two looks at the scores.
-#include "app/aboutbox.h"
-#include "app/mainform.h"
-#include "framework/application.h"
-#include "scores/settings.h"
+#include "framework/dialogs.h"
+#include "framework/qt/native.h"
+#include "tests/app/window_tests.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
 
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <utility>
 
-class ScoresWindowTest : public QObject {
+class RankingWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void gameEntersTheTableWithTheTypedName();
 };
 
-void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
-    QTemporaryDir folder;
-    const std::string path = folder.filePath("pomuriko.ini").toStdString();
-    UseSettingsPath(path);
-
-    int argc = 0;
-    fw::TApplication application(argc, nullptr);
-    application.Initialize();
-    application.Title(QStringLiteral("ぽむりこ"));
-    application.CreateForm(MainForm);
-    application.CreateForm(AboutBox);
+void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
+    testsupport::AppFixture app;
     std::int32_t clock = 1000;
-    MainForm->ReadGameClock = [&clock] { return std::exchange(clock, 5500); };
-    MainForm->PlaySound = [](const std::string&) {};
-    MainForm->show();
+    app.Clock = [&clock] { return std::exchange(clock, 5500); };
+    // The real input box, answered below as the player would.
+    TMainForm::Services services = app.Services();
+    services.AskName = fw::InputBox;
+    app.Start(services);
 
     // The player types a name through the input method, over the selected
     // default, and presses Enter.
@@ -54,7 +47,9 @@ void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
         QApplication::sendEvent(edit, &typing);
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    for (int click = 1; click <= 30; ++click) QTest::mouseClick(MainForm->ClickButton, Qt::LeftButton);
+    for (int click = 1; click <= 30; ++click) {
+        QTest::mouseClick(testsupport::AppFixture::Widget("ClickButton"), Qt::LeftButton);
+    }
     QVERIFY(*named);
     QCOMPARE(title, QStringLiteral("名前を入れてください"));
     QCOMPARE(prompt, QStringLiteral("歴代3位です"));
@@ -67,13 +62,13 @@ void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
             shown = qobject_cast<QMessageBox*>(box)->text();
             box->findChild<QPushButton*>()->click();
         });
-        MainForm->Score->trigger();
+        fw::qt::ActionOf(MainForm->MenuItem("Score"))->trigger();
         QVERIFY(*seen);
         QCOMPARE(shown, QStringLiteral("\n1位 3.00s  マウスパパ\n2位 4.00s  マウスママ\n3位 4.50s  マウスたろう\n"
                                        "4位 5.00s  マウスあに\n5位 6.00s  マウスあね"));
     }
 
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(app.SettingsFile, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Rows 5 and 4 moved down, rows 1 and 2 written as loaded, then the new
     // row; the check value is (6000 + 12000 + 22500 + 35000 + 66000) / 3 - 1500.
@@ -84,9 +79,11 @@ void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
                         "[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n"
                         "[3]\r\nName=\x82\xbd\x82\xeb\x82\xa4\r\nTime=4500\r\n"
                         "[Check]\r\nNum=45666\r\n"));
-
-    UseSettingsPath("");
 }
 
-QTEST_MAIN(ScoresWindowTest)
-#include "window_test.moc"
+int RunRankingWindowTest(int argc, char** argv) {
+    RankingWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ranking_test.moc"

@@ -1,0 +1,117 @@
+#pragma once
+// Starts the application and the main window the way the program does, but
+// with services a test controls: a settings file in a folder of its own, a
+// game clock the test sets, sounds written down instead of played, and a name
+// prompt that answers at once; the About box is the real one. A test that
+// wants the real input box changes the services before it starts the window.
+#include "app/aboutbox.h"
+#include "app/mainform.h"
+#include "framework/application.h"
+#include "framework/qt/native.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A picture of the form layer as a QImage, so that tests can compare and
+// search it with Qt's tools. Both hold 0xFFRRGGBB words row after row.
+inline QImage ToImage(const fw::TPicture& picture) {
+    if (picture.Empty()) return {};
+    return QImage(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                  picture.Width * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+class AppFixture {
+    // First, since the settings file's name below lies in it.
+    QTemporaryDir folder_;
+
+public:
+    struct NamePromptCall {
+        std::string Caption;
+        std::string Prompt;
+        std::string DefaultText;
+    };
+
+    AppFixture() : SettingsFile(folder_.filePath(QStringLiteral("pomuriko.ini")).toStdString()) {}
+    ~AppFixture() { Stop(); }
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
+    // The folder the settings file lies in; it goes with the fixture.
+    QString Folder() const { return folder_.path(); }
+
+    // The services of a test run, reading the fixture's members when called,
+    // so a test may change them after the window is made.
+    TMainForm::Services Services() {
+        return {
+            .SettingsFile = SettingsFile,
+            .GameClock = [this] { return Clock(); },
+            .PlaySound = [this](const std::string& path) { Sounds.push_back(path); },
+            .AskName =
+                [this](const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+                    NamePrompts.push_back({caption, prompt, defaultText});
+                    return Name;
+                },
+            .ShowAbout = [] { AboutBox->ShowModal(); },
+        };
+    }
+
+    // Starts the application with its title, the main window with |services|
+    // and the About box, as the program's entry does, and shows the main
+    // window unless told not to. A running application is stopped first.
+    TMainForm& Start(TMainForm::Services services, bool show = true) {
+        StartApplication();
+        application_->CreateForm(MainForm, std::move(services));
+        application_->CreateForm(AboutBox);
+        if (show) MainForm->Show();
+        return *MainForm;
+    }
+    TMainForm& Start() { return Start(Services()); }
+
+    // Only the application object, for tests that build windows of their own.
+    fw::TApplication& StartApplication() {
+        Stop();
+        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
+        application_->Initialize();
+        application_->Title("ぽむりこ");
+        return *application_;
+    }
+
+    // Ends the application and its windows; the global references go with them.
+    void Stop() {
+        application_.reset();
+        MainForm = nullptr;
+        AboutBox = nullptr;
+    }
+
+    fw::TApplication& Application() { return *application_; }
+
+    // The picture the player sees behind the controls.
+    QImage Scene() const { return ToImage(MainForm->Image("BackImage").Picture()); }
+    // The Qt widget of a control of the main window, by name; null when there is none.
+    static QWidget* Widget(const char* name) {
+        const fw::TControl* control = MainForm->FindControl(name);
+        return control != nullptr ? fw::qt::WidgetOf(*control) : nullptr;
+    }
+    static QWidget* Window() { return fw::qt::WindowOf(*MainForm); }
+
+    std::string SettingsFile;
+    std::function<std::int32_t()> Clock = [] { return 1000; };
+    std::vector<std::string> Sounds;
+    std::string Name = "テスト";
+    std::vector<NamePromptCall> NamePrompts;
+
+private:
+    int argc_ = 0;
+    std::unique_ptr<fw::TApplication> application_;
+};
+
+}  // namespace testsupport
