@@ -292,6 +292,8 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
             break;
         }
     }
+    // The window takes its fixed size now, not only when first shown.
+    w->adjustSize();
     if (!def.Centered) w->move(def.Left, def.Top);
     native->Window = std::move(window);
     return native;

@@ -85,7 +85,7 @@ private:
         for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i] = form.Sprite(i);
         scene::ComposeScene(canvas.Canvas(), {0, 0, game::kSceneWidth, game::kSceneHeight}, sprites,
                             game::LayoutScene(clickCount, mouseTop, form.BackgroundNo()));
-        return testsupport::ToImage(canvas.Picture());
+        return testsupport::ImageOf(canvas.Picture());
     }
 
     // |scene| holds exactly the chestnut and mouse pictures named, at their places.
@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(form.Game().ClickCount, clickCount);
             QCOMPARE(form.Game().MouseTop, mouseTop);
             scene = Scene();
-            QCOMPARE(scene, testsupport::ToImage(form.Image("GameImage").Picture()));
+            QCOMPARE(scene, testsupport::ImageOf(form.Image("GameImage").Picture()));
         } else {
             scene = Composed(form, clickCount, mouseTop);
         }

@@ -3,14 +3,13 @@
 // settings files full of garbage, no Tools/ folder, a broken sound. Every box
 // that opens is answered and noted; the game must report what its rules say,
 // keep the settings file whole, and go on to the end of a game.
-#include "app/aboutbox.h"
-#include "app/mainform.h"
-#include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/qt/native.h"
 #include "scores/score_text.h"
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/modal.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -30,46 +29,6 @@
 namespace {
 
 using namespace faulttest;
-
-// Answers every modal box as soon as it shows and notes what it said: the
-// message boxes with OK, the name box with Enter on the name it offers.
-class BoxAnswerer : public QObject {
-public:
-    struct Box {
-        QString title;
-        QString text;
-        bool error = false;
-    };
-    std::vector<Box> boxes;
-
-    BoxAnswerer() {
-        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
-        timer_.start(5);
-    }
-
-    // The notes since the last call.
-    std::vector<Box> Take() { return std::exchange(boxes, {}); }
-
-private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == answered_.data()) return;
-        answered_ = modal;
-        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
-            boxes.push_back({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
-            message->buttons().first()->click();
-        } else if (auto* edit = modal->findChild<QLineEdit*>()) {
-            boxes.push_back({modal->windowTitle(), edit->text(), false});
-            QTest::keyClick(edit, Qt::Key_Return);
-        } else {
-            boxes.push_back({modal->windowTitle(), QString(), false});
-            modal->close();
-        }
-    }
-
-    QTimer timer_;
-    QPointer<QWidget> answered_;
-};
 
 // Root passes every permission check, so a read-only folder stops nobody.
 // Without these two capabilities the calling thread, which is the one that
@@ -99,7 +58,7 @@ QString CannotWrite(const std::string& path) { return QString::fromStdString(pat
 
 fw::TColor BackgroundPixel() { return MainForm->Image("BackImage").Canvas().Pixel(180, 110); }
 
-QWidget* Widget(const char* name) { return fw::qt::WidgetOf(*MainForm->FindControl(name)); }
+QWidget* Widget(const char* name) { return testsupport::AppFixture::Widget(name); }
 
 }  // namespace
 
@@ -107,26 +66,22 @@ class WindowFaultsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<fw::TApplication> application_;
-    std::unique_ptr<BoxAnswerer> answerer_;
-    int argc_ = 0;
+    testsupport::AppFixture app_;
+    std::unique_ptr<testsupport::BoxAnswerer> answerer_;
     QString sourceFolder_;
     std::string settingsFile_;
 
     // Starts the game as the program entry does, with every box answered.
     void StartGame(bool realSound = false) {
-        answerer_ = std::make_unique<BoxAnswerer>();
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
-        application_->Initialize();
-        application_->Title("ぽむりこ");
-        TMainForm::Services services = TMainForm::ProgramServices();
+        answerer_ = std::make_unique<testsupport::BoxAnswerer>();
+        // The real name box and, when asked for, the real sound.
+        TMainForm::Services services = app_.Services();
         services.SettingsFile = settingsFile_;
+        services.AskName = fw::InputBox;
         // The clock makes every game last 2.5 s, which enters the table at rank 1.
         services.GameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
-        if (!realSound) services.PlaySound = [](const std::string&) {};
-        application_->CreateForm(MainForm, services);
-        application_->CreateForm(AboutBox);
-        MainForm->Show();
+        if (realSound) services.PlaySound = TMainForm::ProgramServices().PlaySound;
+        app_.Start(services);
     }
 
     // A folder to play in, beside a settings file of its own, with a copy of
@@ -159,10 +114,8 @@ private slots:
     }
 
     void cleanup() {
-        application_.reset();
+        app_.Stop();
         answerer_.reset();
-        MainForm = nullptr;
-        AboutBox = nullptr;
         settingsFile_.clear();
         QDir::setCurrent(sourceFolder_);
     }

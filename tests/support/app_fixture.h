@@ -8,6 +8,7 @@
 #include "app/mainform.h"
 #include "framework/application.h"
 #include "framework/qt/native.h"
+#include "tests/support/pictures.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// A picture of the form layer as a QImage, so that tests can compare and
-// search it with Qt's tools. Both hold 0xFFRRGGBB words row after row.
-inline QImage ToImage(const fw::TPicture& picture) {
-    if (picture.Empty()) return {};
-    return QImage(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                  picture.Width * 4, QImage::Format_RGB32)
-        .copy();
-}
 
 class AppFixture {
     // First, since the settings file's name below lies in it.
@@ -95,7 +87,7 @@ public:
     fw::TApplication& Application() { return *application_; }
 
     // The picture the player sees behind the controls.
-    QImage Scene() const { return ToImage(MainForm->Image("BackImage").Picture()); }
+    QImage Scene() const { return ImageOf(MainForm->Image("BackImage").Picture()); }
     // The Qt widget of a control of the main window, by name; null when there is none.
     static QWidget* Widget(const char* name) {
         const fw::TControl* control = MainForm->FindControl(name);

@@ -1,12 +1,20 @@
 #pragma once
-// Answers the next modal box that opens, so that a test never hangs on one.
+// Answers modal boxes, so that a test never hangs on one: the next box that
+// opens, or every box while a BoxAnswerer lives.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -35,5 +43,45 @@ inline std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answe
     timer->start(5);
     return done;
 }
+
+// Answers every modal box as soon as it shows and notes what it said: the
+// message boxes with OK, the name box with Enter on the name it offers.
+class BoxAnswerer : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        bool error = false;
+    };
+    std::vector<Box> boxes;
+
+    BoxAnswerer() {
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start(5);
+    }
+
+    // The notes since the last call.
+    std::vector<Box> Take() { return std::exchange(boxes, {}); }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || modal == answered_.data()) return;
+        answered_ = modal;
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            boxes.push_back({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
+            message->buttons().first()->click();
+        } else if (auto* edit = modal->findChild<QLineEdit*>()) {
+            boxes.push_back({modal->windowTitle(), edit->text(), false});
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            boxes.push_back({modal->windowTitle(), QString(), false});
+            modal->close();
+        }
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+};
 
 }  // namespace testsupport
