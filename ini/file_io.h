@@ -25,11 +25,11 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 // beside it. False when it cannot be done.
 bool WriteInPlace(const std::string& path, std::string_view bytes);
 
-// An exclusive lock on an existing file, held until the object goes. Waits
-// at most |wait| for another holder. The file at the path must still be the
-// one locked when the lock is had: a holder may have replaced it meanwhile,
-// and then the new file is locked instead. Nothing when the file is missing
-// or the lock could not be had in time.
+// An exclusive lock between the processes that use the file at |path|, held
+// until the object goes. The file need not exist, so the first write of a new
+// file is covered too. Waits at most |wait| for another holder; nothing when
+// the lock could not be had in time. A holder that dies lets go at once. The
+// lock belongs to the thread that took it, which also lets it go.
 class FileLock {
 public:
     static std::optional<FileLock> Acquire(const std::string& path, std::chrono::milliseconds wait);

@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace fw::file_io {
@@ -72,25 +73,6 @@ std::wstring FinalTarget(const std::wstring& path) {
     if (used == 0 || used >= n) return {};
     target.resize(used);
     return target;
-}
-
-struct FileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(HANDLE h) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(h, &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
-std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
-    OwnedHandle h(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!h.valid()) return std::nullopt;
-    return IdentityOf(h.get());
 }
 
 }  // namespace
@@ -162,9 +144,45 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
     return h.Close() && ok;
 }
 
+// A named mutex rather than a lock on the file: Windows does not let a file
+// that anyone holds open be replaced, not even by the holder, so a lock held
+// through a handle on the settings file would stop its own atomic replace. The
+// mutex needs no file, so it works for a missing file and in a read-only
+// folder, and Windows releases it when its holder dies. Its name comes from
+// the file's full path in upper case, as Windows compares paths; two names of
+// one file through a link are not seen as one.
 struct FileLock::Handle {
-    ::HANDLE file;
+    ::HANDLE mutex;
 };
+
+namespace {
+
+std::wstring MutexName(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) {
+            full = path;
+            break;
+        }
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    // FNV-1a over the path: a mutex name may not hold a backslash.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : full) {
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    }
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\pomuriko-ini-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+}  // namespace
 
 FileLock::FileLock(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 FileLock::FileLock(FileLock&&) noexcept = default;
@@ -172,34 +190,21 @@ FileLock& FileLock::operator=(FileLock&&) noexcept = default;
 
 FileLock::~FileLock() {
     if (!handle_) return;
-    OVERLAPPED at{};
-    ::UnlockFileEx(handle_->file, 0, MAXDWORD, MAXDWORD, &at);
-    ::CloseHandle(handle_->file);
+    ::ReleaseMutex(handle_->mutex);
+    ::CloseHandle(handle_->mutex);
 }
 
 std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
-    const std::wstring wide = WidePath(path);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-        FileLock lock(std::make_unique<Handle>(Handle{file}));
-        // Polled rather than blocking, so that a holder that never lets go is
-        // reported after |wait| instead of hanging the game.
-        for (;;) {
-            OVERLAPPED at{};
-            if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) {
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        // The holder before us may have put a new file in place; that one is
-        // the settings file now, and the lock must be on it.
-        const auto locked = IdentityOf(file);
-        if (locked && locked == IdentityOf(wide)) return lock;
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(WidePath(path)).c_str());
+    if (mutex == nullptr) return std::nullopt;
+    const DWORD waited = ::WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(wait.count(), 0)));
+    // WAIT_ABANDONED: the last holder died holding it; the file itself is
+    // whole, since every change reaches it by one atomic replace.
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(mutex);
+        return std::nullopt;
     }
+    return FileLock(std::make_unique<Handle>(Handle{mutex}));
 }
 
 }  // namespace fw::file_io

@@ -24,7 +24,7 @@ inline char* mkdtemp(char* pattern) {
         const unsigned value = random() % 1000000u;
         std::snprintf(pattern + length - 6, 7, "%06u", value);
         std::error_code error;
-        if (std::filesystem::create_directory(std::filesystem::u8path(pattern), error)) return pattern;
+        if (std::filesystem::create_directory(std::filesystem::path(pattern), error)) return pattern;
         if (error) return nullptr;
     }
     return nullptr;
