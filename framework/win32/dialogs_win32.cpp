@@ -4,6 +4,8 @@
 
 #include "framework/win32/native.h"
 
+#include <vector>
+
 #include <set>
 
 namespace fw {
@@ -27,7 +29,7 @@ struct InputState {
     std::wstring Text;
 };
 
-LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -60,6 +62,13 @@ LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// No exception may unwind into the system's code that called the window procedure.
+LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    Guarded([&] { result = HandleMessage(window, message, wParam, lParam); });
+    return result;
 }
 
 void RegisterInputBoxClass() {

@@ -283,7 +283,7 @@ void Relayout(TForm& form, UINT dpi) {
     FitClientArea(form);
 }
 
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -356,6 +356,15 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// No exception may unwind into the system's code that called the window
+// procedure: an error is reported as any handler's error, and the message
+// counts as handled.
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    Guarded([&] { result = HandleMessage(window, message, wParam, lParam); });
+    return result;
 }
 
 HMENU BuildMenu(const TFormDef& def, TForm::Native& native, detail::FormParts parts) {
