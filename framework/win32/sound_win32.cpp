@@ -3,7 +3,9 @@
 // stops the sound still playing and opens the file, which took 10 ms a call
 // (p90 30 ms) under Wine: at 100 clicks a second the clicks would queue up
 // behind it. The UI thread only hands the path over; the sound thread starts
-// the newest one, so a start still cuts off the sound before it.
+// the newest one, so a start still cuts off the sound before it. The
+// multimedia library itself is loaded there too, after the first frame, so
+// that neither it nor the audio driver behind it lengthens the start.
 #include "framework/sound.h"
 
 #include "framework/win32/native.h"
@@ -17,6 +19,8 @@
 namespace fw {
 
 namespace {
+
+using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
 
 class SoundThread {
 public:
@@ -33,9 +37,14 @@ public:
 
 private:
     void Run() {
+        // Without the library the game stays silent, as on a machine without sound.
+        HMODULE winmm = LoadLibraryW(L"winmm.dll");
+        const auto playSound = winmm != nullptr ? reinterpret_cast<PlaySoundFn>(reinterpret_cast<void*>(
+                                                      GetProcAddress(winmm, "PlaySoundW")))
+                                                : nullptr;
         // Stops nothing and plays nothing, but loads the audio driver here
         // rather than on the first click.
-        PlaySoundW(nullptr, nullptr, 0);
+        if (playSound != nullptr) playSound(nullptr, nullptr, 0);
         for (;;) {
             std::wstring path;
             {
@@ -46,7 +55,7 @@ private:
             }
             // SND_NODEFAULT: a missing file is silence, not the system's alert,
             // as on every other platform the game runs on.
-            PlaySoundW(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+            if (playSound != nullptr) playSound(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
         }
     }
 
