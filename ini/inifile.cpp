@@ -3,9 +3,13 @@
 #include "ini/cp932.h"
 #include "ini/error.h"
 
+#ifdef _WIN32
+#include "ini/file_io.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -138,6 +142,9 @@ Lookup Find(std::string_view bytes, std::string_view sectionCp932, std::string_v
 
 // The bytes of the file, or nothing when it exists but cannot be read. A
 // missing file reads as an empty one.
+#ifdef _WIN32
+std::optional<std::string> LoadBytes(const std::string& path) { return file_io::ReadWholeFile(path); }
+#else
 std::optional<std::string> LoadBytes(const std::string& path) {
     // Non-blocking, so that a named pipe in the file's place cannot hold the
     // game up before its window opens; only a regular file is read at all,
@@ -168,10 +175,17 @@ std::optional<std::string> LoadBytes(const std::string& path) {
     ::close(fd);
     return bytes;
 }
+#endif
 
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw Error(FormatMessage("%s に書き込めません", path));
 }
+
+#ifdef _WIN32
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (!file_io::ReplaceWholeFile(path, bytes)) CannotWrite(path);
+}
+#else
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -237,6 +251,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
         ::close(dir);
     }
 }
+#endif
 
 // The file's bytes with the key set to the value, everything else untouched.
 std::string WithValue(const std::string& bytes, std::string_view section, std::string_view key,

@@ -3,8 +3,15 @@
 namespace scores {
 
 std::string SettingsPathFor(std::string_view executablePath) {
+    // Windows takes a backslash and "/" alike between folders; elsewhere a
+    // backslash is an ordinary character of a file name.
+#ifdef _WIN32
+    constexpr std::string_view kSeparators = "/\\";
+#else
+    constexpr std::string_view kSeparators = "/";
+#endif
     std::string_view stem = executablePath;
-    const auto nameStart = executablePath.rfind('/') + 1;  // 0 when there is no folder
+    const auto nameStart = executablePath.find_last_of(kSeparators) + 1;  // 0 when there is no folder
     const auto dot = executablePath.rfind('.');
     if (dot != std::string_view::npos && dot >= nameStart) stem = executablePath.substr(0, dot);
     return std::string(stem) + ".ini";

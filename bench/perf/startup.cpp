@@ -42,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr unsigned long kSceneSilver = 0xC0C0C0;
+constexpr int kClientWidth = 189;
 constexpr int kClientHeight = 120;
 // Centre of the play button in the client area.
 constexpr int kButtonX = 104 + 65 / 2;
@@ -171,12 +172,16 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
 
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
-        const int clientTop = attributes.height - kClientHeight;
+        // Under Wine with no window manager the X window holds the frame too,
+        // the same border on the left, the right and below the client area.
+        const int border = std::max(0, (attributes.width - kClientWidth) / 2);
+        const int clientTop = attributes.height - border - kClientHeight;
         // Two far corners of the client area: Qt puts a window's first frame
         // on screen in one piece, so both change together.
         for (;;) {
-            if (PixelAt(display, window, 1, clientTop + 1) == kSceneSilver &&
-                PixelAt(display, window, attributes.width - 2, attributes.height - 2) == kSceneSilver) {
+            if (PixelAt(display, window, border + 1, clientTop + 1) == kSceneSilver &&
+                PixelAt(display, window, attributes.width - border - 2, attributes.height - border - 2) ==
+                    kSceneSilver) {
                 break;
             }
             if (Clock::now() - t0 > kGiveUp) throw std::runtime_error("the first scene never showed");
@@ -193,7 +198,7 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
             std::this_thread::sleep_for(500ms);
             int x = 0, y = 0;
             Window unused;
-            XTranslateCoordinates(display, window, root, kButtonX, clientTop + kButtonY, &x, &y, &unused);
+            XTranslateCoordinates(display, window, root, border + kButtonX, clientTop + kButtonY, &x, &y, &unused);
             RunAndWait({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
                         std::to_string(clicks), "--delay", "30", "1"});
             std::this_thread::sleep_for(500ms);

@@ -9,6 +9,11 @@
 #
 #   play.sh <pomuriko executable> <Tools folder> <screenshot folder>
 #
+# POMURIKO_E2E_LAUNCHER, when set, is the command that starts the program
+# (wine64 for the Windows build, which tests/win32/e2e_wine.sh sets up), and
+# POMURIKO_E2E_FRAMED=1 says that the window's frame, caption and menu bar
+# lie inside its X window, as Wine draws them when no window manager runs.
+#
 # Every wait has a deadline, and the trap ends every process this script
 # started, also when a check fails or the test is interrupted.
 set -uo pipefail
@@ -29,6 +34,9 @@ LEFT=222
 TOP=215
 CLIENT_W=189
 CLIENT_H=120
+read -r -a LAUNCHER <<<"${POMURIKO_E2E_LAUNCHER:-}"
+FRAMED=${POMURIKO_E2E_FRAMED:-0}
+EXE=$(basename "$PROGRAM")
 
 # ---------------------------------------------------------------- plumbing --
 
@@ -95,9 +103,9 @@ rm -f "$SHOTS"/*.png "$SHOTS"/*.log "$SHOTS"/pomuriko.ini
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-e2e.XXXXXX") || fail "no temp folder"
 # A fresh folder: the sprites and the sound, the program beside which its
 # settings file will appear, and no settings file yet.
-cp -r "$TOOLS" "$WORK/Tools" && cp "$PROGRAM" "$WORK/pomuriko" || fail "cannot copy into $WORK"
+cp -r "$TOOLS" "$WORK/Tools" && cp "$PROGRAM" "$WORK/$EXE" || fail "cannot copy into $WORK"
 rm -f "$WORK"/*.ini
-INI="$WORK/pomuriko.ini"
+INI="$WORK/${EXE%.exe}.ini"
 mkdir -m 700 "$WORK/xdg"
 
 # Runs a command again and again until it succeeds or the seconds run out.
@@ -197,21 +205,33 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 MAIN=""
 
 start_program() {  # stage name
-    (cd "$WORK" && exec "${PRIORITY[@]}" ./pomuriko) >>"$SHOTS/pomuriko.log" 2>&1 &
+    (cd "$WORK" && exec "${PRIORITY[@]}" "${LAUNCHER[@]}" "./$EXE") >>"$SHOTS/pomuriko.log" 2>&1 &
     GAME_PID=$!
     wait_until 20 window_shown "$MAIN_TITLE" || fail "the main window \"$MAIN_TITLE\" did not appear"
     MAIN=$(find_window "$MAIN_TITLE")
     [ "$(echo "$MAIN" | wc -l)" -eq 1 ] || fail "more than one main window: $MAIN"
     check_caption "$MAIN" "$MAIN_TITLE" "main window"
+    # The first key whose keysym xdotool maps on the fly may be read by the
+    # old mapping and its character lost (seen under Wine and under Qt on a
+    # busy machine): one such key on the main window, which takes no
+    # characters, gets this behind us before a name is typed.
+    focus "$MAIN"
+    xdo type "ぽ"
 
-    local x y w h menu_h
+    local x y w h menu_h border=0
     read -r x y w h < <(geometry -id "$MAIN")
     log "main window $MAIN at $x,$y size ${w}x$h"
     [ "$x,$y" = "$LEFT,$TOP" ] || problem "main window opened at $x,$y, not at $LEFT,$TOP"
+    if [ "$FRAMED" = 1 ]; then
+        # The same frame on the left, the right and the bottom; above the
+        # client area the caption and the menu bar, taken as one here.
+        border=$(((w - CLIENT_W) / 2))
+        x=$((x + border)) w=$((w - 2 * border)) h=$((h - border))
+    fi
     [ "$w" -eq $CLIENT_W ] || problem "main window is $w wide, not $CLIENT_W"
     # The client area is exactly 120 high; the rest is the menu bar, one line of text.
     menu_h=$((h - CLIENT_H))
-    [ $menu_h -ge 12 ] && [ $menu_h -le 40 ] || fail "window height $h leaves a menu bar of $menu_h (client must be $CLIENT_H)"
+    [ $menu_h -ge 12 ] && [ $menu_h -le $((FRAMED == 1 ? 64 : 40)) ] || fail "window height $h leaves a menu bar of $menu_h (client must be $CLIENT_H)"
     # Where the window really is, so that a misplaced window still gets its clicks.
     local cx=$x cy=$((y + menu_h))
     CLIENT_X=$cx CLIENT_Y=$cy
@@ -235,6 +255,10 @@ check_centred() {  # window what: the boxes of the score board open in the middl
     read -r x y w h < <(geometry -id "$1")
     read -r _ _ sw sh < <(geometry -root)
     local dx=$((2 * x + w - sw)) dy=$((2 * y + h - sh))
+    # Under Wine with no window manager a box's X window is its client area
+    # alone, and its frame and caption (undrawn) lie around it: the client
+    # area stands lower than the middle by half the caption's height.
+    [ "$FRAMED" = 1 ] && [ $dy -ge 0 ] && [ $dy -le 48 ] && dy=0
     [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
         problem "$2 at $x,$y size ${w}x$h is not centred on the ${sw}x$sh screen"
 }

@@ -214,6 +214,9 @@ TEST_F(IniWriteFailureTest, FolderWhereTheFileMustGo) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// Permission bits and links as POSIX has them; on Windows the read-only mark
+// above is the file's one permission, and links need an administrator.
+#ifndef _WIN32
 TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
@@ -235,5 +238,6 @@ TEST(IniWrite, LinkStaysALink) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "[s]\r\nk=new\r\n");
 }
+#endif
 
 }  // namespace

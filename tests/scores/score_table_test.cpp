@@ -23,14 +23,25 @@ TEST_P(SettingsPathTest, ReplacesTheExtensionOfTheFileName) {
     EXPECT_EQ(scores::SettingsPathFor(GetParam().executable), GetParam().settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, SettingsPathTest,
-                         testing::Values(PathCase{"/opt/game/pomuriko", "/opt/game/pomuriko.ini"},
-                                         PathCase{"/opt/game/pomuriko.exe", "/opt/game/pomuriko.ini"},
-                                         PathCase{"/opt/v1.2/pomuriko", "/opt/v1.2/pomuriko.ini"},
-                                         PathCase{"/opt/a.b.c", "/opt/a.b.ini"},
-                                         PathCase{"/opt/name.", "/opt/name.ini"},
-                                         PathCase{"/opt/.hidden", "/opt/.ini"},
-                                         PathCase{"pomuriko", "pomuriko.ini"}));
+const PathCase kPathCases[] = {
+    {"/opt/game/pomuriko", "/opt/game/pomuriko.ini"},
+    {"/opt/game/pomuriko.exe", "/opt/game/pomuriko.ini"},
+    {"/opt/v1.2/pomuriko", "/opt/v1.2/pomuriko.ini"},
+    {"/opt/a.b.c", "/opt/a.b.ini"},
+    {"/opt/name.", "/opt/name.ini"},
+    {"/opt/.hidden", "/opt/.ini"},
+    {"pomuriko", "pomuriko.ini"},
+#ifdef _WIN32
+    {"C:\\Games\\v1.2\\pomuriko.exe", "C:\\Games\\v1.2\\pomuriko.ini"},
+    {"C:\\Games\\v1.2\\pomuriko", "C:\\Games\\v1.2\\pomuriko.ini"},
+    {"C:/Games\\v1.2/pomuriko", "C:/Games\\v1.2/pomuriko.ini"},
+#else
+    // A backslash is part of a file name here, so this name's extension is ".2\pomuriko".
+    {"/opt/v1.2\\pomuriko", "/opt/v1.ini"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Scores, SettingsPathTest, testing::ValuesIn(kPathCases));
 
 // Worked by hand: the weighted sum 2·T1 + 3·T2 + 5·T3 + 7·T4 + 11·T5, divided
 // by 3 toward zero, less 1500.

@@ -1,0 +1,49 @@
+// The yardstick for the game's start-up and memory under Windows: the
+// plainest Win32 window of the game's outer shape, a tool-window frame with a
+// menu bar of the same three entries above a 189 x 120 client area at the same
+// place, filled with the silver of the game's first scene, and nothing else.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = CreateSolidBrush(RGB(192, 192, 192));
+    windowClass.lpszClassName = L"BareWindow";
+    RegisterClassW(&windowClass);
+
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), L"ファイル(&F)");
+    AppendMenuW(bar, MF_STRING, 1, L"スコア(&S)");
+    AppendMenuW(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), L"ヘルプ(&H)");
+
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
+    RECT outer{0, 0, 189, 120};
+    AdjustWindowRectEx(&outer, style, TRUE, exStyle);
+    HWND window = CreateWindowExW(exStyle, L"BareWindow", L"bare window", style, 222, 215, outer.right - outer.left,
+                                  outer.bottom - outer.top, nullptr, bar, instance, nullptr);
+    ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

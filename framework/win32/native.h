@@ -1,0 +1,132 @@
+#pragma once
+// The Win32 side of the form layer: the window behind each button, the menu
+// command behind each menu item and the window behind each form. Images,
+// labels, the panel and the icon are no windows of their own: the form paints
+// them itself, in definition order, so that a label over the scene is really
+// transparent and nothing flickers between two layers.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "framework/application.h"
+#include "framework/forms.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct fw::TControl::Native {
+    TForm* Form = nullptr;
+    const TControlDef* Def = nullptr;
+    // A button's own window; null for the controls the form paints.
+    HWND Window = nullptr;
+    bool Visible = true;
+    // Where the control stands on its parent (the form's client area or its
+    // panel), in design pixels; a label's size is that of its caption.
+    TRect Bounds;
+    // The panel the control lies on, or null.
+    TControl::Native* Panel = nullptr;
+    std::wstring Caption;
+    // What an image control shows; owned by its TImage.
+    const TPicture* Picture = nullptr;
+};
+
+struct fw::TMenuItem::Native {
+    // The command id of an item that runs a handler; 0 for a drop-down.
+    UINT Id = 0;
+    std::string Caption;
+};
+
+struct fw::TForm::Native {
+    HWND Window = nullptr;
+    HMENU Menu = nullptr;
+    // Pixels per inch of the monitor the window stands on; the definitions
+    // are laid out for 96.
+    UINT Dpi = 96;
+    // The controls the form paints, in painting order, and the buttons.
+    std::vector<TControl*> Painted;
+    std::vector<TButton*> Buttons;
+    std::map<UINT, TButton*> ButtonsById;
+    std::map<UINT, TMenuItem*> ItemsById;
+    TButton* DefaultButton = nullptr;
+    // The first button in tab order: it holds the focus when the window opens.
+    TButton* FirstInTabOrder = nullptr;
+    // The child that had the focus when the window was last deactivated.
+    HWND LastFocus = nullptr;
+    // Fonts at the current DPI by (height, bold), made on first use.
+    std::map<std::pair<int, bool>, HFONT> Fonts;
+    HBRUSH Background = nullptr;
+    // The program icon at the size the Icon control paints it, and the two
+    // the window shows in its caption and the task switcher.
+    HICON Icon = nullptr;
+    HICON SmallIcon = nullptr;
+    HICON BigIcon = nullptr;
+    bool ShownBefore = false;
+    // True while ShowModal's loop runs.
+    bool ModalRunning = false;
+    bool FirstPaintSeen = false;
+
+    ~Native();
+    HFONT Font(int height, bool bold);
+    void DropFonts();
+};
+
+struct fw::TApplication::Native {
+    std::function<void()> AfterFirstPaint;
+};
+
+namespace fw::win32 {
+
+// The window class every form's window belongs to.
+inline constexpr const wchar_t* kFormClass = L"PomurikoForm";
+// The window class of the input box.
+inline constexpr const wchar_t* kInputBoxClass = L"PomurikoInputBox";
+// Posted to the main window after its first frame, to run the task given to
+// TApplication::AfterFirstPaint outside the paint.
+inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
+
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
+// A font of the definitions: family "ＭＳ Ｐゴシック" in SHIFTJIS_CHARSET, with
+// the height scaled from 96 pixels per inch to |dpi|.
+HFONT MakeFont(int height, bool bold, UINT dpi);
+
+// Design pixels to device pixels at |dpi|.
+inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
+
+// The pixels per inch of a window, from the per-monitor call where Windows
+// has it and from the screen otherwise.
+UINT DpiOf(HWND window);
+
+// The outer rectangle of a window whose client area is |client|.
+RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi);
+
+// The window the program's boxes belong to: the modal form on top, or the
+// main window, so that they keep it from input while they are open.
+HWND BoxOwner();
+
+// Hands one message to its window, with the keyboard behaviour of the
+// program's windows: Tab between buttons, Enter for the default or focused
+// button, a held key pressing only once. Every message loop runs through it.
+void DispatchOne(MSG& message);
+
+// Runs the task given to TApplication::AfterFirstPaint, once.
+void RunAfterFirstPaint();
+
+// Registers the form window class once.
+void RegisterFormClass();
+
+inline HWND WindowOf(const TForm& form) { return form.native().Window; }
+inline HWND WindowOf(const TControl& control) { return control.native().Window; }
+
+}  // namespace fw::win32

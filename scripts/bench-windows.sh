@@ -1,0 +1,74 @@
+#!/bin/sh
+# The Windows table: pomuriko.exe measured under Wine against a bare Win32
+# window of the same shape built in the same tree (bench/win32), on a private
+# X server, in a Wine prefix of its own. Prints one Markdown table: the exe's
+# size, start-up to the first shown scene and peak memory (the Linux
+# bench_startup, which watches both programs from outside), and the UI
+# thread's cost of one click.
+#
+#   ./scripts/bench-windows.sh
+#   RUNS=30 MEMORY_RUNS=5 ./scripts/bench-windows.sh   (default 15 and 3)
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build-windows"
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
+cmake --preset windows >/dev/null
+cmake --build "$build" -j2 --target pomuriko bench_bare_window_win32 bench_click_win32 >/dev/null
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    WINEPREFIX="$work/prefix" "$WINESERVER" -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+g++ -O2 -std=c++20 -o "$work/bench_startup" bench/perf/startup.cpp -lX11
+"$root/tests/win32/wineprefix.sh" "$work/prefix" >/dev/null 2>&1
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir "$work/run"
+cp "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" "$build/bench/win32/bench_click_win32.exe" "$work/run/"
+cp -r "$root/Tools" "$work/run/Tools"
+# bench_startup starts a program by its path; these keep the process id
+# through Wine's start, so its memory is read from the right process.
+for exe in pomuriko bench_bare_window_win32; do
+    printf '#!/bin/sh\nexec "%s" "./%s.exe"\n' "$WINE" "$exe" >"$work/run/$exe.sh"
+    chmod +x "$work/run/$exe.sh"
+done
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+# The prefix's server stays up between the starts, as on a Windows machine
+# whose system is running before the game starts.
+"$WINESERVER" -p
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+"$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" \
+    "pomuriko=./pomuriko.sh" "bare window=./bench_bare_window_win32.sh" \
+    >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
+    { cat "$work/startup.log" >&2; exit 1; }
+click=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')
+
+size() { stat -c %s "$1"; }
+stripped() { x86_64-w64-mingw32-strip -o "$work/s.exe" "$1" && size "$work/s.exe"; }
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "Machine: $(nproc) CPUs, $cpu, $(uname -sr), $("$WINE" --version); load average before the run: $load"
+echo
+echo "| Figure | pomuriko.exe | bare window | ratio | goal | met |"
+echo "|---|---|---|---|---|---|"
+echo "| Size of the exe, bytes, stripped (as built, with debug information) | $(stripped "$build/pomuriko.exe") ($(size "$build/pomuriko.exe")) | $(stripped "$build/bench/win32/bench_bare_window_win32.exe") | | | |"
+cat "$work/startup.md"
+echo "| One click on the UI thread, \`click_count\` with sound start and \`DrawScene\`, µs: $click | | | | | |"

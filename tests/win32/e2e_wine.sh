@@ -1,0 +1,37 @@
+#!/bin/sh
+# Plays pomuriko.exe under Wine with the Linux end-to-end script
+# (tests/e2e/play.sh): a Wine prefix of its own in a temporary folder, with
+# the Japanese fonts mapped, copied from the run's template prefix when that
+# is ready; its Wine server is ended and the folder removed at the end.
+#
+#   e2e_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-e2e-wine.XXXXXX")
+cleanup() {
+    WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+template=${POMURIKO_WINE_TEMPLATE:-}
+if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
+    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
+    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
+else
+    "$here/wineprefix.sh" "$prefix" >/dev/null 2>&1
+fi
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export POMURIKO_E2E_LAUNCHER="$WINE"
+export POMURIKO_E2E_FRAMED=1
+status=0
+"$here/../e2e/play.sh" "$@" || status=$?
+exit $status
