@@ -8,7 +8,8 @@ libqt6svg6 qt6-qpa-plugins libsdl2-mixer-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho \
 xvfb xdotool imagemagick x11-utils \
-clang libclang-rt-dev"
+clang libclang-rt-dev \
+g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest"
 
 missing=""
 for p in $PACKAGES; do

@@ -16,7 +16,8 @@ mkdir -p "$1"
 WINEPREFIX=$(cd "$1" && pwd)
 export WINEPREFIX
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono, no Gecko, and no menu entries written into the machine's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -f "$WINEPREFIX/.pomuriko-ready"
 
 "$WINE" wineboot --init
@@ -49,6 +50,8 @@ reg="$WINEPREFIX/pomuriko-fonts.reg"
 "$WINE" regedit /S "$(printf '%s' "$reg" | sed 's|/|\\|g; s|^|Z:|')"
 rm -f "$reg"
 
-# The registry reaches its files when the prefix's server ends.
-"$WINESERVER" -w
+# The registry reaches its files when the prefix's server ends. Wine's own
+# services may keep it up, so they are shut down, and ended if they linger.
+"$WINE" wineboot --shutdown || true
+timeout 60 "$WINESERVER" -w || "$WINESERVER" -k || true
 touch "$WINEPREFIX/.pomuriko-ready"
