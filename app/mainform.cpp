@@ -7,13 +7,14 @@
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/sound.h"
+#include "scores/executable_path.h"
 #include "scores/settings.h"
 
 TMainForm* MainForm = nullptr;
 
 TMainForm::Services TMainForm::ProgramServices() {
     return {
-        .SettingsFile = scores::SettingsPathFor(fw::ExecutablePath()),
+        .SettingsFile = scores::SettingsPathFor(scores::ExecutablePath()),
         .GameClock = game::GameClockMs,
         .PlaySound = fw::PlaySoundAsync,
         .AskName = fw::InputBox,

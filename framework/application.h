@@ -16,9 +16,6 @@ namespace fw {
 // Shift-JIS sorts after ".".
 std::string ErrorReportText(const std::string& message);
 
-// The running program's own file, for the settings file beside it.
-std::string ExecutablePath();
-
 class TApplication {
 public:
     TApplication(int& argc, char** argv);

@@ -6,11 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace fw {
 
@@ -46,14 +43,6 @@ private:
 };
 
 }  // namespace
-
-std::string ExecutablePath() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return path.string();
-    // Without /proc the name the program was started by is the best guess.
-    return program_invocation_name;
-}
 
 TApplication::TApplication(int& argc, char** argv)
     : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {

@@ -86,20 +86,6 @@ void DispatchOne(MSG& message) {
 
 }  // namespace win32
 
-std::string ExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return win32::Utf8(path);
-        }
-        // Cut short: long paths need a bigger buffer.
-        path.resize(path.size() * 2);
-    }
-}
-
 TApplication::TApplication(int& argc, char** argv)
     : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
     Application = this;
