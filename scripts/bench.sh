@@ -8,10 +8,28 @@
 #   BUILD_DIR=build-x ./scripts/bench.sh   uses another configured build folder
 #   RUNS=60 MEMORY_RUNS=10 ./scripts/bench.sh   more starts of each program (default 30 and 5)
 #   KEEP=1 ./scripts/bench.sh          keeps the folder with every start's figures and the logs
+#   DISK_ONLY=1 ./scripts/bench.sh     only the disk work of one game (scripts/bench_disk.sh)
+#   DISK_BEFORE=<program> ./scripts/bench.sh   that figure also for bench_score_disk of another build
+#
+# After the table of the window, a second table gives the disk work of one
+# game that enters the score table.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-targets="pomuriko bench_bare_window bench_startup bench_perf"
+targets="pomuriko bench_bare_window bench_startup bench_perf bench_score_disk"
+if [ -n "${DISK_ONLY:-}" ]; then
+    if [ -n "${BUILD_DIR:-}" ]; then
+        "$root/scripts/setup.sh"
+        build=$BUILD_DIR
+    else
+        # Installs what is missing and configures ./build the first time.
+        "$root/scripts/build.sh" --target ini >/dev/null
+        build="$root/build"
+    fi
+    # Configuring again picks up a benchmark folder added since the first time.
+    { cmake -S "$root" -B "$build" && cmake --build "$build" -j"$(nproc)" --target bench_score_disk; } >/dev/null
+    exec "$root/scripts/bench_disk.sh" "$build/bench/scores/bench_score_disk" ${DISK_BEFORE:-}
+fi
 if [ -n "${BUILD_DIR:-}" ]; then
     "$root/scripts/setup.sh"
     build=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
@@ -77,3 +95,5 @@ echo
 echo "| Figure | pomuriko | bare window | ratio | goal | met |"
 echo "|---|---|---|---|---|---|"
 cat "$work/startup.md" "$work/click.md"
+echo
+"$root/scripts/bench_disk.sh" "$build/bench/scores/bench_score_disk" ${DISK_BEFORE:-}
