@@ -183,7 +183,12 @@ LoadedFile LockAndRead(const std::string& path) {
             if (std::chrono::steady_clock::now() >= deadline) CannotWrite(path);
             continue;
         }
-        file.state = ReadAll(fd, file.bytes) ? LoadedFile::State::Read : LoadedFile::State::Unreadable;
+        if (!ReadAll(fd, file.bytes)) {
+            file.state = LoadedFile::State::Unreadable;
+            file.bytes.clear();
+            return file;
+        }
+        file.state = LoadedFile::State::Read;
         return file;
     }
 }

@@ -265,8 +265,8 @@ void TIniFile::Update(const std::function<void()>& change) {
         change();
         return;
     }
-    // Each new round follows another copy creating the file; a handful of
-    // rounds means something keeps deleting and creating it.
+    // Only another copy creating the missing file meanwhile starts a new
+    // round; a hundred of them mean something keeps deleting and creating it.
     for (int round = 0; round < 100; ++round) {
         Hold();
         try {
