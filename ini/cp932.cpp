@@ -85,4 +85,23 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     });
 }
 
+std::optional<std::string> Utf16LeToUtf8(std::string_view utf16) {
+    Converter c("UTF-8", "UTF-16LE");
+    bool valid = true;
+    std::string out = c.Run(utf16, [&](std::string_view rest, std::string&) {
+        valid = false;
+        return rest.size();
+    });
+    if (!valid) return std::nullopt;
+    return out;
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+    Converter c("UTF-16LE", "UTF-8");
+    return c.Run(utf8, [](std::string_view rest, std::string& out) {
+        out.append("\xFD\xFF", 2);
+        return Utf8SequenceLength(rest);
+    });
+}
+
 }  // namespace fw

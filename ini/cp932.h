@@ -2,6 +2,7 @@
 // Conversion between the program's UTF-8 text and code page 932 (Windows
 // Shift-JIS), the encoding of the settings file and of every text the
 // original platform compared byte by byte.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 
 // A byte sequence that is not valid code page 932 becomes U+FFFD per bad byte.
 std::string Cp932ToUtf8(std::string_view cp932);
+
+// UTF-16LE without its byte order mark, the encoding of a settings file that
+// Notepad saved as "Unicode". Text that is not valid UTF-16LE gives nothing.
+std::optional<std::string> Utf16LeToUtf8(std::string_view utf16);
+// The program's own text is valid UTF-8; a byte that is not becomes U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view utf8);
 
 }  // namespace fw

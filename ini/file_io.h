@@ -1,46 +1,71 @@
 #pragma once
-// The few file operations the INI engine needs, behind one small interface so
-// that each platform makes them with its own calls. Paths are UTF-8.
-#include <chrono>
-#include <memory>
-#include <optional>
+// The few things the INI engine asks of the file system, in one small layer
+// so that each platform brings its own: read a file, hold an exclusive lock
+// on it while a change is worked out, and put new content in place.
+//
+// The lock sits on the settings file itself, not on a lock file beside it: a
+// lock file cannot be made in a folder the player may not write, yet a file
+// there may still be read and locked. Putting new content in place replaces
+// the file, so a copy that waited for the lock may hold it on a file that is
+// no longer the one at the path; it then takes the lock again on the new one.
+//
+// A file that does not exist yet has nothing to lock. The change is then put
+// in place only if the file is still missing at that moment; when another
+// copy created it meanwhile, the caller runs its change again, now on the
+// locked file. So an interrupted first use leaves no file at all, as before.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace fw::file_io {
+namespace fw::fileio {
 
-// The file's bytes. A missing file (or folder) reads as an empty one; a file
-// that exists but cannot be read, or anything at the path that is not a
-// regular file (a folder, a pipe, a device), gives nothing.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
-// Puts |bytes| in the file's place through a temporary file beside it, made
-// durable before it replaces the old one, so that a crash leaves either the
-// old file or the new one. A read-only file is refused. False when the file
-// could not be replaced; then the old file and the folder are as they were.
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
-
-// Overwrites an existing file with |bytes| where it stands and makes them
-// durable. Less safe than the replace, for when no temporary file can be made
-// beside it. False when it cannot be done.
-bool WriteInPlace(const std::string& path, std::string_view bytes);
-
-// An exclusive lock between the processes that use the file at |path|, held
-// until the object goes. The file need not exist, so the first write of a new
-// file is covered too. Waits at most |wait| for another holder; nothing when
-// the lock could not be had in time. A holder that dies lets go at once. The
-// lock belongs to the thread that took it, which also lets it go.
+// An exclusive lock on one file, let go when this goes.
 class FileLock {
 public:
-    static std::optional<FileLock> Acquire(const std::string& path, std::chrono::milliseconds wait);
-    FileLock(FileLock&&) noexcept;
-    FileLock& operator=(FileLock&&) noexcept;
-    ~FileLock();
+    FileLock() = default;
+    ~FileLock() { Release(); }
+    FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    void Release();
 
 private:
-    struct Handle;
-    explicit FileLock(std::unique_ptr<Handle> handle);
-    std::unique_ptr<Handle> handle_;
+    friend struct Platform;
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t handle_ = kNone;  // a descriptor here, a HANDLE on Windows
 };
 
-}  // namespace fw::file_io
+struct LoadedFile {
+    enum class State { Missing, Read, Unreadable };
+    State state = State::Missing;
+    std::string bytes;
+    FileLock lock;  // held only when the file was read
+};
+
+// The file's bytes without a lock: a missing file reads as Missing, one that
+// exists but cannot be read (or is no regular file) as Unreadable.
+LoadedFile ReadFile(const std::string& path);
+
+// Takes the exclusive lock on the file at |path|, makes sure that the locked
+// file is the one at the path, and reads it. A lock that cannot be had within
+// about two seconds raises the write error "<path> に書き込めません": another
+// copy of the game holds it far longer than any write takes.
+LoadedFile LockAndRead(const std::string& path);
+
+// Raises the write error unless new content could be put in place for the
+// file at |path|, which |exists| or not. Nothing on disk changes.
+void CheckCanPut(const std::string& path, bool exists);
+
+enum class PutOutcome { Put, FileAppeared };
+
+// Puts |bytes| in place as the file at |path|: through a temporary file that
+// replaces it whole, or, only when the folder takes no new file but the file
+// itself may be written, by writing the file in place; synced either way.
+// When the file did not exist (|exists| false) and exists now, nothing is
+// written and FileAppeared tells the caller to start over. A write that
+// cannot be made raises the write error and leaves the file as it was.
+PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes);
+
+}  // namespace fw::fileio

@@ -2,19 +2,10 @@
 
 #include "ini/cp932.h"
 #include "ini/error.h"
-
-#ifdef _WIN32
 #include "ini/file_io.h"
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -33,19 +24,24 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The text the engine works on: the file's bytes in code page 932, or, for a
+// UTF-16LE file, its text in UTF-8. In UTF-8 no byte of a character ever
+// looks like ASCII, so only code page 932 needs stepping over characters.
+enum class Text { Cp932, Utf8 };
+
 // The first byte of a double-byte character in code page 932. Its second byte
 // may fall in the ASCII range, so byte-wise text handling must step over it.
-bool IsLeadByte(char c) {
+bool IsLeadByte(char c, Text kind = Text::Cp932) {
     const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return kind == Text::Cp932 && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
 }
 
-std::string FoldCase(std::string_view cp932) {
+std::string FoldCase(std::string_view cp932, Text kind) {
     std::string out;
     out.reserve(cp932.size());
     for (std::size_t i = 0; i < cp932.size(); ++i) {
         const char c = cp932[i];
-        if (IsLeadByte(c) && i + 1 < cp932.size()) {
+        if (IsLeadByte(c, kind) && i + 1 < cp932.size()) {
             out += c;
             out += cp932[++i];
         } else {
@@ -97,11 +93,11 @@ std::vector<Line> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-std::optional<std::string_view> SectionNameOf(std::string_view text) {
+std::optional<std::string_view> SectionNameOf(std::string_view text, Text kind) {
     text = Trim(text);
     if (text.empty() || text.front() != '[') return std::nullopt;
     // "ゾ" ends in the byte of "]", so the search steps over whole characters.
-    for (std::size_t i = 1; i < text.size(); i += IsLeadByte(text[i]) ? 2 : 1) {
+    for (std::size_t i = 1; i < text.size(); i += IsLeadByte(text[i], kind) ? 2 : 1) {
         if (text[i] == ']') return Trim(text.substr(1, i - 1));
     }
     return std::nullopt;
@@ -117,22 +113,22 @@ struct Lookup {
     std::size_t lastFilled = 0;          // index of the section's last line that is not blank
 };
 
-Lookup Find(std::string_view bytes, std::string_view sectionCp932, std::string_view keyCp932) {
+Lookup Find(std::string_view bytes, std::string_view sectionCp932, std::string_view keyCp932, Text kind) {
     Lookup found;
     found.lines = SplitLines(bytes);
-    const std::string section = FoldCase(sectionCp932);
-    const std::string key = FoldCase(keyCp932);
+    const std::string section = FoldCase(sectionCp932, kind);
+    const std::string key = FoldCase(keyCp932, kind);
     for (std::size_t i = 0; i < found.lines.size(); ++i) {
         const std::string_view text = bytes.substr(found.lines[i].begin, found.lines[i].end - found.lines[i].begin);
-        const auto header = SectionNameOf(text);
+        const auto header = SectionNameOf(text, kind);
         if (!found.section) {
-            if (header && FoldCase(*header) == section) found.section = found.lastFilled = i;
+            if (header && FoldCase(*header, kind) == section) found.section = found.lastFilled = i;
             continue;
         }
         if (header) break;
         if (!Trim(text).empty()) found.lastFilled = i;
         const auto equals = text.find('=');
-        if (!found.key && equals != std::string_view::npos && FoldCase(Trim(text.substr(0, equals))) == key) {
+        if (!found.key && equals != std::string_view::npos && FoldCase(Trim(text.substr(0, equals)), kind) == key) {
             found.key = i;
             found.equals = found.lines[i].begin + equals;
         }
@@ -140,123 +136,10 @@ Lookup Find(std::string_view bytes, std::string_view sectionCp932, std::string_v
     return found;
 }
 
-// The bytes of the file, or nothing when it exists but cannot be read. A
-// missing file reads as an empty one.
-#ifdef _WIN32
-std::optional<std::string> LoadBytes(const std::string& path) { return file_io::ReadWholeFile(path); }
-#else
-std::optional<std::string> LoadBytes(const std::string& path) {
-    // Non-blocking, so that a named pipe in the file's place cannot hold the
-    // game up before its window opens; only a regular file is read at all,
-    // since a device would never end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::string();
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
-#endif
-
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage("%s に書き込めません", path));
-}
-
-#ifdef _WIN32
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    if (!file_io::ReplaceWholeFile(path, bytes)) CannotWrite(path);
-}
-#else
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes the whole file anew through a temporary file beside it, so that a
-// crash leaves either the old file or the new one, never half of each.
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    // A settings file that is a link to another place stays a link: the file
-    // it points to is the one replaced.
-    std::string target = path;
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(path, linkError)) {
-        target = std::filesystem::weakly_canonical(path, linkError).string();
-        if (linkError) CannotWrite(path);
-    }
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // The rename below would replace a read-only file without asking, and root
-    // may write anything, so the read-only mark is checked here by hand.
-    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-        CannotWrite(path);
-    }
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) CannotWrite(path);
-
-    bool ok = WriteAll(fd, bytes);
-    if (ok && exists) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        // Only root can hand the file back to its owner; anyone else owns it already.
-        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        CannotWrite(path);
-    }
-
-    // Make the rename itself survive a power loss.
-    std::string folder = std::filesystem::path(target).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-#endif
-
 // The file's bytes with the key set to the value, everything else untouched.
 std::string WithValue(const std::string& bytes, std::string_view section, std::string_view key,
-                      std::string_view value) {
-    const Lookup found = Find(bytes, section, key);
+                      std::string_view value, Text kind) {
+    const Lookup found = Find(bytes, section, key, kind);
     std::string out;
     if (found.key) {
         const Line& line = found.lines[*found.key];
@@ -278,19 +161,79 @@ std::string WithValue(const std::string& bytes, std::string_view section, std::s
     return out;
 }
 
+[[noreturn]] void CannotWrite(const std::string& path) {
+    throw Error(FormatMessage("%s に書き込めません", path));
+}
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+// The file's content as the engine works on it.
+struct Content {
+    fileio::LoadedFile::State state = fileio::LoadedFile::State::Missing;
+    Text kind = Text::Cp932;
+    std::string text;
+};
+
+Content Decode(fileio::LoadedFile& file) {
+    Content content{file.state, Text::Cp932, std::move(file.bytes)};
+    if (content.state == fileio::LoadedFile::State::Read && content.text.starts_with(kUtf16Mark)) {
+        content.kind = Text::Utf8;
+        auto utf8 = Utf16LeToUtf8(std::string_view(content.text).substr(kUtf16Mark.size()));
+        // Rewriting a file we could not read would throw away what it holds.
+        if (!utf8) content.state = fileio::LoadedFile::State::Unreadable;
+        content.text = utf8.value_or(std::string());
+    }
+    return content;
+}
+
+std::string Encode(const Content& content) {
+    if (content.kind == Text::Cp932) return content.text;
+    return std::string(kUtf16Mark) + Utf8ToUtf16Le(content.text);
+}
+
+// A name or value of the program in the text of the file. The program passes
+// its text through code page 932 in either case, as the ANSI profile
+// functions convert it even for a Unicode file.
+std::string ToText(const std::string& utf8, Text kind) {
+    std::string cp932 = Utf8ToCp932(utf8);
+    return kind == Text::Cp932 ? cp932 : Cp932ToUtf8(cp932);
+}
+
+std::string FromText(std::string_view value, Text kind) {
+    if (kind == Text::Cp932) return Cp932ToUtf8(CapValue(value));
+    return Cp932ToUtf8(CapValue(Utf8ToCp932(value)));
+}
+
+std::string ReadValue(const Content& content, const std::string& section, const std::string& key,
+                      const std::string& defaultValue) {
+    // A file that is missing or cannot be read holds no text, so every read
+    // gives its default until a write of the same update.
+    const std::string& text = content.text;
+    const Lookup found = Find(text, ToText(section, content.kind), ToText(key, content.kind), content.kind);
+    if (!found.key) return defaultValue;
+    const Line& line = found.lines[*found.key];
+    const std::string_view value(text.data() + found.equals + 1, line.end - found.equals - 1);
+    return FromText(StripQuotes(Trim(value)), content.kind);
+}
+
 }  // namespace
 
+struct TIniFile::Held {
+    Content content;
+    std::string textAsRead;
+    fileio::FileLock lock;
+};
+
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::~TIniFile() = default;
+TIniFile::TIniFile(TIniFile&&) noexcept = default;
+TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-    const auto bytes = LoadBytes(fileName_);
-    if (!bytes) return defaultValue;
-    const Lookup found = Find(*bytes, Utf8ToCp932(section), Utf8ToCp932(key));
-    if (!found.key) return defaultValue;
-    const Line& line = found.lines[*found.key];
-    const std::string_view value(bytes->data() + found.equals + 1, line.end - found.equals - 1);
-    return Cp932ToUtf8(CapValue(StripQuotes(Trim(value))));
+    if (held_) return ReadValue(held_->content, section, key, defaultValue);
+    fileio::LoadedFile file = fileio::ReadFile(fileName_);
+    return ReadValue(Decode(file), section, key, defaultValue);
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -301,17 +244,70 @@ std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    const auto bytes = LoadBytes(fileName_);
-    // Rewriting a file we could not read would throw away what it holds.
-    if (!bytes) CannotWrite(fileName_);
+    if (!held_) {
+        Update([&] { WriteString(section, key, value); });
+        return;
+    }
     // The value must stay on its own line, whatever the player typed.
     std::string oneLine = value;
     std::erase_if(oneLine, [](char c) { return c == '\r' || c == '\n'; });
-    ReplaceFile(fileName_, WithValue(*bytes, Utf8ToCp932(section), Utf8ToCp932(key), Utf8ToCp932(oneLine)));
+    Content& content = held_->content;
+    content.text = WithValue(content.text, ToText(section, content.kind), ToText(key, content.kind),
+                             ToText(oneLine, content.kind), content.kind);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value) {
     WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::Update(const std::function<void()>& change) {
+    if (held_) {
+        change();
+        return;
+    }
+    // Only another copy creating the missing file meanwhile starts a new
+    // round; a hundred of them mean something keeps deleting and creating it.
+    for (int round = 0; round < 100; ++round) {
+        Hold();
+        try {
+            change();
+        } catch (...) {
+            held_.reset();
+            throw;
+        }
+        if (Commit()) return;
+    }
+    CannotWrite(fileName_);
+}
+
+void TIniFile::Revert() {
+    if (held_) held_->content.text = held_->textAsRead;
+}
+
+void TIniFile::CheckWritable() const {
+    if (!held_) return;
+    const auto state = held_->content.state;
+    if (state == fileio::LoadedFile::State::Unreadable) CannotWrite(fileName_);
+    fileio::CheckCanPut(fileName_, state == fileio::LoadedFile::State::Read);
+}
+
+void TIniFile::Hold() {
+    fileio::LoadedFile file = fileio::LockAndRead(fileName_);
+    auto held = std::make_unique<Held>();
+    held->lock = std::move(file.lock);
+    held->content = Decode(file);
+    held->textAsRead = held->content.text;
+    held_ = std::move(held);
+}
+
+bool TIniFile::Commit() {
+    // The lock goes when |held| does, after the new content is in place.
+    const std::unique_ptr<Held> held = std::move(held_);
+    const Content& content = held->content;
+    if (content.text == held->textAsRead) return true;
+    if (content.state == fileio::LoadedFile::State::Unreadable) CannotWrite(fileName_);
+    const bool exists = content.state == fileio::LoadedFile::State::Read;
+    return fileio::PutFile(fileName_, exists, Encode(content)) == fileio::PutOutcome::Put;
 }
 
 std::optional<std::int32_t> ParseIniInteger(std::string_view text) {

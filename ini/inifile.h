@@ -5,9 +5,18 @@
 // Windows reads the same here and the other way round.
 //
 // Text inside the program is UTF-8; only the bytes on disk are code page 932.
-// Every call goes to the file at once and nothing is kept in memory between
-// calls, so two objects on the same path never disagree.
+// A file that begins with the UTF-16LE byte order mark (Notepad's "Unicode")
+// is read and written as UTF-16LE instead, as the profile functions do.
+//
+// Outside Update() every call goes to the file at once and nothing is kept
+// in memory between calls, so two objects on the same path never disagree.
+// Inside Update() the calls work on the file's content read once under an
+// exclusive lock, and the result is put in place as one write at the end:
+// a change of several keys is all or nothing, and two copies of the game
+// never interleave their changes.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +26,9 @@ namespace fw {
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName);
+    ~TIniFile();
+    TIniFile(TIniFile&&) noexcept;
+    TIniFile& operator=(TIniFile&&) noexcept;
 
     const std::string& FileName() const { return fileName_; }
 
@@ -32,13 +44,38 @@ public:
 
     // Replaces the key's value in place, or adds the key at the end of its
     // section, or adds the section at the end of the file; every other byte
-    // stays as it was. The file is replaced atomically. A write that cannot be
-    // made raises fw::Error "<path> に書き込めません" and leaves the file as it was.
+    // stays as it was. Outside Update() this is an update of its own. A write
+    // that cannot be made raises fw::Error "<path> に書き込めません" and leaves
+    // the file as it was.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
 
+    // Runs |change| on the file's content held in memory under the lock, then
+    // puts the result in place, with one atomic replace, only if its bytes
+    // differ from the file's: a change that changes nothing writes nothing.
+    // When |change| throws, nothing is written. |change| may run more than
+    // once (when another copy created the file meanwhile), so it must get
+    // everything it needs from the file. A lock that cannot be had soon, or a
+    // result that cannot be written, raises the write error. Inside a running
+    // update this just runs |change|.
+    void Update(const std::function<void()>& change);
+
+    // Inside Update(): forgets the changes made so far, so that the update
+    // writes nothing unless more changes follow.
+    void Revert();
+
+    // Inside Update(): raises the write error now unless a change could be
+    // put in place when the update ends. Writes nothing.
+    void CheckWritable() const;
+
 private:
+    struct Held;
+
+    void Hold();
+    bool Commit();
+
     std::string fileName_;
+    std::unique_ptr<Held> held_;  // set while Update() runs
 };
 
 // A whole number in the signed 32-bit range: decimal, or hexadecimal after

@@ -20,7 +20,10 @@ int FindRank(const ScoreTable& table, std::int32_t elapsedMs);
 
 // Runs the score-file sequence on the file at |path| with the entry of
 // |elapsedMs| as its own step. Gives the rank entered, or 0 when the time
-// entered nowhere.
+// entered nowhere. The name is asked with the file let go and nothing
+// written; the entry is then made in one write on the table as it stands
+// after the box closed, where another copy may have entered results, so the
+// rank entered may differ from the one the prompt showed, or be 0.
 int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName);
 
 }  // namespace scores

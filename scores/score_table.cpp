@@ -71,10 +71,16 @@ bool HoldsTime(const fw::TIniFile& file, int rank) {
 
 ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step) {
     fw::TIniFile file = OpenSettingsFile(path);
-    const ScoreTable loaded = LoadScoreTable(file);
-    VerifyScoreFile(file, loaded);
-    if (step) step(file, loaded);
-    StoreCheckValue(file);
+    ScoreTable loaded;
+    // Every access of the sequence works on the content read under the lock,
+    // and the result goes to the file as one write at the end: a sequence cut
+    // short leaves the file as it was, and another copy never sees half of it.
+    file.Update([&] {
+        loaded = LoadScoreTable(file);
+        VerifyScoreFile(file, loaded);
+        if (step) step(file, loaded);
+        StoreCheckValue(file);
+    });
     return loaded;
 }
 

@@ -57,7 +57,10 @@ bool HoldsTime(const fw::TIniFile& file, int rank);
 
 // The whole score-file sequence: open the settings file at |path|, load the table,
 // verify it, run |step| (may be empty) on the file and the table as loaded,
-// store the check value and let the file go. Gives the table as loaded.
+// store the check value and let the file go. Gives the table as loaded. The
+// sequence holds the file's lock and writes once, at its end, only what
+// changed; when anything fails nothing is written. |step| must not wait on
+// the player, since the lock keeps every other copy of the game waiting.
 using ScoreStep = std::function<void(fw::TIniFile& file, const ScoreTable& loaded)>;
 ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step = {});
 

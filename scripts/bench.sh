@@ -7,11 +7,20 @@
 #   ./scripts/bench.sh                 builds the bench preset into ./build-bench
 #   RUNS=60 MEMORY_RUNS=10 ./scripts/bench.sh   more starts of each program (default 30 and 5)
 #   KEEP=1 ./scripts/bench.sh          keeps the folder with every start's figures and the logs
+#   DISK_ONLY=1 ./scripts/bench.sh     only the disk work of one game (scripts/bench_disk.sh)
+#   DISK_BEFORE=<program> ./scripts/bench.sh   that figure also for bench_score_disk of another build
+#
+# After the table of the window, a second table gives the disk work of one
+# game that enters the score table.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-targets="pomuriko bench_bare_window bench_startup bench_perf"
+targets="pomuriko bench_bare_window bench_startup bench_perf bench_score_disk"
 build="$root/build-bench"
+if [ -n "${DISK_ONLY:-}" ]; then
+    "$root/scripts/build.sh" bench --target bench_score_disk >/dev/null
+    exec "$root/scripts/bench_disk.sh" "$build/bench/scores/bench_score_disk" ${DISK_BEFORE:-}
+fi
 log=$(mktemp)
 if ! "$root/scripts/build.sh" bench --target $targets >"$log" 2>&1; then
     cat "$log" >&2
@@ -67,3 +76,5 @@ echo
 echo "| Figure | pomuriko | bare window | ratio | goal | met |"
 echo "|---|---|---|---|---|---|"
 cat "$work/startup.md" "$work/click.md"
+echo
+"$root/scripts/bench_disk.sh" "$build/bench/scores/bench_score_disk" ${DISK_BEFORE:-}

@@ -3,13 +3,21 @@
 // scores. The fault tests kill it while it writes and run two at once.
 //
 //   fault_settings_writer <settings file> <rounds> <name> <write log>
+//   fault_settings_writer <settings file> game <elapsed ms>
+//   fault_settings_writer <settings file> look
 //
 // Every version of the file it puts in place is first appended to the write
 // log, so that a test can tell a whole version from a torn one. Ends with
 // code 0 when every write went through.
+//
+// "game" plays the end of one game that took <elapsed ms>: its name box
+// prints "asked <prompt>" and waits for the name on a line of the standard
+// input (its end stands for closing the box without OK), then it prints
+// "entered <rank>". "look" prints the score display's lines.
 #include "ini/error.h"
 #include "scores/ranking.h"
 #include "scores/score_table.h"
+#include "scores/score_text.h"
 #include "scores/settings.h"
 
 #include <dlfcn.h>
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 
@@ -52,7 +61,35 @@ extern "C" int rename(const char* from, const char* to) {
     return realRename(from, to);
 }
 
+namespace {
+
+// The name box of a game, held open until the test answers it.
+std::string AskOnStdin(const std::string&, const std::string& prompt, const std::string& defaultText) {
+    std::cout << "asked " << prompt << std::endl;
+    std::string name;
+    return std::getline(std::cin, name) ? name : defaultText;
+}
+
+int PlayOrLook(const std::string& settings, const std::string& what, const char* elapsed) {
+    try {
+        if (what == "look") {
+            std::cout << scores::ScoreMessage(scores::RunScoreSequence(settings)) << std::endl;
+        } else {
+            const int rank = scores::EnterRanking(settings, std::atoi(elapsed), AskOnStdin);
+            std::cout << "entered " << rank << std::endl;
+        }
+    } catch (const fw::Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "look") return PlayOrLook(argv[1], argv[2], nullptr);
+    if (argc == 4 && std::string(argv[2]) == "game") return PlayOrLook(argv[1], argv[2], argv[3]);
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s <settings file> <rounds> <name> <write log>\n", argv[0]);
         return 2;

@@ -120,13 +120,16 @@ private slots:
         QDir::setCurrent(sourceFolder_);
     }
 
-    // A settings file the game cannot write: every write reports the error,
-    // the file stays as it was, and the game plays on.
+    // A settings file the game cannot write: every change reports the error,
+    // the file stays as it was, and the game plays on. A look at a valid
+    // table changes nothing and shows it. A file that may be written in a
+    // folder that may not is written in place, and nothing is reported.
     void settingsFileThatCannotBeWritten_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("backgroundAtStart");
         QTest::newRow("read-only file") << "file" << 2;
-        QTest::newRow("read-only folder") << "folder" << 2;
+        QTest::newRow("read-only folder, no file yet") << "folder" << 0;
+        QTest::newRow("read-only folder, writable file") << "folder, writable file" << 2;
         QTest::newRow("settings file is a folder") << "is folder" << 0;
     }
     void settingsFileThatCannotBeWritten() {
@@ -136,12 +139,12 @@ private slots:
         const std::string path = folder / "pomuriko.ini";
         if (fault == "is folder") {
             std::filesystem::create_directory(path);
-        } else {
+        } else if (fault != "folder") {
             WriteBytes(path, kDefaultSettings);
         }
         if (fault == "file") std::filesystem::permissions(path, std::filesystem::perms::owner_read);
         PermissionBitsBind bits;
-        if (fault == "folder") {
+        if (fault.startsWith("folder")) {
             if (!bits.Holds()) QSKIP("this root process cannot drop its permission override");
             std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
@@ -157,17 +160,36 @@ private slots:
         PlayGame();
         MainForm->MenuItem("Score").Click();
         const auto boxes = answerer_->Take();
-        QCOMPARE(int(boxes.size()), 3);
-        for (const auto& box : boxes) {
-            QVERIFY(box.error);
-            QCOMPARE(box.title, QStringLiteral("ぽむりこ"));
-            QCOMPARE(box.text, CannotWrite(path));
+        const bool saved = fault == "folder, writable file";
+        const bool tableShown = saved || fault == "file";
+        QCOMPARE(int(boxes.size()), saved ? 2 : 3);
+        // Every change is refused, the background and the game before its
+        // name box; so is the look when it has a change to make.
+        const int refused = saved ? 0 : tableShown ? 2 : 3;
+        for (int i = 0; i < refused; ++i) {
+            QVERIFY(boxes[i].error);
+            QCOMPARE(boxes[i].title, QStringLiteral("ぽむりこ"));
+            QCOMPARE(boxes[i].text, CannotWrite(path));
         }
         GameGoesOn();
 
+        scores::ScoreTable shown = scores::DefaultScoreTable;
+        if (saved) {
+            // The name box, answered with the name it offers, then the table.
+            QCOMPARE(boxes[0].title, QStringLiteral("名前を入れてください"));
+            std::rotate(shown.rbegin(), shown.rbegin() + 1, shown.rend());
+            shown[0] = {"ぼく", 2500};
+        }
+        if (tableShown) {
+            QVERIFY(!boxes.back().error);
+            QCOMPARE(boxes.back().text, QString::fromStdString(scores::ScoreMessage(shown)));
+        }
+
         if (fault == "is folder") QVERIFY(std::filesystem::is_directory(path));
-        else QCOMPARE(QByteArray::fromStdString(ReadBytes(path)), QByteArray::fromStdString(kDefaultSettings));
-        QCOMPARE(int(std::distance(std::filesystem::directory_iterator(folder.path()), {})), 1);
+        else if (fault == "folder") QVERIFY(!std::filesystem::exists(path));
+        else if (!saved) QCOMPARE(QByteArray::fromStdString(ReadBytes(path)), QByteArray::fromStdString(kDefaultSettings));
+        else QCOMPARE(scores::ReadBackgroundNo(path), 4);
+        QCOMPARE(int(std::distance(std::filesystem::directory_iterator(folder.path()), {})), fault == "folder" ? 0 : 1);
     }
 
     // Settings files that hold nothing the game can use: it starts as with

@@ -4,7 +4,10 @@
 #include "ini/inifile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -239,5 +242,108 @@ TEST(IniWrite, LinkStaysALink) {
     EXPECT_EQ(ReadBytes(target), "[s]\r\nk=new\r\n");
 }
 #endif
+
+// Several writes in one update reach the file as one replace, and an update
+// whose result equals the file writes nothing at all: no temporary file, no
+// new file in its place, no new time stamp. So a read-only file takes it.
+TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+
+    fw::TIniFile ini(path.string());
+    ini.Update([&] {
+        ini.WriteString("s", "k", "new");
+        ini.WriteString("s", "k", "old");  // back to what the file holds
+        ini.WriteInteger("t", "n", 5);
+        EXPECT_EQ(ini.ReadInteger("t", "n", 0), 5) << "a read sees the writes of its update";
+        EXPECT_EQ(fw::TIniFile(path.string()).ReadInteger("t", "n", 0), 0) << "nothing reaches the file before the end";
+        ini.Revert();
+    });
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+    fs::permissions(path, fs::perms::owner_read);
+    ini.Update([&] { ini.WriteString("S", "K", "old"); });  // the same value, named in other letter case
+    EXPECT_THROW(ini.Update([&] { ini.WriteString("s", "k", "new"); }), fw::Error);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+
+    ini.Update([&] {
+        ini.WriteString("s", "k", "new");
+        ini.WriteInteger("t", "n", 5);
+    });
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n[t]\r\nn=5\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+
+    // An update that fails halfway leaves the file as it was.
+    EXPECT_THROW(ini.Update([&] {
+        ini.WriteString("s", "k", "lost");
+        throw std::runtime_error("cut short");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n[t]\r\nn=5\r\n");
+}
+
+// Another program holds the file's lock and does not let it go: the write
+// error after a short wait, never a hang, and the file as it was.
+TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    try {
+        fw::TIniFile(path.string()).WriteString("s", "k", "new");
+        ADD_FAILURE() << "the write went through";
+    } catch (const fw::Error& error) {
+        EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
+    }
+    ::close(holder);
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=old\r\n");
+    fw::TIniFile(path.string()).WriteString("s", "k", "new");
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
+}
+
+// A file that Notepad saved as "Unicode": UTF-16LE after its byte order mark.
+// It is read and written as such, and every other character of it stays,
+// even those that code page 932 lacks; a file that is not valid UTF-16LE is
+// read as no file and never rewritten.
+std::string Utf16(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+TEST(IniUtf16, ReadAndWrittenAsUtf16) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, Utf16(u"; \u00E9t\u00E9 \U0001F600\r\n[1]\r\nName = \"\u307C\u304F\"\r\nTime=3000\r\n"));
+    fw::TIniFile ini(path.string());
+    EXPECT_EQ(ini.ReadString("1", "name", "-"), "ぼく");
+    EXPECT_EQ(ini.ReadInteger("1", "Time", 0), 3000);
+
+    ini.WriteString("1", "Name", "たろう");
+    ini.WriteInteger("Check", "Num", -7);
+    EXPECT_EQ(ReadBytes(path), Utf16(u"; \u00E9t\u00E9 \U0001F600\r\n[1]\r\nName =\u305F\u308D\u3046\r\nTime=3000\r\n"
+                                     u"[Check]\r\nNum=-7\r\n"));
+    EXPECT_EQ(ini.ReadString("1", "Name", "-"), "たろう");
+
+    // Half a character at the end, and a lone surrogate.
+    for (const std::string& broken : {Utf16(u"[1]\r\nName=x\r\n") + "\x41", Utf16(u"[1]\r\nName=\xD800\r\n")}) {
+        WriteBytes(path, broken);
+        EXPECT_EQ(ini.ReadString("1", "Name", "-"), "-");
+        EXPECT_THROW(ini.WriteString("1", "Name", "y"), fw::Error);
+        EXPECT_EQ(ReadBytes(path), broken);
+    }
+}
 
 }  // namespace

@@ -112,30 +112,105 @@ TEST_P(RankingTest, EntersTheTimeAndKeepsIt) {
 INSTANTIATE_TEST_SUITE_P(Scores, RankingTest, testing::ValuesIn(kRankingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A read-only settings file: the first write of the entry (before the box
-// opens) and of the score display fail with the path, and nothing is lost.
-TEST_F(SettingsFileTest, ReadOnlyFileReportsAndKeepsItsBytes) {
-    Put(kDefaultFile);
-    const std::string before = Bytes();
-    ::chmod(Path().c_str(), 0444);
+// A read-only settings file: what changes nothing goes through, so a look
+// at a valid table shows it; what needs a write is refused with the path,
+// a ranked game before the name box opens; the file keeps its bytes.
+TEST_F(SettingsFileTest, ReadOnlyFileShowsItsTableAndRefusesChanges) {
     const std::string message = Path().string() + " に書き込めません";
+    for (const std::string& file : {kDefaultFile, Rows(DefaultScoreTable)}) {
+        SCOPED_TRACE(file);
+        Put(file);
+        ::chmod(Path().c_str(), 0444);
+        const bool valid = file == kDefaultFile;
 
-    FakePrompt prompt{"たろう"};
-    try {
-        scores::EnterRanking(File(), 2999, std::ref(prompt));
-        ADD_FAILURE() << "the entry went through";
-    } catch (const fw::Error& error) {
-        EXPECT_EQ(error.what(), message);
+        FakePrompt prompt{"たろう"};
+        try {
+            scores::EnterRanking(File(), 2999, std::ref(prompt));
+            ADD_FAILURE() << "the entry went through";
+        } catch (const fw::Error& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_TRUE(prompt.asked.empty());
+        if (valid) {
+            EXPECT_EQ(scores::RunScoreSequence(File()), DefaultScoreTable);
+            EXPECT_EQ(scores::EnterRanking(File(), 8000, std::ref(prompt)), 0) << "a time that enters nowhere";
+        } else {
+            // The check value is missing and must be added.
+            EXPECT_THROW(scores::RunScoreSequence(File()), fw::Error);
+        }
+        EXPECT_EQ(Text(), file);
+        ::chmod(Path().c_str(), 0644);
     }
-    EXPECT_TRUE(prompt.asked.empty());
-    try {
-        scores::RunScoreSequence(File());
-        ADD_FAILURE() << "the check value was stored";
-    } catch (const fw::Error& error) {
-        EXPECT_EQ(error.what(), message);
-    }
-    EXPECT_EQ(Bytes(), before);
 }
+
+// The game ended while the name box was open (the prompt never returns):
+// nothing was written, not even the default rows of a failed check, and a
+// file that did not exist still does not.
+TEST_F(SettingsFileTest, NameBoxLeftUnansweredWritesNothing) {
+    struct Closed {};
+    for (const std::optional<std::string>& file :
+         {std::optional<std::string>(kDefaultFile), std::optional<std::string>(Rows(kOuted) + Check(52500)),
+          std::optional<std::string>()}) {
+        std::filesystem::remove(Path());
+        Put(file);
+        bool asked = false;
+        EXPECT_THROW(scores::EnterRanking(File(), 1000,
+                                          [&](const std::string&, const std::string&, const std::string&) -> std::string {
+                                              asked = true;
+                                              throw Closed{};
+                                          }),
+                     Closed);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(std::filesystem::exists(Path()), file.has_value());
+        if (file) EXPECT_EQ(Text(), *file);
+    }
+}
+
+// Another copy of the game enters its results while this one's name box is
+// open: the rank is decided again on the table as it stands when the box
+// closes, so both results stand in time order, and one pushed out of the
+// five by the other copy enters nowhere.
+struct OverlapCase {
+    const char* name;
+    std::int32_t elapsedMs;
+    std::vector<std::int32_t> othersMs;  // games of the other copy, each answered at once
+    int asked;                           // the rank the prompt showed
+    int entered;
+    ScoreTable after;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+const OverlapCase kOverlapCases[] = {
+    {"other_faster_pushes_this_down", 2999, {2500}, 1, 2, Table({{"B", 2500}, {"A", 2999}, D[0], D[1], D[2]})},
+    {"other_slower_goes_below", 2500, {2999}, 1, 1, Table({{"A", 2500}, {"B", 2999}, D[0], D[1], D[2]})},
+    {"other_fills_the_table", 6999, {1000, 1001, 1002, 1003, 1004}, 5, 0,
+     Table({{"B", 1000}, {"B", 1001}, {"B", 1002}, {"B", 1003}, {"B", 1004}})},
+};
+
+class OverlapTest : public SettingsFileTest, public testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlapTest, RankDecidedAgainWhenTheBoxCloses) {
+    const OverlapCase& c = GetParam();
+    Put(kDefaultFile);
+    std::vector<std::string> asked;
+    const int entered = scores::EnterRanking(
+        File(), c.elapsedMs, [&](const std::string&, const std::string& prompt, const std::string&) {
+            asked.push_back(prompt);
+            for (const std::int32_t other : c.othersMs) {
+                scores::EnterRanking(File(), other, [](const std::string&, const std::string&, const std::string&) {
+                    return std::string("B");
+                });
+            }
+            return std::string("A");
+        });
+    EXPECT_EQ(asked, std::vector<std::string>{"歴代" + std::to_string(c.asked) + "位です"});
+    EXPECT_EQ(entered, c.entered);
+    EXPECT_EQ(Text(), FileOf(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, OverlapTest, testing::ValuesIn(kOverlapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scores_test

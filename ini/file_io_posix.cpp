@@ -1,0 +1,251 @@
+// The file layer on Linux: flock() on the settings file, rename() over it
+// for a whole replace, and a write in place only where the folder is closed.
+#include "ini/file_io.h"
+
+#include "ini/error.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fw::fileio {
+
+struct Platform {
+    static void Hold(FileLock& lock, int fd) { lock.handle_ = fd; }
+};
+
+namespace {
+
+// Long enough for any other copy to finish its write on a slow disk, short
+// enough that a stuck copy shows as an error instead of a frozen window.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockPoll = std::chrono::milliseconds(5);
+
+[[noreturn]] void CannotWrite(const std::string& path) {
+    throw Error(FormatMessage("%s に書き込めません", path));
+}
+
+// Reads a regular file to its end; anything else is not read at all, since
+// a device or a pipe may never end.
+bool ReadAll(int fd, std::string& bytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Non-blocking, so that a named pipe in the file's place cannot hold the game up.
+int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool WriteAll(int fd, std::string_view bytes, off_t at) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
+    return true;
+}
+
+// A settings file that is a link to another place stays a link: the file it
+// points to is the one written.
+std::string Target(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    std::string target = std::filesystem::weakly_canonical(path, error).string();
+    if (error) CannotWrite(path);
+    return target;
+}
+
+std::string FolderOf(const std::string& target) {
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Checked against the effective rights, so that a program that gave up its
+// override of the permission bits is held to them.
+bool MayWrite(const std::string& path, int mode) { return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0; }
+
+// The read-only mark is checked by hand: a rename would replace a read-only
+// file without asking, and root may write anything.
+bool FileMayBeWritten(const std::string& target) {
+    struct stat info {};
+    return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0 &&
+           MayWrite(target, W_OK);
+}
+
+// Less safe than the replace, since a crash halfway leaves a mix of the old
+// and the new content; used only where the folder takes no new file.
+void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) CannotWrite(path);
+    bool ok = WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) CannotWrite(path);
+}
+
+enum class Placed { Yes, FileThere, Failed };
+
+// Puts the finished temporary file where no file is yet, and never over one
+// that another copy created meanwhile.
+Placed CreateFrom(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return Placed::Yes;
+    if (errno == EEXIST) return Placed::FileThere;
+    if (errno != EINVAL && errno != ENOSYS) return Placed::Failed;
+    // A file system without the no-replace rename: a hard link refuses alike.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return Placed::Yes;
+    }
+    if (errno == EEXIST) return Placed::FileThere;
+    // Nor hard links: the plain rename is all that is left.
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? Placed::Yes : Placed::Failed;
+}
+
+}  // namespace
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        handle_ = other.handle_;
+        other.handle_ = kNone;
+    }
+    return *this;
+}
+
+void FileLock::Release() {
+    if (handle_ == kNone) return;
+    // Closing the descriptor lets the lock go.
+    ::close(static_cast<int>(handle_));
+    handle_ = kNone;
+}
+
+LoadedFile ReadFile(const std::string& path) {
+    LoadedFile file;
+    const int fd = OpenForReading(path);
+    if (fd < 0) {
+        file.state = errno == ENOENT ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
+        return file;
+    }
+    file.state = ReadAll(fd, file.bytes) ? LoadedFile::State::Read : LoadedFile::State::Unreadable;
+    if (file.state == LoadedFile::State::Unreadable) file.bytes.clear();
+    ::close(fd);
+    return file;
+}
+
+LoadedFile LockAndRead(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        LoadedFile file;
+        const int fd = OpenForReading(path);
+        if (fd < 0) {
+            file.state = errno == ENOENT ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
+            return file;
+        }
+        Platform::Hold(file.lock, fd);
+        struct stat locked {};
+        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+            file.state = LoadedFile::State::Unreadable;
+            file.lock.Release();
+            return file;
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                CannotWrite(path);
+            }
+            std::this_thread::sleep_for(kLockPoll);
+        }
+        // The copy that held the lock may have replaced the file meanwhile.
+        struct stat current {};
+        const bool stillThere = ::stat(path.c_str(), &current) == 0 && SameFile(locked, current);
+        if (!stillThere) {
+            if (std::chrono::steady_clock::now() >= deadline) CannotWrite(path);
+            continue;
+        }
+        if (!ReadAll(fd, file.bytes)) {
+            file.state = LoadedFile::State::Unreadable;
+            file.bytes.clear();
+            return file;
+        }
+        file.state = LoadedFile::State::Read;
+        return file;
+    }
+}
+
+void CheckCanPut(const std::string& path, bool exists) {
+    const std::string target = Target(path);
+    // A file that may be written takes its content one way or the other: by
+    // a replace, or in place where the folder is closed. A new file needs the folder.
+    if (exists ? !FileMayBeWritten(target) : !MayWrite(FolderOf(target), W_OK | X_OK)) CannotWrite(path);
+}
+
+PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes) {
+    const std::string target = Target(path);
+    struct stat old {};
+    if (exists) {
+        if (!FileMayBeWritten(target) || ::stat(target.c_str(), &old) != 0) CannotWrite(path);
+    }
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (exists && (errno == EACCES || errno == EPERM)) {
+            WriteInPlace(path, target, bytes);
+            return PutOutcome::Put;
+        }
+        CannotWrite(path);
+    }
+
+    bool ok = WriteAll(fd, bytes, 0);
+    if (ok && exists) {
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        // Only root can hand the file back to its owner; anyone else owns it already.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    Placed placed = Placed::Failed;
+    if (ok) {
+        if (exists) placed = ::rename(temp.c_str(), target.c_str()) == 0 ? Placed::Yes : Placed::Failed;
+        else placed = CreateFrom(temp, target);
+    }
+    if (placed != Placed::Yes) ::unlink(temp.c_str());
+    if (placed == Placed::Failed) CannotWrite(path);
+    if (placed == Placed::FileThere) return PutOutcome::FileAppeared;
+
+    // Make the rename itself survive a power loss.
+    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return PutOutcome::Put;
+}
+
+}  // namespace fw::fileio
