@@ -1,6 +1,7 @@
 #include "app/aboutbox.h"
 
 #include "app/icon.h"
+#include "framework/buttons.h"
 #include "framework/fonts.h"
 
 #include <QKeyEvent>
@@ -63,7 +64,7 @@ TAboutBox::TAboutBox(QWidget* parent) : fw::TForm(parent) {
     Copyright = MakeLabel(Panel1, "Copyright", QStringLiteral("Copyright (C) ぽむりこ制作チーム"), 52, 48);
     Rights = MakeLabel(Panel1, "Rights", QStringLiteral("All rights reserved."), 68, 72);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new fw::TButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(95, 108, 75, 25);
     OKButton->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/icon.h"
+#include "framework/buttons.h"
 #include "framework/fonts.h"
 #include "scene/scene.h"
 #include "scores/settings.h"
@@ -30,7 +31,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, con
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new fw::TButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
@@ -108,6 +109,8 @@ TMainForm::TMainForm(QWidget* parent) : fw::TForm(parent) {
                            fw::clBlack);
     ClearLabel = MakeLabel(client, "ClearLabel", QStringLiteral("ぽむりこぅ!"), QRect(4, 17, 96, 27), fw::DefinitionFont(-27),
                            fw::clLime);
+    timeClockFont_ = Time_Clock->font();
+    timeClockLeft_ = Time_Clock->x();
     QPalette opaque = ClearLabel->palette();
     opaque.setColor(QPalette::Window, Qt::white);
     ClearLabel->setPalette(opaque);

@@ -78,10 +78,17 @@ public:
     // Outside services, replaceable so that tests need no sound card and no
     // waiting for the wall clock.
     std::function<std::int32_t()> ReadGameClock = game::GameClockMs;
+    std::function<std::int64_t()> ReadSteadyClock = game::SteadyClockMs;
     std::function<void(const std::string&)> PlaySound = fw::PlaySoundAsync;
 
 private:
     void LoadSprites();
+    void ShowTime(const std::string& caption);
+
+    // The time label's font and left edge as designed, before a long time
+    // narrows the one and moves the other.
+    QFont timeClockFont_;
+    int timeClockLeft_ = 0;
     void SetBackground(std::int32_t number);
 };
 

@@ -59,6 +59,8 @@ void TApplication::ShowException(const std::exception& error) { ShowException(st
 
 void TApplication::ShowException(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, title_, ErrorReportText(message), QMessageBox::Ok);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetModalOwner(&box);
     box.exec();
 }
 

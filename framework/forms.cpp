@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -23,6 +24,16 @@ void Guarded(const std::function<void()>& handler) noexcept {
     }
 }
 
+void SetModalOwner(QWidget* box) {
+    QWidget* owner = Application != nullptr ? Application->MainForm() : nullptr;
+    if (owner == nullptr || owner == box) return;
+    // Without a widget parent the box keeps its own font and colours; only
+    // the window system learns whose box it is.
+    box->winId();
+    owner->winId();
+    if (QWindow* window = box->windowHandle()) window->setTransientParent(owner->windowHandle());
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
 TForm::~TForm() = default;
@@ -32,6 +43,7 @@ void TForm::Close() { close(); }
 int TForm::ShowModal() {
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
+    SetModalOwner(this);
     QEventLoop loop;
     modalLoop_ = &loop;
     PlaceBeforeFirstShow();

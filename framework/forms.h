@@ -16,6 +16,10 @@ constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
+// Makes a modal box a window of the main window's: it stays above the main
+// window, and a window manager minimizes it only together with it.
+void SetModalOwner(QWidget* box);
+
 // Runs one handler. An error that leaves it is reported to the player and
 // goes no further: no exception may unwind through Qt's event loop.
 void Guarded(const std::function<void()>& handler) noexcept;

@@ -48,6 +48,7 @@ private:
     std::vector<std::string> sounds_;
     std::vector<std::int32_t> clock_;
     size_t clockReads_ = 0;
+    size_t steadyReads_ = 0;
 
     TMainForm* NewMainForm() {
         application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
@@ -57,6 +58,8 @@ private:
         application_->CreateForm(AboutBox);
         MainForm->PlaySound = [this](const std::string& path) { sounds_.push_back(path); };
         MainForm->ReadGameClock = [this] { return clock_.at(clockReads_++); };
+        // The steady clock runs alongside: the same readings, counted apart.
+        MainForm->ReadSteadyClock = [this] { return std::int64_t{clock_.at(steadyReads_++)}; };
         MainForm->show();
         return MainForm;
     }
@@ -69,6 +72,7 @@ private slots:
         sounds_.clear();
         clock_.clear();
         clockReads_ = 0;
+        steadyReads_ = 0;
     }
     void cleanup() {
         application_.reset();

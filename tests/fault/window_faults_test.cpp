@@ -117,6 +117,7 @@ private:
         application_->CreateForm(AboutBox);
         // The clock makes every game last 2.5 s, which enters the table at rank 1.
         MainForm->ReadGameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
+        MainForm->ReadSteadyClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 70'000 : 72'500; };
         if (!realSound) MainForm->PlaySound = [](const std::string&) {};
         MainForm->show();
     }

@@ -82,6 +82,7 @@ private:
         form_ = std::make_unique<TMainForm>();
         form_->PlaySound = [](const std::string&) {};
         form_->ReadGameClock = [] { return 1000; };
+        form_->ReadSteadyClock = [] { return 0; };
         form_->FormCreate(nullptr);
         return *form_;
     }
@@ -309,6 +310,7 @@ private slots:
         const auto present = [&](int index) { return index < broken ? std::optional<int>(index) : std::nullopt; };
         form.PlaySound = [](const std::string&) {};
         form.ReadGameClock = [] { return 1000; };
+        form.ReadSteadyClock = [] { return 0; };
         for (int click = 1; click < 30; ++click) {
             form.click_count(nullptr);
             const QImage scene = form.BackImage->Picture();

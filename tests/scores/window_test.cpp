@@ -39,6 +39,8 @@ void ScoresWindowTest::gameEntersTheTableWithTheTypedName() {
     application.CreateForm(AboutBox);
     std::int32_t clock = 1000;
     MainForm->ReadGameClock = [&clock] { return std::exchange(clock, 5500); };
+    std::int64_t steady = 1000;
+    MainForm->ReadSteadyClock = [&steady] { return std::exchange(steady, 5500); };
     MainForm->PlaySound = [](const std::string&) {};
     MainForm->show();
 
