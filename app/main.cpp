@@ -1,5 +1,6 @@
 // Program entry: start the window system, build both windows, run until the
-// main window closes. Every path ends with exit code 0.
+// main window closes. Every way the game ends gives exit code 0; a window
+// system that cannot be reached, or is lost, gives fw::kExitCannotStart.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
@@ -15,11 +16,15 @@
 
 namespace {
 
-// Qt gives up with a fatal message when it cannot start at all (no display,
-// say). The player sees the reason and the program still ends with code 0.
+// Qt gives up with a fatal message when it loses its window system (the X
+// server went away, say). That is a failure, not one of the game's own ends.
 void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg) std::_Exit(0);
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    std::fprintf(stderr, "pomuriko: %s\n", qPrintable(message.simplified()));
+    std::_Exit(fw::kExitCannotStart);
 }
 
 // The sound engine (a library and an audio device) starts once the first

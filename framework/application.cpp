@@ -5,9 +5,44 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 namespace fw {
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// What Qt says while the window system starts, held back until it is known
+// whether it started at all.
+struct StartMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<StartMessage> startMessages;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        startMessages.push_back({type, message});
+        return;
+    }
+    // No window system (no display, say): the game never started, which is
+    // no way for it to end. One line says why, and the exit code says it failed.
+    QString reason = message.section(QLatin1Char('\n'), 0, 0);
+    for (const StartMessage& held : startMessages) {
+        if (held.type != QtDebugMsg && held.type != QtInfoMsg) {
+            reason = held.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "pomuriko: cannot start the window system: %s\n", qPrintable(reason.simplified()));
+    std::fflush(stderr);
+    std::_Exit(kExitCannotStart);
+}
+
+}  // namespace
 
 QString ErrorReportText(const std::string& message) {
     std::string text = message;
@@ -31,7 +66,16 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (QApplication::instance() == nullptr) {
+        startMessages.clear();
+        const QtMessageHandler outer = qInstallMessageHandler(HoldStartMessage);
         ownApp_ = std::make_unique<QApplication>(argc_, argv_);
+        qInstallMessageHandler(outer);
+        // It started after all: what was said on the way is said now.
+        for (const StartMessage& held : startMessages) {
+            if (outer != nullptr) outer(held.type, QMessageLogContext(), held.text);
+            else std::fprintf(stderr, "%s\n", qPrintable(held.text));
+        }
+        startMessages.clear();
     }
     // Closing a message box or the About box must not end the program; only
     // the main window does.

@@ -17,6 +17,10 @@ namespace fw {
 // Shift-JIS sorts after ".".
 QString ErrorReportText(const std::string& message);
 
+// The exit code of a program that could not start its window system. Every
+// way the game itself ends gives 0.
+constexpr int kExitCannotStart = 1;
+
 class TApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -25,6 +29,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Starts the window system, unless a QApplication exists already (tests).
+    // Without one (no display, say) the process ends at once with
+    // kExitCannotStart and one line on stderr.
     void Initialize();
 
     QString Title() const { return title_; }

@@ -105,16 +105,13 @@ bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 ||
 // that will be stored. Line breaks from a paste are dropped: the name is one line.
 class Cp932Validator : public QValidator {
 public:
-    Cp932Validator(QObject* parent, std::function<void(bool)> onEdit) : QValidator(parent), onEdit_(std::move(onEdit)) {}
+    Cp932Validator(QObject* parent, std::function<void()> onRefusal) : QValidator(parent), onRefusal_(std::move(onRefusal)) {}
 
     State validate(QString& input, int& pos) const override {
         const std::string utf8 = input.toStdString();
         bool breaks = false;
         for (QChar c : input) breaks = breaks || IsLineBreak(c.unicode());
-        if (!breaks && Cp932Holds(utf8) && Cp932ToUtf8(Utf8ToCp932(utf8)) == utf8) {
-            onEdit_(false);
-            return Acceptable;
-        }
+        if (!breaks && Cp932Holds(utf8) && Cp932ToUtf8(Utf8ToCp932(utf8)) == utf8) return Acceptable;
         bool refused = false;
         QString kept;
         int keptBeforeCursor = 0;
@@ -135,12 +132,12 @@ public:
         }
         input = kept;
         pos = keptBeforeCursor;
-        onEdit_(refused);
+        if (refused) onRefusal_();
         return Acceptable;
     }
 
 private:
-    std::function<void(bool)> onEdit_;
+    std::function<void()> onRefusal_;
 };
 
 // The boxes belong to the main window: a window manager keeps them above it
@@ -193,18 +190,15 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     edit->setMinimumWidth(240);
     label->setBuddy(edit);
 
-    // Said under the field when a character was refused; its line is kept
-    // free meanwhile, so that the box does not change its size.
+    // Said under the field once a character was refused, and kept there; its
+    // line is free before, so that the box does not change its size.
     auto* hint = new QLabel(QStringLiteral("記録できない文字は使えません"), &box);
     hint->setObjectName(QStringLiteral("RefusedHint"));
     QSizePolicy keepPlace = hint->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     hint->setSizePolicy(keepPlace);
     hint->hide();
-    edit->setValidator(new Cp932Validator(edit, [hint](bool refused) {
-        if (refused) hint->show();
-        else hint->hide();
-    }));
+    edit->setValidator(new Cp932Validator(edit, [hint] { hint->show(); }));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &box);
