@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,72 @@ private slots:
         QVERIFY(!form->OshokujiLabel->isVisible());
         QCOMPARE(form->Time_Clock->text(), lastCaption);
         QCOMPARE(sounds_.size(), soundsBefore);
+        // A keyboard player plays on at once, without Tab.
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->ClickButton));
+    }
+
+    // Every time the game can show is drawn whole inside the client area:
+    // up to the longest, 2147483.6s, where a game's time stops growing.
+    void timeLabelShowsEveryTimeWhole_data() {
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("designed width") << 9990 << "9.99s";
+        QTest::newRow("two minutes") << 126'200 << "126.2s";
+        QTest::newRow("the game clock's span") << 9'999'999 << "9999.9s";
+        QTest::newRow("seven digits") << 1'999'999'999 << "1999999.9s";
+        QTest::newRow("longest") << std::numeric_limits<std::int32_t>::max() << "2147483.6s";
+    }
+    void timeLabelShowsEveryTimeWhole() {
+        QFETCH(int, elapsed);
+        QFETCH(QString, caption);
+        TMainForm* form = NewMainForm();
+        const QRect restart = form->Restart->geometry();
+        const QRect clear = form->ClearLabel->geometry();
+        const QFont designed = form->Time_Clock->font();
+        clock_ = {0, elapsed, 0, 9990};
+        for (int i = 0; i < 30; ++i) QTest::mouseClick(form->ClickButton, Qt::LeftButton);
+        QLabel* label = form->Time_Clock;
+        QCOMPARE(label->text(), caption);
+        const QRect client = form->findChild<QWidget*>(QStringLiteral("ClientArea"))->rect();
+        QVERIFY2(client.contains(label->geometry()), qPrintable(QString("label at %1,%2 size %3x%4")
+                                                                    .arg(label->x()).arg(label->y())
+                                                                    .arg(label->width()).arg(label->height())));
+        QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width());
+        QCOMPARE(label->y(), 64);
+        // The label is the only thing that makes room.
+        QCOMPARE(form->Restart->geometry(), restart);
+        QCOMPARE(form->ClearLabel->geometry(), clear);
+        if (elapsed == 9990) QCOMPARE(label->x(), 104);
+
+        // The next short game stands at the designed place, in the designed font.
+        QTest::mouseClick(form->Restart, Qt::LeftButton);
+        for (int i = 0; i < 30; ++i) QTest::mouseClick(form->ClickButton, Qt::LeftButton);
+        QCOMPARE(label->text(), QStringLiteral("9.99s"));
+        QCOMPARE(label->x(), 104);
+        QCOMPARE(label->font(), designed);
+    }
+
+    // The wall clock set back 3 s during a 2 s game: the game clock readings
+    // alone would make it 9997 s; the time shown and ranked is the real 2 s.
+    void wallClockStepDuringAGame() {
+        TMainForm* form = NewMainForm();
+        clock_ = {9000, 8000};
+        std::vector<std::int64_t> steady = {500'000, 502'000};
+        size_t steadyReads = 0;
+        form->ReadSteadyClock = [&] { return steady.at(steadyReads++); };
+        QString prompt;
+        auto answered = testsupport::AnswerNextModal([&](QWidget* box) {
+            prompt = box->findChild<QLabel*>()->text();
+            box->close();
+        });
+        for (int i = 0; i < 30; ++i) QTest::mouseClick(form->ClickButton, Qt::LeftButton);
+        QVERIFY(*answered);
+        QCOMPARE(form->Game.StartMs, 9000);
+        QCOMPARE(form->Game.EndMs, 8000);
+        QCOMPARE(form->Game.ElapsedMs, 2000);
+        QCOMPARE(form->Time_Clock->text(), QStringLiteral("2.00s"));
+        QCOMPARE(prompt, QStringLiteral("歴代1位です"));
     }
 
     void exitEndsTheMessageLoop() {
