@@ -46,6 +46,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
             return;
         }
         FinishKeyClick();
+        // The click may have ended the button's turn (the last click of a
+        // game hides it); the new press then belongs to nobody.
+        if (!isVisible() || !isEnabled() || window()->focusWidget() != this) return;
     }
     // A second key while one holds the button down adds nothing.
     if (heldKey_ != 0) return;

@@ -82,6 +82,29 @@ private slots:
         QCOMPARE(clicked.count(), 2);
     }
 
+    // The last click of a game hides the play button; a press that comes
+    // before that click has been made must not leave it pushed in.
+    void pressAfterTheLastClickLeavesTheButtonUp() {
+        QWidget window;
+        auto* button = new fw::TButton(QStringLiteral("  ぽむりこ！"), &window);
+        auto* other = new fw::TButton(QStringLiteral("もっと食べる？"), &window);
+        window.show();
+        button->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QObject::connect(button, &QAbstractButton::clicked, button, &QWidget::hide);
+        Play(button, "S+100 S-150 S+300");
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(!button->isVisible());
+        button->show();
+        button->setFocus();
+        QVERIFY(!button->isDown());
+        QVERIFY(!other->isDown());
+        Play(button, "S+400 S-450");
+        QTest::qWait(3 * fw::TButton::kRepeatPairWaitMs);
+        QCOMPARE(clicked.count(), 2);
+    }
+
     void keyPressesAreNotedForTheNameBox() {
         fw::TButton button(QStringLiteral("OK"));
         button.show();
