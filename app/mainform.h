@@ -83,13 +83,13 @@ public:
 
 private:
     void LoadSprites();
+    void SetBackground(std::int32_t number);
     void ShowTime(const std::string& caption);
 
     // The time label's font and left edge as designed, before a long time
     // narrows the one and moves the other.
     QFont timeClockFont_;
     int timeClockLeft_ = 0;
-    void SetBackground(std::int32_t number);
 };
 
 extern TMainForm* MainForm;
