@@ -162,15 +162,19 @@ hold() {  # key seconds
     xdo keydown "$1" && sleep "$2" && xdo keyup "$1" || fail "xdotool could not hold $1"
 }
 
-# Checks that the first game is still running after what was sent: no name
-# box, and no settings file yet, which only the end of a game writes here.
-expect_clicks_so_far() {  # count stage
+# The finished game shows "ぽむりこぅ!" on its white ground, where the
+# running game shows the scene's background; or its name box is open.
+clear_label_shown() {
+    [ "$(timeout 10 import -window root -crop "1x1+$((CLIENT_X + 5))+$((CLIENT_Y + 18))" +repage -depth 8 rgb:- 2>/dev/null |
+        od -An -tx1 | tr -d ' \n')" = "ffffff" ]
+}
+finished() { window_shown "$NAME_TITLE" || clear_label_shown; }
+
+# After every press sent so far has been handled, the game must still run.
+not_finished() {  # presses stage
     wait_scene_still
-    if window_shown "$NAME_TITLE" || [ -f "$INI" ]; then
-        problem "$2: a game ended within $1 presses (a press counted more than once)"
-        return 1
-    fi
-    return 0
+    finished && fail "$2: the game ended within $1 presses (a press counted more than once)"
+    shot "$1-presses"
 }
 
 # ------------------------------------------------------------- start --
@@ -185,19 +189,17 @@ read -r CLIENT_X CLIENT_Y < <(timeout 10 xwininfo -id "$MAIN" | awk '
 focus "$MAIN"
 shot "start"
 
-# -------------------------------- game 1: held keys, Enter, the burst --
+# ---------------------------------------- game 1: Enter, the burst --
 
-# The play button has the focus from the start. A Space held for two
-# seconds repeats about 35 times on the server; it is one press, and the
-# game starts as it comes up. The game must stay under 7 s to enter the
-# table, so Return is held for one second only, which still repeats.
-hold space 2
-hold Return 1
-taps KP_Enter 10
+# The play button has the focus from the start. Space, Return and keypad
+# Enter each push it once a tap; a press counted twice would end the game
+# before the 30th. The game must stay under 7 s to enter the table, so it
+# is played without waiting for the scene in between.
+taps space 10
 taps Return 10
-taps space 7
-expect_clicks_so_far 29 "29 presses by Space, Return and keypad Enter" || fail "cannot go on counting"
-shot "29-presses"
+taps KP_Enter 9
+sleep 0.3
+finished && fail "29 taps of Space, Return and keypad Enter ended the game (a press counted more than once)"
 # The 30th press, and four more hammered after it as a player does.
 xdo key --delay 40 space space space space space
 wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after the 30th press (a press lost?)"
@@ -218,16 +220,14 @@ for r in 1 2 3 4 5; do log "rank $r: \"$(ini_value $r Name)\" $(ini_value $r Tim
 focus "$MAIN"
 xdo mousemove $((CLIENT_X + 144)) $((CLIENT_Y + 30)) click 1 || fail "cannot click もっと食べる？"
 wait_scene_still
-before=$(client_sum)
-taps space 1
-changed() { [ "$(client_sum)" != "$before" ]; }
-wait_until 5 changed || problem "after もっと食べる？ Space did not press the play button"
-taps space 29
-wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after 30 presses of Space in game 2"
+# Space plays at once: all 30 presses reach the play button.
+taps space 30
+wait_until 10 window_shown "$NAME_TITLE" ||
+    fail "no name box after もっと食べる？ and 30 presses of Space (the play button without the focus?)"
 BOX=$(find_window "$NAME_TITLE")
 sleep 1
 focus "$BOX"
-# The chestnut has no place in code page 932: the field refuses it, and shows why.
+# The chestnut has no place in code page 932: the field refuses it, and says so.
 xdo type --delay 80 "🌰くり" || fail "cannot type the name"
 sleep 0.5
 shot "name-refused"
@@ -236,7 +236,7 @@ wait_until 5 window_gone "$NAME_TITLE" || fail "Return did not close the name bo
 wait_until 5 has_name "くり" || problem "the name was not stored as \"くり\" without the chestnut"
 for r in 1 2 3 4 5; do log "rank $r: \"$(ini_value $r Name)\" $(ini_value $r Time)"; done
 
-# ------------------------------------ game 3: a new game by the menu --
+# ------------------------ game 3: a new game by the menu, held keys --
 
 focus "$MAIN"
 xdo key alt+f
@@ -244,9 +244,24 @@ sleep 0.5
 xdo key g
 wait_scene_still
 before=$(client_sum)
-taps space 1
+changed() { [ "$(client_sum)" != "$before" ]; }
+# Right after ファイル → 再ゲーム the play button has the focus. A Space held
+# for two seconds repeats about 35 times on the server: it is one press,
+# made when the key comes up. A Return held for one second is another.
+hold space 2
 wait_until 5 changed || problem "after ファイル → 再ゲーム Space did not press the play button"
-shot "menu-new-game-space"
+shot "held-space"
+hold Return 1
+taps space 27
+not_finished 29 "a held Space, a held Return and 27 taps"
+taps space 1
+wait_until 10 finished || problem "the 30th press after the held keys did not end the game (a press lost?)"
+shot "held-keys-game-finished"
+if window_shown "$NAME_TITLE"; then
+    focus "$(find_window "$NAME_TITLE")"
+    xdo key Escape
+    wait_until 5 window_gone "$NAME_TITLE" || fail "Escape did not close the name box"
+fi
 
 # ----------------------------------------------------------------- end --
 
