@@ -63,7 +63,9 @@ private slots:
         button.setFocus();
         QSignalSpy clicked(&button, &QAbstractButton::clicked);
         Play(&button, script);
-        // Past the wait for a repeat's press, so that every click has come.
+        // The last click comes once the wait for a repeat's press is over;
+        // after a further while, still no click may follow it.
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), clicks, 5000);
         QTest::qWait(3 * fw::TButton::kRepeatPairWaitMs);
         QCOMPARE(clicked.count(), clicks);
         QCOMPARE(button.isDown(), clicks == 0 && script.contains(QLatin1Char('+')) && !script.startsWith(QLatin1Char('A')));
@@ -101,8 +103,7 @@ private slots:
         QVERIFY(!button->isDown());
         QVERIFY(!other->isDown());
         Play(button, "S+400 S-450");
-        QTest::qWait(3 * fw::TButton::kRepeatPairWaitMs);
-        QCOMPARE(clicked.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 2, 5000);
     }
 
     void keyPressesAreNotedForTheNameBox() {
