@@ -16,6 +16,7 @@ TMainForm::Services TMainForm::ProgramServices() {
     return {
         .SettingsFile = scores::SettingsPathFor(scores::ExecutablePath()),
         .GameClock = game::GameClockMs,
+        .SteadyClock = game::SteadyClockMs,
         .PlaySound = fw::PlaySoundAsync,
         .AskName = fw::InputBox,
         .ShowAbout = [] { AboutBox->ShowModal(); },
@@ -31,7 +32,8 @@ TMainForm::TMainForm(Services services)
       BackImage(Image("BackImage")),
       GameImage(Image("GameImage")),
       ClearLabel(Label("ClearLabel")),
-      OshokujiLabel(Label("OshokujiLabel")) {
+      OshokujiLabel(Label("OshokujiLabel")),
+      TimeClockLeft_(Time_Clock.BoundsRect().Left) {
     const auto bind = [this](void (TMainForm::*handler)(fw::TObject*)) {
         return [this, handler](fw::TObject* sender) { (this->*handler)(sender); };
     };

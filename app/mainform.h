@@ -21,6 +21,8 @@ public:
     struct Services {
         std::string SettingsFile;
         std::function<std::int32_t()> GameClock;
+        // A clock that only runs forward, for the game's time.
+        std::function<std::int64_t()> SteadyClock;
         std::function<void(const std::string&)> PlaySound;
         scores::NamePrompt AskName;
         std::function<void()> ShowAbout;
@@ -58,6 +60,7 @@ public:
 private:
     void LoadSprites();
     void SetBackground(std::int32_t number);
+    void ShowTime(const std::string& caption);
 
     Services Services_;
 
@@ -72,6 +75,8 @@ private:
     // ClickCount, ElapsedMs, StartMs, EndMs and MouseTop of the running game.
     game::GameState Game_;
     std::int32_t BackgroundNo_ = 0;
+    // The time label's left edge as designed, before a long time moves it.
+    int TimeClockLeft_ = 0;
     // The mice and the chestnuts, in the order of game::kSpriteFiles.
     std::array<std::unique_ptr<fw::TBitmap>, 9> Sprites_;
 };

@@ -25,11 +25,10 @@ void TMainForm::click_count(fw::TObject* /*Sender*/) {
     Services_.PlaySound(kMunchSound);
 
     if (Game_.ClickCount == 0) OshokujiLabel.Show();
-    if (Game_.Click(Services_.GameClock) == game::ClickOutcome::Finished) {
+    if (Game_.Click(Services_.GameClock, Services_.SteadyClock) == game::ClickOutcome::Finished) {
         OshokujiLabel.Hide();
         ClearLabel.Show();
-        Time_Clock.SetCaption(game::FormatGameTime(Game_.ElapsedMs));
-        Time_Clock.Show();
+        ShowTime(game::FormatGameTime(Game_.ElapsedMs));
         Restart.Show();
         ClickButton.Hide();
         // The finished scene stands behind the name prompt.
@@ -45,8 +44,20 @@ void TMainForm::FileStartMenuClick(fw::TObject* /*Sender*/) {
     Time_Clock.Hide();
     Restart.Hide();
     ClickButton.Show();
+    // The keyboard player goes on where the mouse player clicks.
+    ClickButton.SetFocus();
     OshokujiLabel.Hide();
     DrawScene();
+}
+
+void TMainForm::ShowTime(const std::string& caption) {
+    // A long game writes a wider time than the label was designed for; all of
+    // it must show, so the label grows to the left and, past the client
+    // area's width, its font narrows.
+    Time_Clock.SetCaption(caption);
+    const fw::TRect bounds = Time_Clock.BoundsRect();
+    Time_Clock.SetLeft(game::LabelLeftToFit(TimeClockLeft_, bounds.Width(), game::kSceneWidth));
+    Time_Clock.Show();
 }
 
 void TMainForm::FileExitMenuClick(fw::TObject* /*Sender*/) { Close(); }

@@ -12,6 +12,10 @@
 
 namespace fw {
 
+// The exit code of a program that could not start its window system, or lost
+// it. Every way the game itself ends gives 0.
+constexpr int kExitCannotStart = 1;
+
 // The error report's text: the message, with "." added when its last byte in
 // Shift-JIS sorts after ".".
 std::string ErrorReportText(const std::string& message);
@@ -24,6 +28,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Starts the window system, unless the toolkit is running already (tests).
+    // Without one (no display, say) the process ends at once with
+    // kExitCannotStart and one line on stderr.
     void Initialize();
 
     std::string Title() const { return title_; }

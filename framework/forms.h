@@ -52,6 +52,8 @@ public:
     bool Focused() const;
     // Where the control stands on its parent, in design pixels.
     TRect BoundsRect() const;
+    // Moves the control's left edge, keeping its top and size.
+    void SetLeft(int left);
 
     Native& native() const { return *native_; }
 
@@ -64,6 +66,8 @@ public:
     using TControl::TControl;
     std::string Caption() const;
     // The label keeps its top-left corner and takes the size of its caption.
+    // A caption wider than the label's parent is drawn in a narrowed font, so
+    // that all of it can show.
     void SetCaption(const std::string& caption);
 };
 

@@ -1,6 +1,8 @@
 #include "game/game.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace game {
 
@@ -14,9 +16,16 @@ std::int32_t GameClockMs() {
     return GameClockFrom(now / 1000, static_cast<std::int32_t>(now % 1000));
 }
 
-std::int32_t ElapsedBetween(std::int32_t startMs, std::int32_t endMs) {
-    const std::int32_t elapsed = endMs - startMs;
-    return elapsed < 0 ? elapsed + kClockPeriodMs : elapsed;
+std::int64_t SteadyClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int32_t ElapsedBetween(std::int64_t startSteadyMs, std::int64_t endSteadyMs) {
+    // The steady clock never runs back, but an injected one might; a game
+    // cannot take less than no time.
+    const std::int64_t elapsed = endSteadyMs - startSteadyMs;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(elapsed, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t MouseTopAfter(std::int32_t clickCount, std::int32_t mouseTop) {
@@ -40,20 +49,28 @@ std::string FormatGameTime(std::int32_t elapsedMs) {
     return std::to_string(s) + ".0" + std::to_string(r / 10) + "s";
 }
 
+std::int32_t LabelLeftToFit(std::int32_t designedLeft, std::int32_t width, std::int32_t areaWidth) {
+    return std::max(0, std::min(designedLeft, areaWidth - width));
+}
+
 Stage StageOf(std::int32_t clickCount) {
     if (clickCount <= 0) return Stage::Ready;
     if (clickCount < kClicksPerGame) return Stage::Eating;
     return Stage::Finished;
 }
 
-ClickOutcome GameState::Click(const std::function<std::int32_t()>& clock) {
+ClickOutcome GameState::Click(const std::function<std::int32_t()>& gameClock,
+                              const std::function<std::int64_t()>& steadyClock) {
     const bool first = ClickCount == 0;
-    if (first) StartMs = clock();
+    if (first) {
+        StartMs = gameClock();
+        StartSteadyMs = steadyClock();
+    }
     ++ClickCount;
     MouseTop = MouseTopAfter(ClickCount, MouseTop);
     if (ClickCount == kClicksPerGame) {
-        EndMs = clock();
-        ElapsedMs = ElapsedBetween(StartMs, EndMs);
+        EndMs = gameClock();
+        ElapsedMs = ElapsedBetween(StartSteadyMs, steadyClock());
         return ClickOutcome::Finished;
     }
     return first ? ClickOutcome::Started : ClickOutcome::Counted;

@@ -17,15 +17,26 @@ std::int32_t GameClockMs();
 // The same reading for a given wall-clock time (seconds since 1970, milliseconds).
 std::int32_t GameClockFrom(std::int64_t seconds, std::int32_t milliseconds);
 
-// The time between two clock readings. A game that spans the clock's restart
-// would otherwise come out negative, so the difference is taken modulo the period.
-std::int32_t ElapsedBetween(std::int32_t startMs, std::int32_t endMs);
+// Milliseconds of a clock that only ever runs forward at the pace of real
+// time, from an arbitrary start. The wall clock is no measure of a game: NTP
+// or the player may step it by seconds or hours while the mouse is eating.
+std::int64_t SteadyClockMs();
+
+// A game's time from two readings of the steady clock. It is kept within what
+// a time can hold everywhere else (a signed 32-bit count): a game left
+// running for more than 24.8 days counts as the longest time there is.
+std::int32_t ElapsedBetween(std::int64_t startSteadyMs, std::int64_t endSteadyMs);
 
 // Where the mouse's top edge stands after |clickCount| clicks, given where it stood.
 std::int32_t MouseTopAfter(std::int32_t clickCount, std::int32_t mouseTop);
 
 // The caption of the time label: two decimals below 10 s, one from 10 s on, cut.
 std::string FormatGameTime(std::int32_t elapsedMs);
+
+// Where a label of |width| pixels stands so that all of it lies inside an area
+// |areaWidth| wide: at its designed left edge while it fits, otherwise moved
+// left just enough to end at the area's right edge, and never past its left.
+std::int32_t LabelLeftToFit(std::int32_t designedLeft, std::int32_t width, std::int32_t areaWidth);
 
 enum class Stage { Ready, Eating, Finished };
 Stage StageOf(std::int32_t clickCount);
@@ -38,10 +49,15 @@ struct GameState {
     std::int32_t StartMs = 0;
     std::int32_t EndMs = 0;
     std::int32_t MouseTop = 0;
+    // The steady clock at the first click; the result is measured from here.
+    std::int64_t StartSteadyMs = 0;
 
-    // One click on the play button: takes the clock at the first and at the
-    // 30th click, counts, moves the mouse and forms the result.
-    ClickOutcome Click(const std::function<std::int32_t()>& clock);
+    // One click on the play button: reads both clocks at the first and at
+    // the 30th click, counts, moves the mouse and forms the result. StartMs
+    // and EndMs keep the game clock's readings; ElapsedMs is the real time
+    // between the two clicks, taken from the steady clock.
+    ClickOutcome Click(const std::function<std::int32_t()>& gameClock,
+                       const std::function<std::int64_t()>& steadyClock = SteadyClockMs);
     // Back to the ready state. The last result and its clock readings stay.
     void NewGame();
 };

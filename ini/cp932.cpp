@@ -77,6 +77,16 @@ std::string Utf8ToCp932(std::string_view utf8) {
     });
 }
 
+bool Cp932Holds(std::string_view utf8) {
+    bool whole = true;
+    Converter c("CP932", "UTF-8");
+    c.Run(utf8, [&whole](std::string_view rest, std::string&) {
+        whole = false;
+        return Utf8SequenceLength(rest);
+    });
+    return whole;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
     Converter c("UTF-8", "CP932");
     return c.Run(cp932, [](std::string_view, std::string& out) {

@@ -11,6 +11,11 @@ namespace fw {
 // A character that code page 932 cannot hold becomes "?", as Windows does.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// Whether code page 932 has a character for each one of |utf8|, so that none
+// turns into "?". A few it holds only as a look-alike (WAVE DASH as FULLWIDTH
+// TILDE, YEN SIGN as backslash); converting there and back shows which.
+bool Cp932Holds(std::string_view utf8);
+
 // A byte sequence that is not valid code page 932 becomes U+FFFD per bad byte.
 std::string Cp932ToUtf8(std::string_view cp932);
 

@@ -8,16 +8,48 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace fw {
 
 namespace {
 
-// Qt gives up with a fatal message when it cannot start at all (no display,
-// say). The player sees the reason and the program still ends with code 0.
-void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg) std::_Exit(0);
+// What Qt says while the window system starts, held back until it is known
+// whether it started at all.
+struct StartMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<StartMessage> startMessages;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        startMessages.push_back({type, message});
+        return;
+    }
+    // No window system (no display, say): the game never started, which is
+    // no way for it to end. One line says why, and the exit code says it failed.
+    QString reason = message.section(QLatin1Char('\n'), 0, 0);
+    for (const StartMessage& held : startMessages) {
+        if (held.type != QtDebugMsg && held.type != QtInfoMsg) {
+            reason = held.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "pomuriko: cannot start the window system: %s\n", qPrintable(reason.simplified()));
+    std::fflush(stderr);
+    std::_Exit(kExitCannotStart);
+}
+
+// Qt gives up with a fatal message when it loses its window system later (the
+// X server went away, say). That is a failure, not one of the game's own ends.
+void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        qt_message_output(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "pomuriko: %s\n", qPrintable(message.simplified()));
+    std::_Exit(kExitCannotStart);
 }
 
 // Runs a task once the watched window has painted its first frame: posted from
@@ -57,9 +89,15 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (QApplication::instance() == nullptr) {
-        qInstallMessageHandler(ReportFatal);
+        startMessages.clear();
+        qInstallMessageHandler(HoldStartMessage);
         native_->OwnApp = std::make_unique<QApplication>(argc_, argv_);
-        qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(ReportLostWindowSystem);
+        // It started after all: what was said on the way is said now.
+        for (const StartMessage& held : startMessages) {
+            ReportLostWindowSystem(held.type, QMessageLogContext(), held.text);
+        }
+        startMessages.clear();
     }
     // Closing a message box or the About box must not end the program; only
     // the main window does.
@@ -95,6 +133,8 @@ void TApplication::ShowException(const std::string& message) {
     }
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromStdString(ErrorReportText(message)), QMessageBox::Ok);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetModalOwner(&box);
     box.exec();
 }
 

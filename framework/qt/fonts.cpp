@@ -32,8 +32,16 @@ QFont DefinitionFont(int height, bool bold) {
 QFont FitFontToWidth(const QFont& font, const QString& caption, int designedWidth) {
     const int advance = QFontMetrics(font).horizontalAdvance(caption);
     if (advance <= designedWidth || advance == 0) return font;
+    // A font narrowed before is narrowed further from where it stands.
+    const int stretch = font.stretch() > 0 ? font.stretch() : 100;
     QFont narrowed = font;
-    narrowed.setStretch(std::max(50, designedWidth * 100 / advance));
+    int fitted = std::max(50, designedWidth * stretch / advance);
+    narrowed.setStretch(fitted);
+    // Hinting rounds each glyph's advance, so the proportional guess may still
+    // be a pixel too wide.
+    while (fitted > 50 && QFontMetrics(narrowed).horizontalAdvance(caption) > designedWidth) {
+        narrowed.setStretch(--fitted);
+    }
     return narrowed;
 }
 

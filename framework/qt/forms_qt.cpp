@@ -1,4 +1,5 @@
 // Forms, controls and menus on Qt Widgets, built from their definitions.
+#include "framework/qt/buttons.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -24,6 +26,10 @@ namespace fw {
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A label's font as its definition gives it, fitted to the designed caption;
+// a later caption is fitted from this one.
+constexpr const char* kDesignedFont = "designedFont";
 QColor ToQColor(TColor color) { return QColor::fromRgb(PixelOf(color)); }
 
 // The window of a form: its close box ends a modal showing with "cancel", or
@@ -123,6 +129,7 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& form
         label->setPalette(palette);
         label->setAutoFillBackground(true);
     }
+    label->setProperty(kDesignedFont, label->font());
     label->setContentsMargins(0, 0, 0, 0);
     label->move(def.Left, def.Top);
     label->adjustSize();
@@ -130,7 +137,7 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& form
 }
 
 QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& formFont) {
-    auto* button = new QPushButton(Text(def.Caption), parent);
+    auto* button = new PushButton(Text(def.Caption), parent);
     button->setGeometry(def.Left, def.Top, def.Width, def.Height);
     if (def.Font.Height != 0) button->setFont(FontOf(def.Font, formFont));
     button->setAutoDefault(false);
@@ -206,6 +213,17 @@ void BuildMenu(QWidget* window, QVBoxLayout* layout, const TFormDef& def, detail
 }
 
 }  // namespace
+
+void SetModalOwner(QWidget* box) {
+    TForm* mainForm = Application != nullptr ? Application->MainForm() : nullptr;
+    QWidget* owner = mainForm != nullptr ? mainForm->native().Window.get() : nullptr;
+    if (owner == nullptr || owner == box) return;
+    // Without a widget parent the box keeps its own font and colours; only
+    // the window system learns whose box it is.
+    box->winId();
+    owner->winId();
+    if (QWindow* window = box->windowHandle()) window->setTransientParent(owner->windowHandle());
+}
 
 namespace detail {
 
@@ -305,6 +323,8 @@ TControl::TControl(std::string name, std::unique_ptr<Native> native)
     : TObject(std::move(name)), native_(std::move(native)) {}
 TControl::~TControl() = default;
 
+void TControl::SetLeft(int left) { native_->Widget->move(left, native_->Widget->y()); }
+
 bool TControl::Visible() const { return !native_->Widget->isHidden(); }
 void TControl::SetVisible(bool visible) { native_->Widget->setVisible(visible); }
 void TControl::SetFocus() { native_->Widget->setFocus(); }
@@ -319,7 +339,10 @@ std::string TLabel::Caption() const { return static_cast<QLabel*>(native().Widge
 
 void TLabel::SetCaption(const std::string& caption) {
     auto* label = static_cast<QLabel*>(native().Widget);
-    label->setText(QString::fromStdString(caption));
+    const QString text = QString::fromStdString(caption);
+    const QFont designed = label->property(kDesignedFont).value<QFont>();
+    if (label->parentWidget() != nullptr) label->setFont(FitFontToWidth(designed, text, label->parentWidget()->width()));
+    label->setText(text);
     label->adjustSize();
 }
 
@@ -373,6 +396,7 @@ int TForm::ShowModal() {
     modalResult_ = mrNone;
     QWidget* window = native_->Window.get();
     window->setWindowModality(Qt::ApplicationModal);
+    SetModalOwner(window);
     QEventLoop loop;
     native_->ModalLoop = &loop;
     Show();

@@ -32,6 +32,12 @@ struct fw::TApplication::Native {
     std::function<void()> AfterFirstPaint;
 };
 
+namespace fw {
+// Makes a modal box a window of the main window's: it stays above the main
+// window, and a window manager minimizes it only together with it.
+void SetModalOwner(QWidget* box);
+}  // namespace fw
+
 namespace fw::qt {
 
 inline QWidget* WidgetOf(const TControl& control) { return control.native().Widget; }

@@ -157,6 +157,21 @@ private slots:
         QCOMPARE(reopenedAt, movedTo);
     }
 
+    // A window manager keeps the box with the main window and offers no
+    // minimize button that would hide a box the main window waits for.
+    void belongsToTheMainWindow() {
+        QWindow* owner = nullptr;
+        Qt::WindowFlags flags;
+        ShowAndAnswer([&](QWidget* box) {
+            owner = box->windowHandle()->transientParent();
+            flags = box->windowFlags();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(owner, MainForm->windowHandle());
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    }
+
     void mainWindowTakesNoClicksWhileOpen() {
         QWidget* window = AppFixture::Window();
         QWidget* play = AppFixture::Widget("ClickButton");

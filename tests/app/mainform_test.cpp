@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,11 +116,14 @@ private:
     AppFixture app_;
     std::vector<std::int32_t> clock_;
     size_t clockReads_ = 0;
+    size_t steadyReads_ = 0;
 
     TMainForm& Start() {
         // Each reading of the game clock takes the next planned value; one
         // reading too many fails the test.
         app_.Clock = [this] { return clock_.at(clockReads_++); };
+        // The steady clock runs alongside: the same readings, counted apart.
+        app_.SteadyClock = [this] { return std::int64_t{clock_.at(steadyReads_++)}; };
         return app_.Start();
     }
     static QWidget* Widget(const char* name) { return AppFixture::Widget(name); }
@@ -134,6 +138,7 @@ private slots:
         QFile::remove(QString::fromStdString(app_.SettingsFile));
         clock_.clear();
         clockReads_ = 0;
+        steadyReads_ = 0;
     }
     void cleanup() { app_.Stop(); }
 
@@ -313,6 +318,68 @@ private slots:
         QVERIFY(!Shown("OshokujiLabel"));
         QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), lastCaption);
         QCOMPARE(app_.Sounds.size(), soundsBefore);
+        // A keyboard player plays on at once, without Tab.
+        QVERIFY(QTest::qWaitForWindowActive(AppFixture::Window()));
+        QCOMPARE(QApplication::focusWidget(), Widget("ClickButton"));
+    }
+
+    // Every time the game can show is drawn whole inside the client area:
+    // up to the longest, 2147483.6s, where a game's time stops growing.
+    void timeLabelShowsEveryTimeWhole_data() {
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("designed width") << 9990 << "9.99s";
+        QTest::newRow("two minutes") << 126'200 << "126.2s";
+        QTest::newRow("the game clock's span") << 9'999'999 << "9999.9s";
+        QTest::newRow("seven digits") << 1'999'999'999 << "1999999.9s";
+        QTest::newRow("longest") << std::numeric_limits<std::int32_t>::max() << "2147483.6s";
+    }
+    void timeLabelShowsEveryTimeWhole() {
+        QFETCH(int, elapsed);
+        QFETCH(QString, caption);
+        Start();
+        const QRect restart = Widget("Restart")->geometry();
+        const QRect clear = Widget("ClearLabel")->geometry();
+        const QFont designed = Widget("Time_Clock")->font();
+        clock_ = {0, elapsed, 0, 9990};
+        for (int i = 0; i < 30; ++i) Click("ClickButton");
+        auto* label = qobject_cast<QLabel*>(Widget("Time_Clock"));
+        QCOMPARE(label->text(), caption);
+        const QRect client = AppFixture::Window()->findChild<QWidget*>(QStringLiteral("ClientArea"))->rect();
+        QVERIFY2(client.contains(label->geometry()), qPrintable(QString("label at %1,%2 size %3x%4")
+                                                                    .arg(label->x()).arg(label->y())
+                                                                    .arg(label->width()).arg(label->height())));
+        QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width());
+        QCOMPARE(label->y(), 64);
+        // The label is the only thing that makes room.
+        QCOMPARE(Widget("Restart")->geometry(), restart);
+        QCOMPARE(Widget("ClearLabel")->geometry(), clear);
+        if (elapsed == 9990) QCOMPARE(label->x(), 104);
+
+        // The next short game stands at the designed place, in the designed font.
+        Click("Restart");
+        for (int i = 0; i < 30; ++i) Click("ClickButton");
+        QCOMPARE(label->text(), QStringLiteral("9.99s"));
+        QCOMPARE(label->x(), 104);
+        QCOMPARE(label->font(), designed);
+    }
+
+    // The wall clock set back 3 s during a 2 s game: the game clock readings
+    // alone would make it 9997 s; the time shown and ranked is the real 2 s.
+    void wallClockStepDuringAGame() {
+        std::vector<std::int64_t> steady = {500'000, 502'000};
+        size_t steadyReads = 0;
+        clock_ = {9000, 8000};
+        app_.Clock = [this] { return clock_.at(clockReads_++); };
+        app_.SteadyClock = [&] { return steady.at(steadyReads++); };
+        TMainForm& form = app_.Start();
+        for (int i = 0; i < 30; ++i) Click("ClickButton");
+        QCOMPARE(form.Game().StartMs, 9000);
+        QCOMPARE(form.Game().EndMs, 8000);
+        QCOMPARE(form.Game().ElapsedMs, 2000);
+        QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), QStringLiteral("2.00s"));
+        QCOMPARE(app_.NamePrompts.size(), size_t{1});
+        QCOMPARE(QString::fromStdString(app_.NamePrompts[0].Prompt), QStringLiteral("歴代1位です"));
     }
 
     void exitEndsTheMessageLoop() {

@@ -30,6 +30,8 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
     testsupport::AppFixture app;
     std::int32_t clock = 1000;
     app.Clock = [&clock] { return std::exchange(clock, 5500); };
+    std::int64_t steady = 1000;
+    app.SteadyClock = [&steady] { return std::exchange(steady, 5500); };
     // The real input box, answered below as the player would.
     TMainForm::Services services = app.Services();
     services.AskName = fw::InputBox;

@@ -80,6 +80,7 @@ private:
         services.AskName = fw::InputBox;
         // The clock makes every game last 2.5 s, which enters the table at rank 1.
         services.GameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
+        services.SteadyClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? std::int64_t{70'000} : std::int64_t{72'500}; };
         if (realSound) services.PlaySound = TMainForm::ProgramServices().PlaySound;
         app_.Start(services);
     }

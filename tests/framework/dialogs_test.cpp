@@ -9,8 +9,13 @@
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
+#include "framework/qt/buttons.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +27,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,6 +51,21 @@ void Type(QWidget* edit, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(edit, &event);
+}
+
+// Key events as X delivers them: "S+100" is Space pressed at 100 ms, "S-760*"
+// its release at 760 ms marked as auto-repeat. Keys: S Space, E Return, A "a".
+void PlayKeys(QWidget* target, const QString& script) {
+    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const char name = step[0].toLatin1();
+        const int key = name == 'S' ? Qt::Key_Space : name == 'E' ? Qt::Key_Return : Qt::Key_A;
+        const QString text = name == 'S' ? QStringLiteral(" ") : name == 'E' ? QStringLiteral("\r") : QStringLiteral("a");
+        const bool press = step[1] == QLatin1Char('+');
+        const bool repeat = step.endsWith(QLatin1Char('*'));
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(step.mid(2, step.size() - 2 - (repeat ? 1 : 0)).toULong());
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 QPushButton* ButtonCalled(QWidget* box, const QString& text) {
@@ -91,6 +112,14 @@ private slots:
     void errorReportText_data();
     void errorReportText();
     void guardReportsAndGoesOn();
+    void nameFieldTakesOnlyWhatTheFileHolds_data();
+    void nameFieldTakesOnlyWhatTheFileHolds();
+    void nameBoxLeavesTheGamesKeysOut_data();
+    void nameBoxLeavesTheGamesKeysOut();
+    void messageBoxWrapsLongLines_data();
+    void messageBoxWrapsLongLines();
+    void boxesBelongToTheMainWindow_data();
+    void boxesBelongToTheMainWindow();
 };
 
 void DialogsTest::errorReportText_data() {
@@ -229,5 +258,158 @@ void DialogsTest::messageBoxLooks() {
     QVERIFY(centred);
 }
 
-QTEST_MAIN(DialogsTest)
+void DialogsTest::nameFieldTakesOnlyWhatTheFileHolds_data() {
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("emoji typed") << "🌰くり😀" << false << "くり" << true;
+    QTest::newRow("emoji pasted") << "🌰くり😀" << true << "くり" << true;
+    QTest::newRow("accented letter") << "café" << false << "caf" << true;
+    QTest::newRow("kana, kanji and NEC signs") << "ぽむ太①髙" << false << "ぽむ太①髙" << false;
+    QTest::newRow("line breaks pasted") << "ぽむ\r\nり\nこ" << true << "ぽむりこ" << false;
+    // The file keeps a wave dash as the full-width tilde; the field shows that.
+    QTest::newRow("wave dash") << "ぽむ〜" << false << "ぽむ～" << false;
+}
+
+void DialogsTest::nameFieldTakesOnlyWhatTheFileHolds() {
+    QFETCH(QString, entered);
+    QFETCH(bool, pasted);
+    QFETCH(QString, expected);
+    QFETCH(bool, hint);
+    QString shown;
+    bool hintShown = false;
+    WhenBoxOpens([&](QWidget* box) {
+        auto* edit = box->findChild<QLineEdit*>();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(entered);
+            edit->paste();
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(entered);
+            QApplication::sendEvent(edit, &event);
+        }
+        shown = edit->text();
+        hintShown = box->findChild<QLabel*>("RefusedHint")->isVisible();
+        ButtonCalled(box, "OK")->click();
+    });
+    const QString stored = QString::fromStdString(fw::InputBox("名前を入れてください", "歴代1位です", "ぼく"));
+    QCOMPARE(shown, expected);
+    QCOMPARE(stored, expected);
+    QCOMPARE(hintShown, hint);
+}
+
+void DialogsTest::nameBoxLeavesTheGamesKeysOut_data() {
+    QTest::addColumn<bool>("afterGameKeys");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    // Space, held since the game, repeats into the box.
+    QTest::newRow("held key, repeats marked") << false << "S+900* S-940* S+940* S-990" << "ぼく";
+    QTest::newRow("held key, repeats unmarked") << false << "S-900 S+900 S-940 S+940 S-990" << "ぼく";
+    QTest::newRow("held enter") << false << "E-900 E+900 E-990" << "ぼく";
+    // The last presses of a player hammering Space at the game.
+    QTest::newRow("burst from the game") << true << "S+1000 S-1030 S+1060 S-1090 S+1120 S-1150" << "ぼく";
+    // Keys that begin in the box are typed, held ones repeating.
+    QTest::newRow("space typed") << false << "S+1000 S-1030" << " ";
+    QTest::newRow("letter held") << false << "A+1000 A+1500* A+1540* A-1600" << "aaa";
+    QTest::newRow("letter held, repeats unmarked") << false << "A+1000 A-1500 A+1500 A-1600" << "aa";
+}
+
+void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
+    QFETCH(bool, afterGameKeys);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    if (afterGameKeys) {
+        fw::PushButton button(QStringLiteral("  ぽむりこ！"));
+        button.show();
+        button.setFocus();
+        PlayKeys(&button, "S+900 S-930");
+    } else {
+        // Keys pressed on a button in an earlier case are long past.
+        while (fw::SteadyNowMs() - fw::LastButtonKeyPressMs() < 1000) QTest::qWait(50);
+    }
+    QString shown;
+    bool stillOpen = false;
+    WhenBoxOpens([&](QWidget* box) {
+        PlayKeys(box->findChild<QLineEdit*>(), keys);
+        shown = box->findChild<QLineEdit*>()->text();
+        // An Enter from the game would have taken the box's OK.
+        stillOpen = box->isVisible();
+        if (stillOpen) ButtonCalled(box, "OK")->click();
+    });
+    fw::InputBox("名前を入れてください", "歴代1位です", "ぼく");
+    QCOMPARE(shown, expected);
+    QVERIFY(stillOpen);
+}
+
+void DialogsTest::messageBoxWrapsLongLines_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("255 kana") << QString(255, QChar(u'あ'));
+    QTest::newRow("255 letters, no place to break") << QString(255, QChar(u'x'));
+}
+
+void DialogsTest::messageBoxWrapsLongLines() {
+    QFETCH(QString, name);
+    const QString message = "\n1位 2.99s  マウス" + name + "\n2位 3.00s  マウスパパ";
+    QString text;
+    int width = 0;
+    int widestLine = 0;
+    int labelWidth = 0;
+    WhenBoxOpens([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        text = box->text();
+        width = box->frameGeometry().width();
+        QLabel* label = nullptr;
+        for (QLabel* candidate : box->findChildren<QLabel*>()) {
+            if (candidate->text() == text) label = candidate;
+        }
+        labelWidth = label != nullptr ? label->width() : 0;
+        for (const QString& line : text.split('\n')) {
+            widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
+        }
+        box->buttons().front()->click();
+    });
+    fw::ShowMessage(message.toStdString());
+    // Every character is there, in order, on lines that the label shows whole.
+    QCOMPARE(QString(text).remove('\n'), QString(message).remove('\n'));
+    QVERIFY2(text.count('\n') > message.count('\n'), "the long line was not wrapped");
+    QVERIFY2(widestLine <= labelWidth, qPrintable(QString("line %1 px in a label %2 px wide").arg(widestLine).arg(labelWidth)));
+    QVERIFY2(width <= 480, qPrintable(QString("box %1 px wide").arg(width)));
+}
+
+void DialogsTest::boxesBelongToTheMainWindow_data() {
+    QTest::addColumn<QString>("which");
+    QTest::newRow("name box") << "input";
+    QTest::newRow("score box") << "message";
+    QTest::newRow("error report") << "error";
+}
+
+void DialogsTest::boxesBelongToTheMainWindow() {
+    QFETCH(QString, which);
+    int argc = 0;
+    auto application = std::make_unique<fw::TApplication>(argc, nullptr);
+    application->Initialize();
+    FailingForm* mainForm = nullptr;
+    application->CreateForm(mainForm);
+    mainForm->Show();
+    QWindow* owner = nullptr;
+    bool minimizable = true;
+    WhenBoxOpens([&](QWidget* box) {
+        owner = box->windowHandle()->transientParent();
+        minimizable = box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint) ||
+                      !box->windowFlags().testFlag(Qt::CustomizeWindowHint);
+        box->close();
+    });
+    if (which == "input") fw::InputBox("名前を入れてください", "歴代1位です", "ぼく");
+    if (which == "message") fw::ShowMessage("\n1位 3.00s  マウスパパ");
+    if (which == "error") application->ShowException(std::string("ファイル ./Tools/mouse1.bmp は開けません"));
+    QCOMPARE(owner, fw::qt::WindowOf(*mainForm)->windowHandle());
+    QVERIFY(!minimizable);
+    application.reset();
+}
+
+int RunDialogsTest(int argc, char** argv) {
+    DialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "dialogs_test.moc"

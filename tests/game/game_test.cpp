@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,44 +42,79 @@ TEST(MouseTop, MovesOnlyAtEveryFifthClick) {
 }
 
 // A clock that hands out prepared readings and counts how often it is read.
+template <class Reading>
 struct FakeClock {
-    std::vector<std::int32_t> readings;
+    std::vector<Reading> readings;
     size_t reads = 0;
-    std::int32_t operator()() { return readings.at(reads++); }
+    Reading operator()() { return readings.at(reads++); }
 };
 
-TEST(GameState, WholeGameReadsTheClockTwiceAndFinishes) {
-    FakeClock clock{{1000, 4567}};
+TEST(GameState, WholeGameReadsBothClocksTwiceAndFinishes) {
+    FakeClock<std::int32_t> clock{{1000, 4567}};
+    FakeClock<std::int64_t> steady{{70'000, 73'567}};
     auto read = [&] { return clock(); };
+    auto readSteady = [&] { return steady(); };
     game::GameState state;
-    EXPECT_EQ(state.Click(read), game::ClickOutcome::Started);
+    EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Started);
     EXPECT_EQ(state.StartMs, 1000);
     EXPECT_EQ(state.ClickCount, 1);
     EXPECT_EQ(state.MouseTop, 0);
     EXPECT_EQ(game::StageOf(state.ClickCount), game::Stage::Eating);
-    for (int i = 2; i < 30; ++i) EXPECT_EQ(state.Click(read), game::ClickOutcome::Counted);
+    for (int i = 2; i < 30; ++i) EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Counted);
     EXPECT_EQ(clock.reads, 1u) << "clicks 2 to 29 never read the clock";
-    EXPECT_EQ(state.Click(read), game::ClickOutcome::Finished);
+    EXPECT_EQ(steady.reads, 1u) << "clicks 2 to 29 never read the clock";
+    EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Finished);
     EXPECT_EQ(clock.reads, 2u);
+    EXPECT_EQ(steady.reads, 2u);
     EXPECT_EQ(state.EndMs, 4567);
     EXPECT_EQ(state.ElapsedMs, 3567);
     EXPECT_EQ(state.MouseTop, 48);
     EXPECT_EQ(game::StageOf(state.ClickCount), game::Stage::Finished);
 }
 
-TEST(GameState, ClockRestartDuringAGameStillGivesTheTrueTime) {
-    // Started 2 s before the clock wraps to 0, finished 1.5 s after it.
-    FakeClock clock{{game::kClockPeriodMs - 2000, 1500}};
-    auto read = [&] { return clock(); };
+// Games whose wall clock was changed or wrapped while the mouse was eating:
+// the game clock readings are kept as read, the result is the real time.
+struct ClockStepCase {
+    const char* what;
+    std::int32_t startMs, endMs;
+    std::int64_t steadyStart, steadyEnd;
+    std::int32_t elapsed;
+    const char* caption;
+};
+
+class ClockStepTest : public ::testing::TestWithParam<ClockStepCase> {};
+
+TEST_P(ClockStepTest, ResultIsTheRealTimeBetweenTheClicks) {
+    const ClockStepCase& c = GetParam();
+    FakeClock<std::int32_t> clock{{c.startMs, c.endMs}};
+    FakeClock<std::int64_t> steady{{c.steadyStart, c.steadyEnd}};
     game::GameState state;
-    for (int i = 0; i < 30; ++i) state.Click(read);
-    EXPECT_EQ(state.ElapsedMs, 3500);
-    EXPECT_EQ(game::FormatGameTime(state.ElapsedMs), "3.50s");
+    for (int i = 0; i < 30; ++i) state.Click([&] { return clock(); }, [&] { return steady(); });
+    EXPECT_EQ(state.StartMs, c.startMs);
+    EXPECT_EQ(state.EndMs, c.endMs);
+    EXPECT_EQ(state.ElapsedMs, c.elapsed);
+    EXPECT_EQ(game::FormatGameTime(state.ElapsedMs), c.caption);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WallClock, ClockStepTest,
+    ::testing::Values(
+        // Started 2 s before the game clock wraps to 0, finished 1.5 s after it.
+        ClockStepCase{"wraps", game::kClockPeriodMs - 2000, 1500, 5'000'000, 5'003'500, 3500, "3.50s"},
+        // A 5 s game during which the wall clock was set back 3 s.
+        ClockStepCase{"stepped back", 7000, 9000, 123, 5123, 5000, "5.00s"},
+        // A game of 10,002 s whose wall clock was stepped forward: the game
+        // clock alone would say 2.19 s and put it in first place.
+        ClockStepCase{"stepped forward", 1000, 3190, 0, 10'002'000, 10'002'000, "10002.0s"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) if (c == ' ') c = '_';
+        return name;
+    });
 
 TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
     for (int clicks : {0, 1, 17, 29, 30}) {
-        FakeClock clock{{10, 2010, 50, 60}};
+        FakeClock<std::int32_t> clock{{10, 2010, 50, 60}};
         auto read = [&] { return clock(); };
         game::GameState state;
         for (int i = 0; i < clicks; ++i) state.Click(read);
@@ -120,19 +157,26 @@ TEST(GameClock, LiveReadingStaysInItsRange) {
 }
 
 struct ElapsedCase {
-    std::int32_t start, end, elapsed;
+    std::int64_t start, end;
+    std::int32_t elapsed;
 };
 
 class ElapsedTest : public ::testing::TestWithParam<ElapsedCase> {};
 
-TEST_P(ElapsedTest, IsTheDifferenceModuloTheClockPeriod) {
+TEST_P(ElapsedTest, IsTheSteadyDifferenceWithinTheRangeOfATime) {
     EXPECT_EQ(game::ElapsedBetween(GetParam().start, GetParam().end), GetParam().elapsed);
 }
 
+constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max();
+
 INSTANTIATE_TEST_SUITE_P(Differences, ElapsedTest,
                          ::testing::Values(ElapsedCase{1000, 4000, 3000}, ElapsedCase{5000, 5000, 0},
-                                           ElapsedCase{9'999'000, 500, 1500}, ElapsedCase{9'999'999, 0, 1},
-                                           ElapsedCase{4000, 0, 9'996'000}));
+                                           // Readings far beyond 32 bits, as a machine up for weeks gives.
+                                           ElapsedCase{5'000'000'000'000, 5'000'000'002'999, 2999},
+                                           ElapsedCase{0, kLongest, std::int32_t(kLongest)},
+                                           ElapsedCase{0, kLongest + 1, std::int32_t(kLongest)},
+                                           // Only an injected clock runs back; no game takes less than nothing.
+                                           ElapsedCase{4000, 3000, 0}));
 
 }  // namespace
 

@@ -46,6 +46,7 @@ public:
         return {
             .SettingsFile = SettingsFile,
             .GameClock = [this] { return Clock(); },
+            .SteadyClock = [this] { return SteadyClock(); },
             .PlaySound = [this](const std::string& path) { Sounds.push_back(path); },
             .AskName =
                 [this](const std::string& caption, const std::string& prompt, const std::string& defaultText) {
@@ -97,6 +98,7 @@ public:
 
     std::string SettingsFile;
     std::function<std::int32_t()> Clock = [] { return 1000; };
+    std::function<std::int64_t()> SteadyClock = [] { return std::int64_t{50'000}; };
     std::vector<std::string> Sounds;
     std::string Name = "テスト";
     std::vector<NamePromptCall> NamePrompts;
