@@ -580,6 +580,16 @@ bool TControl::Focused() const { return native_->Window != nullptr && GetFocus()
 
 TRect TControl::BoundsRect() const { return native_->Bounds; }
 
+void TControl::SetLeft(int left) {
+    // Hidden and shown again, so that both the old and the new place repaint.
+    const bool shown = Visible();
+    if (shown) SetVisible(false);
+    const int width = native_->Bounds.Width();
+    native_->Bounds.Left = left;
+    native_->Bounds.Right = left + width;
+    if (shown) SetVisible(true);
+}
+
 std::string TLabel::Caption() const { return win32::Utf8(native().Caption); }
 
 void TLabel::SetCaption(const std::string& caption) {

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -167,7 +168,7 @@ private slots:
             flags = box->windowFlags();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QCOMPARE(owner, MainForm->windowHandle());
+        QCOMPARE(owner, AppFixture::Window()->windowHandle());
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     }
