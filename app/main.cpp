@@ -3,7 +3,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
-#include "framework/sound.h"
+#include "sound/sound.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -31,7 +31,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Posted from inside the paint, so it runs after the frame is flushed.
-            QTimer::singleShot(0, [] { fw::PrepareSound(); });
+            QTimer::singleShot(0, [] { sound::PrepareSound(); });
         }
         return false;
     }

@@ -4,8 +4,8 @@
 // their bodies live beside the subsystem they belong to (game/, scene/, scores/).
 #include "framework/forms.h"
 #include "framework/graphics.h"
-#include "framework/sound.h"
 #include "game/game.h"
+#include "sound/sound.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -78,7 +78,7 @@ public:
     // Outside services, replaceable so that tests need no sound card and no
     // waiting for the wall clock.
     std::function<std::int32_t()> ReadGameClock = game::GameClockMs;
-    std::function<void(const std::string&)> PlaySound = fw::PlaySoundAsync;
+    std::function<void(const std::string&)> PlaySound = sound::PlaySoundAsync;
 
 private:
     void LoadSprites();

@@ -34,8 +34,11 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23
 export LSAN_OPTIONS="suppressions=$SUPP:print_suppressions=0:exitcode=23"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=23"
 export QT_QPA_PLATFORM=offscreen
-# Sound tests and the game's click sound run SDL's silent output.
-export SDL_AUDIODRIVER=dummy
+# The game's click sound goes to ALSA's null device: no sound server is
+# reached and nothing is heard, yet every sound file is read and decoded.
+# The sound tests start a sound server of their own.
+export PULSE_SERVER=unix:/nonexistent/pomuriko-no-server
+export ALSA_CONFIG_PATH="$ROOT/tests/sound/alsa-null.conf"
 
 # The end-to-end test runs too: the real program on a private X server, with
 # its exit code telling of any report. Only Qt's offscreen platform is forced
