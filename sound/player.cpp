@@ -60,11 +60,18 @@ Player::Player(Outputs outputs) : outputs_(outputs), wake_fd_(::eventfd(0, EFD_N
 Player::~Player() {
     Ask([this] { stopping_ = true; });
     worker_.join();  // the worker closes the output on its way out
+    delete pending_.exchange(nullptr);
     if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void Player::Play(const std::string& path) noexcept {
-    Ask([&] { pending_ = path; });
+    std::string* request = nullptr;
+    try {
+        request = new std::string(path);
+    } catch (...) {
+        return;  // out of memory: stay silent
+    }
+    Ask([&] { delete pending_.exchange(request); });
 }
 
 void Player::Prepare() noexcept {
@@ -73,19 +80,11 @@ void Player::Prepare() noexcept {
 
 template <class Change>
 void Player::Ask(Change change) noexcept {
-    bool wake = false;
-    try {
-        std::lock_guard lock(mutex_);
-        change();
-        ++asked_;
-        wake = !woken_;
-        woken_ = true;
-    } catch (...) {
-        return;  // out of memory or a broken mutex: stay silent
-    }
+    change();
+    ++asked_;
     // One wake-up covers every request made before the worker looks; rapid
     // calls after the first cost no system call.
-    if (wake && wake_fd_ >= 0) {
+    if (!woken_.exchange(true) && wake_fd_ >= 0) {
         const std::uint64_t one = 1;
         while (::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
         }
@@ -96,8 +95,9 @@ Player::State Player::Settle() {
     // An empty request: the worker answers it with the output's state as it is
     // now, a clip that has ended since the last request included.
     Ask([] {});
+    const std::uint64_t asked = asked_;
     std::unique_lock lock(mutex_);
-    settled_.wait(lock, [this] { return done_ == asked_; });
+    settled_.wait(lock, [&] { return done_ >= asked; });
     return state_;
 }
 
@@ -109,10 +109,16 @@ void Player::Run() {
     // sound never loads a sound library.
     for (;;) {
         WaitForWake(wake_fd_);
-        std::lock_guard lock(mutex_);
+        // The same order as in Handle, which takes up what broke the wait.
+        DrainWake(wake_fd_);
+        woken_ = false;
+        const std::uint64_t upto = asked_;
         if (stopping_) return;
         if (pending_ || prepare_) break;
-        woken_ = false;
+        // Asked only how things stand: nothing is open and nothing plays.
+        std::lock_guard lock(mutex_);
+        done_ = upto;
+        settled_.notify_all();
     }
     try {
         if (outputs_ != Outputs::AlsaOnly) {
@@ -140,15 +146,14 @@ void Player::Run() {
 }
 
 bool Player::Handle() {
+    // In this order: a request made after the counter is read is either
+    // taken up below or followed by a wake-up of its own.
     DrainWake(wake_fd_);
-    std::unique_lock lock(mutex_);
     woken_ = false;
-    if (stopping_) return false;
-    std::optional<std::string> path = std::move(pending_);
-    pending_.reset();
-    prepare_ = false;
     const std::uint64_t upto = asked_;
-    lock.unlock();
+    if (stopping_) return false;
+    const std::unique_ptr<std::string> path(pending_.exchange(nullptr));
+    prepare_ = false;
 
     try {
         if (path) Start(*path);
@@ -157,7 +162,7 @@ bool Player::Handle() {
         Silence();
     }
 
-    lock.lock();
+    std::lock_guard lock(mutex_);
     state_ = work_;
     state_.playing = output_ && output_->Playing();
     state_.starts_from_idle = output_ ? output_->StartsFromIdle() : 0;

@@ -4,6 +4,7 @@
 // the output, reads and decodes files and starts them, so the caller's thread
 // only hands a path over and wakes the worker through an eventfd.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -72,15 +73,19 @@ private:
 
     const Outputs outputs_;
     int wake_fd_ = -1;
-    std::mutex mutex_;
+    // Requests are handed over without a lock: a caller that had to wait for
+    // a lock held by the worker would wait for as long as the worker, on a
+    // busy machine, waits for a core.
+    std::atomic<std::string*> pending_{nullptr};  // owned by whoever takes it
+    std::atomic<bool> prepare_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> woken_{false};  // a wake-up is on its way
+    std::atomic<std::uint64_t> asked_{0};
+
+    std::mutex mutex_;  // for Settle only
     std::condition_variable settled_;
-    std::optional<std::string> pending_;  // guarded by mutex_
-    bool prepare_ = false;                // guarded by mutex_
-    bool stopping_ = false;               // guarded by mutex_
-    bool woken_ = false;                  // guarded by mutex_: a wake-up is on its way
-    std::uint64_t asked_ = 0;             // guarded by mutex_
-    std::uint64_t done_ = 0;              // guarded by mutex_
-    State state_;                         // guarded by mutex_
+    std::uint64_t done_ = 0;  // guarded by mutex_
+    State state_;             // guarded by mutex_
 
     // Worker's own.
     std::unique_ptr<Output> output_;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sound/player.h"
 #include "sound/wav.h"
@@ -280,6 +281,29 @@ TEST_F(SoundTest, RapidCallsReturnAndTheLastOneWins) {
     EXPECT_TRUE(s.playing);
     EXPECT_EQ(s.source, other);
     EXPECT_LT(s.starts, 10000u) << "requests the worker had not taken up were merged";
+}
+
+// Several threads at once, as nothing stops a program from calling from more
+// than one: every call is answered, none is lost or left unfreed, and one of
+// the files plays.
+TEST_F(SoundTest, CallsFromSeveralThreadsAreAllAnswered) {
+    const std::string other = Path("other.wav");
+    WriteFile(other, MakeWav(1000));
+    Player player;
+    EXPECT_EQ(player.Settle().output, Player::Kind::None) << "nothing is opened before a sound is asked for";
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                player.Play(t % 2 == 0 ? Path("munch.wav") : other);
+                if (i % 100 == 0) player.Settle();
+            }
+        });
+    }
+    for (auto& c : callers) c.join();
+    const Player::State s = player.Settle();
+    EXPECT_TRUE(s.playing);
+    EXPECT_TRUE(s.source == other || s.source == Path("munch.wav")) << s.source;
 }
 
 // One run of consecutive clip frames in a recording of the sink.
