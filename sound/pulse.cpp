@@ -94,11 +94,11 @@ public:
 
     void Start(const Clip& clip) override {
         if (pa_.pa_context_get_state(context_) != PA_CONTEXT_READY) return;  // the server went away
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, clip.rate, clip.channels};
-        if (stream_ && (spec_.rate != spec.rate || spec_.channels != spec.channels)) DropStream();
+        const pa_sample_spec format{PA_SAMPLE_S16NE, clip.rate, clip.channels};
+        if (stream_ && (format_.rate != format.rate || format_.channels != format.channels)) DropStream();
         clip_.assign(clip.samples.begin(), clip.samples.end());
         frame_bytes_ = clip.channels * sizeof(std::int16_t);
-        spec_ = spec;
+        format_ = format;
         wanted_ = true;
         if (!stream_ && !OpenStream()) {
             wanted_ = false;
@@ -135,7 +135,7 @@ public:
 
 private:
     bool OpenStream() {
-        stream_ = pa_.pa_stream_new(context_, "munch", &spec_, nullptr);
+        stream_ = pa_.pa_stream_new(context_, "munch", &format_, nullptr);
         if (!stream_) return false;
         pa_.pa_stream_set_state_callback(
             stream_,
@@ -146,7 +146,7 @@ private:
                 }
             },
             this);
-        const std::uint32_t target = spec_.rate * kTargetMs / 1000 * frame_bytes_;
+        const std::uint32_t target = format_.rate * kTargetMs / 1000 * frame_bytes_;
         const pa_buffer_attr attr{static_cast<std::uint32_t>(-1), target, static_cast<std::uint32_t>(-1),
                                   static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
         corked_ = true;
@@ -178,7 +178,7 @@ private:
         pa_seek_mode_t at = PA_SEEK_RELATIVE_ON_READ;
         if (corked_) {
             ++from_idle_;
-            const std::vector<char> lead(spec_.rate * kLeadMs / 1000 * frame_bytes_, 0);
+            const std::vector<char> lead(format_.rate * kLeadMs / 1000 * frame_bytes_, 0);
             pa_.pa_stream_write(stream_, lead.data(), lead.size(), nullptr, 0, at);
             at = PA_SEEK_RELATIVE;
         }
@@ -223,7 +223,7 @@ private:
     pa_mainloop_api* api_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
-    pa_sample_spec spec_{};
+    pa_sample_spec format_{};
     std::size_t frame_bytes_ = 0;
     std::vector<std::int16_t> clip_;
     pa_operation* drain_ = nullptr;
