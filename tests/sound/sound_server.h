@@ -7,7 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -58,6 +58,9 @@ public:
     std::string Address() const { return "unix:" + socket_; }
     std::string Monitor() const { return std::string(kSink) + ".monitor"; }
 
+    // Starts a helper with its output in `out` (or nowhere), ended by the
+    // kernel when the test ends, however it ends: a helper left behind would
+    // hold the test's output open and keep its runner waiting.
     static pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        const char* out = nullptr) {
         std::vector<char*> argv, envp;
@@ -65,14 +68,23 @@ public:
         argv.push_back(nullptr);
         for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (out) posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0) throw std::runtime_error("cannot start " + args[0]);
+        const std::string program = "/usr/bin/" + args[0];
+        const pid_t parent = getpid();
+        const pid_t pid = fork();
+        if (pid < 0) throw std::runtime_error("cannot start " + args[0]);
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int to = out ? ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644) : ::open("/dev/null", O_WRONLY);
+            const int errors = ::open("/dev/null", O_WRONLY);
+            if (in < 0 || to < 0 || errors < 0) _exit(127);
+            dup2(in, 0);
+            dup2(to, 1);
+            dup2(errors, 2);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
         return pid;
     }
 
@@ -97,6 +109,7 @@ private:
 class Recording {
 public:
     Recording(const SoundServer& server, const std::filesystem::path& file) : file_(file) {
+        std::filesystem::remove(file_);  // an earlier recording must not pass for this one
         pid_ = SoundServer::Spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
                                    "--latency-msec=5", "--device=" + server.Monitor()},
                                   {"PULSE_SERVER=" + server.Address(), "HOME=" + file.parent_path().string(),
@@ -105,7 +118,9 @@ public:
         // Recording has begun once the first silence arrives.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::error_code error;
-        while (std::filesystem::file_size(file_, error) < 4096) {
+        for (;;) {
+            const auto size = std::filesystem::file_size(file_, error);
+            if (!error && size >= 4096) break;
             if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the recorder did not start");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
