@@ -1,9 +1,10 @@
 // Program entry: start the window system, build both windows, run until the
-// main window closes. Every path ends with exit code 0.
+// main window closes. Every way the game ends gives exit code 0; a window
+// system that cannot be reached, or is lost, gives fw::kExitCannotStart.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
-#include "framework/sound.h"
+#include "sound/sound.h"
 
 #include <exception>
 #include <string>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         // first frame is on screen: loading it while the window is still
         // being shown would delay that frame, and it is still ready long
         // before a player clicks.
-        application.AfterFirstPaint(fw::PrepareSound);
+        application.AfterFirstPaint(sound::PrepareSound);
         application.Run();
     } catch (const std::exception& error) {
         application.ShowException(error);

@@ -6,7 +6,7 @@
 #include "app/definitions.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
-#include "framework/sound.h"
+#include "sound/sound.h"
 #include "scores/executable_path.h"
 #include "scores/settings.h"
 
@@ -17,7 +17,7 @@ TMainForm::Services TMainForm::ProgramServices() {
         .SettingsFile = scores::SettingsPathFor(scores::ExecutablePath()),
         .GameClock = game::GameClockMs,
         .SteadyClock = game::SteadyClockMs,
-        .PlaySound = fw::PlaySoundAsync,
+        .PlaySound = sound::PlaySoundAsync,
         .AskName = fw::InputBox,
         .ShowAbout = [] { AboutBox->ShowModal(); },
     };

@@ -67,9 +67,21 @@ size_t Utf8SequenceLength(std::string_view s) {
     return n;
 }
 
+// Code page 932 and UTF-8 agree on every byte below 0x80. Text made of those
+// alone needs no converter, so the conversion module, a library of its own,
+// is loaded only when a Japanese text is first converted rather than at the
+// start, where the settings file's keys and numbers are all ASCII.
+bool IsAscii(std::string_view s) {
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     Converter c("CP932", "UTF-8");
     return c.Run(utf8, [](std::string_view rest, std::string& out) {
         out.push_back('?');
@@ -88,6 +100,7 @@ bool Cp932Holds(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+    if (IsAscii(cp932)) return std::string(cp932);
     Converter c("UTF-8", "CP932");
     return c.Run(cp932, [](std::string_view, std::string& out) {
         out.append("\xEF\xBF\xBD");

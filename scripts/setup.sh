@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="cmake g++ pkg-config ninja-build \
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools \
-libqt6svg6 qt6-qpa-plugins libsdl2-mixer-dev \
+libqt6svg6 qt6-qpa-plugins libpulse-dev libasound2-dev pulseaudio pulseaudio-utils libxtst-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace \

@@ -11,9 +11,9 @@
 #include "app/mainform.h"
 #include "framework/application.h"
 #include "framework/qt/native.h"
-#include "framework/sound.h"
 #include "game/game.h"
 #include "scores/settings.h"
+#include "sound/sound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 // part of a click's cost during play.
 constexpr int kTimedClicksPerGame = game::kClicksPerGame - 1;
 constexpr int kGames = 200;
-constexpr double kClickGoalUs = 200.0;
+constexpr double kClickGoalUs = 50.0;
 
 // One call's time in microseconds: on the wall clock, which is what the player
 // waits, and on the UI thread's own CPU clock, which leaves out the time the
@@ -133,7 +133,7 @@ BENCHMARK(BM_ClickAndPaint)->UseManualTime()->Iterations(kTimedClicksPerGame * k
 
 // The sound start by itself, as every click makes it.
 void BM_SoundStart(benchmark::State& state) {
-    for (auto _ : state) Record(state, "sound", TimeUs([] { fw::PlaySoundAsync("./Tools/musha.wav"); }));
+    for (auto _ : state) Record(state, "sound", TimeUs([] { sound::PlaySoundAsync("./Tools/musha.wav"); }));
     Summarise(state, "sound");
 }
 BENCHMARK(BM_SoundStart)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
@@ -162,14 +162,14 @@ void WriteTable(const char* path) {
         const double p99 = Quantile(s, &Sample::wallUs, 0.99);
         std::fprintf(out, "| %s, µs: wall median / p99 (UI thread CPU median / p99) of %zu | %.1f / %.1f (%.1f / %.1f) | | | %s | %s |\n",
                      figure, s.size(), Quantile(s, &Sample::wallUs, 0.5), p99, Quantile(s, &Sample::cpuUs, 0.5),
-                     Quantile(s, &Sample::cpuUs, 0.99), goal ? "p99 < 200 µs" : "",
-                     !goal ? "" : p99 < kClickGoalUs ? "yes" : "**no**");
+                     Quantile(s, &Sample::cpuUs, 0.99), goal ? "p99 ≤ 50 µs" : "",
+                     !goal ? "" : p99 <= kClickGoalUs ? "yes" : "**no**");
     };
     row("One click on the UI thread: `click_count` with sound start and `DrawScene` (clicks 1–29)", "click", true);
     std::fprintf(out, "| First click of the process, sound engine not started before it, µs: wall (UI thread CPU) | %.1f (%.1f) | | | | |\n",
                  firstClick.wallUs, firstClick.cpuUs);
     row("One click as a mouse event, handler and repaint of the window", "click+paint", false);
-    row("Sound start alone (`fw::PlaySoundAsync`)", "sound", false);
+    row("Sound start alone (`sound::PlaySoundAsync`)", "sound", true);
     row("`DrawScene` alone, over all 31 stages", "draw", false);
     std::fclose(out);
 }

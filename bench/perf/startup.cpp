@@ -239,10 +239,14 @@ double PairedRatio(const std::vector<Start>& a, const std::vector<Start>& b, Get
     return Quantile(ratios, 0.5);
 }
 
-void Row(const std::string& figure, const std::string& a, const std::string& b, double ratio, const char* goal,
-         bool hasGoal) {
-    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goal,
-                !hasGoal ? "" : ratio <= 1.2 ? "yes" : "**no**");
+// The goal, when there is one, is a ratio the measured program must not exceed.
+constexpr double kStartGoal = 1.1;
+constexpr double kMemoryGoal = 1.1;
+
+void Row(const std::string& figure, const std::string& a, const std::string& b, double ratio, double goal = 0) {
+    const std::string goalText = goal > 0 ? "≤ " + std::to_string(goal).substr(0, 3) : "";
+    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goalText.c_str(),
+                goal <= 0 ? "" : ratio <= goal ? "yes" : "**no**");
 }
 
 std::string Fmt(const char* format, double a, double b = 0, double c = 0) {
@@ -320,16 +324,16 @@ int main(int argc, char** argv) {
     Row("Start-up to first shown scene, ms (median; p10–p90 of " + std::to_string(runs) + " starts)",
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintA, 0.5), Quantile(paintA, 0.1), Quantile(paintA, 0.9)),
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintB, 0.5), Quantile(paintB, 0.1), Quantile(paintB, 0.9)),
-        PairedRatio(a, b, painted), "≤ 1.2", true);
+        PairedRatio(a, b, painted), kStartGoal);
     Row("Start-up to window mapped, ms (median)", Fmt("%.1f", median(a, mapped)), Fmt("%.1f", median(b, mapped)),
-        PairedRatio(a, b, mapped), "", false);
+        PairedRatio(a, b, mapped));
     Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", median(a, cpu)),
-        Fmt("%.1f", median(b, cpu)), PairedRatio(a, b, cpu), "", false);
+        Fmt("%.1f", median(b, cpu)), PairedRatio(a, b, cpu));
     Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", median(a, firstScene)),
-        Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene), "", false);
+        Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene));
     Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS of " +
             std::to_string(memoryRuns) + " runs)",
         Fmt("%.1f", median(sessions[0], session)), Fmt("%.1f", median(sessions[1], session)),
-        PairedRatio(sessions[0], sessions[1], session), "≤ 1.2", true);
+        PairedRatio(sessions[0], sessions[1], session), kMemoryGoal);
     return 0;
 }

@@ -1,5 +1,6 @@
 // What one sound start costs the UI thread, and what each engine costs to
-// bring up, for the engines the game could use and for fw::PlaySoundAsync.
+// bring up, for the engines the game could use and for sound::PlaySoundAsync
+// with each of its outputs.
 //
 // Run it against a real sound server for meaningful figures (a PulseAudio
 // daemon with a null sink will do); without one the engines that need a
@@ -20,9 +21,8 @@
 #include <vector>
 
 #include "bench/sound/engines_qt.h"
-#include "bench/sound/engines_sdl.h"
-#include "framework/sound.h"
-#include "framework/sound_player.h"
+#include "sound/player.h"
+#include "sound/sound.h"
 #include "tests/sound/wav_fixture.h"
 
 extern char** environ;
@@ -97,42 +97,40 @@ void BM_Click_QAudioSinkStream(benchmark::State& state) {
     TimeCalls(state, PlayOn, [&] { e.Play(); });
 }
 
-void BM_Click_SdlMixer_Restart(benchmark::State& state) {
-    sound_bench::MixerEngine e(ClipPath());
-    if (!e.Ready()) return state.SkipWithError("no device");
-    e.Play();
-    TimeCalls(state, PlayOn, [&] { e.Play(); });
-}
-
-void BM_Click_SdlMixer_FromSilence(benchmark::State& state) {
-    sound_bench::MixerEngine e(ClipPath());
-    if (!e.Ready()) return state.SkipWithError("no device");
-    TimeCalls(state, [&] { e.Stop(); }, [&] { e.Play(); });
+// The player with one output only: the hand-over to its thread, clicks at
+// game speed, the clip still playing.
+template <sound::Outputs kOutputs>
+void BM_Click_Player(benchmark::State& state) {
+    const std::string path = ClipPath();
+    sound::Player player(kOutputs);
+    player.Play(path);
+    if (player.Settle().source != path) return state.SkipWithError("no device");
+    TimeCalls(state, PlayOn, [&] { player.Play(path); });
 }
 
 void BM_Click_PlaySoundAsync(benchmark::State& state) {
     const std::string path = ClipPath();
-    fw::PlaySoundAsync(path);
+    sound::PlaySoundAsync(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    TimeCalls(state, PlayOn, [&] { fw::PlaySoundAsync(path); });
+    TimeCalls(state, PlayOn, [&] { sound::PlaySoundAsync(path); });
 }
 
 // Clicks faster than the engine can follow: the call still only hands over.
 void BM_Click_PlaySoundAsync_Burst(benchmark::State& state) {
     const std::string path = ClipPath();
-    TimeCalls(state, [] {}, [&] { fw::PlaySoundAsync(path); });
+    TimeCalls(state, [] {}, [&] { sound::PlaySoundAsync(path); });
 }
 
 // A missing file costs the caller no more than a present one.
 void BM_Click_PlaySoundAsync_Missing(benchmark::State& state) {
-    TimeCalls(state, PlayOn, [] { fw::PlaySoundAsync("no/such/sound.wav"); });
+    TimeCalls(state, PlayOn, [] { sound::PlaySoundAsync("no/such/sound.wav"); });
 }
 
 BENCHMARK(BM_Click_QSoundEffect_Restart)->UseManualTime()->Iterations(kCalls);
 BENCHMARK(BM_Click_QSoundEffect_FromSilence)->UseManualTime()->Iterations(300);
 BENCHMARK(BM_Click_QAudioSinkStream)->UseManualTime()->Iterations(kCalls);
-BENCHMARK(BM_Click_SdlMixer_Restart)->UseManualTime()->Iterations(kCalls);
-BENCHMARK(BM_Click_SdlMixer_FromSilence)->UseManualTime()->Iterations(kCalls);
+BENCHMARK_TEMPLATE(BM_Click_Player, sound::Outputs::PulseOnly)->UseManualTime()->Iterations(kCalls);
+BENCHMARK_TEMPLATE(BM_Click_Player, sound::Outputs::AlsaOnly)->UseManualTime()->Iterations(kCalls);
 
 // --- bringing an engine up inside a running program ------------------------
 
@@ -155,18 +153,38 @@ void BM_Open(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_Open, sound_bench::SoundEffectEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_TEMPLATE(BM_Open, sound_bench::StreamEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_TEMPLATE(BM_Open, sound_bench::MixerEngine)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// What the first call (or fw::PrepareSound) adds on top of a hand-over: the
+// A player brought up and its first clip started, the output's library
+// already loaded by an earlier round.
+template <sound::Outputs kOutputs>
+void BM_Open_Player(benchmark::State& state) {
+    const std::string path = ClipPath();
+    for (auto _ : state) {
+        std::optional<sound::Player> player;
+        player.emplace(kOutputs);
+        player->Play(path);
+        const bool ready = player->Settle().source == path;
+        state.PauseTiming();
+        player.reset();
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("no device");
+            break;
+        }
+    }
+}
+BENCHMARK_TEMPLATE(BM_Open_Player, sound::Outputs::PulseOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_TEMPLATE(BM_Open_Player, sound::Outputs::AlsaOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What the first call (or sound::PrepareSound) adds on top of a hand-over: the
 // sound thread's start. The engine itself opens on that thread.
 void BM_FirstCall_ThreadStart(benchmark::State& state) {
-    std::optional<fw::sound::Player> player;
+    std::optional<sound::Player> player;
     TimeCalls(state, [&] { player.reset(); }, [&] { player.emplace(); });
 }
 BENCHMARK(BM_FirstCall_ThreadStart)->UseManualTime()->Iterations(200);
 
-// The game's own call last: its engine shares SDL's global state with the
-// mixer measured above and stays open to the end of the program.
+// The game's own call last: its player stays open to the end of the program.
 BENCHMARK(BM_Click_PlaySoundAsync)->UseManualTime()->Iterations(kCalls);
 BENCHMARK(BM_Click_PlaySoundAsync_Burst)->UseManualTime()->Iterations(kCalls);
 BENCHMARK(BM_Click_PlaySoundAsync_Missing)->UseManualTime()->Iterations(kCalls);
@@ -187,10 +205,10 @@ const Probe kProbes[] = {
     {"qtmultimedia_linked", SOUND_PROBE_QSOUNDEFFECT, "linked"},
     {"qsoundeffect_started", SOUND_PROBE_QSOUNDEFFECT, "start"},
     {"qaudiosink_started", SOUND_PROBE_QAUDIOSINK, "start"},
-    {"sdlmixer_linked", SOUND_PROBE_SDLMIXER, "linked"},
-    {"sdlmixer_started", SOUND_PROBE_SDLMIXER, "start"},
-    {"preparesound_returned", SOUND_PROBE_FRAMEWORK, "start"},
-    {"preparesound_started", SOUND_PROBE_FRAMEWORK_READY, "start"},
+    {"preparesound_returned", SOUND_PROBE_PLAYER, "start"},
+    {"preparesound_started", SOUND_PROBE_PLAYER_READY, "start"},
+    {"pulse_started", SOUND_PROBE_PULSE_READY, "start"},
+    {"alsa_started", SOUND_PROBE_ALSA_READY, "start"},
 };
 
 // Milliseconds from starting the probe to its end; negative when it failed.

@@ -12,12 +12,10 @@
 
 #if defined(PROBE_QSOUNDEFFECT) || defined(PROBE_QAUDIOSINK)
 #include "bench/sound/engines_qt.h"
-#elif defined(PROBE_SDLMIXER)
-#include "bench/sound/engines_sdl.h"
 #endif
-#if defined(PROBE_FRAMEWORK) || defined(PROBE_FRAMEWORK_READY)
-#include "framework/sound.h"
-#include "framework/sound_player.h"
+#if defined(PROBE_PLAYER) || defined(PROBE_PLAYER_READY) || defined(PROBE_PULSE_READY) || defined(PROBE_ALSA_READY)
+#include "sound/player.h"
+#include "sound/sound.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -33,16 +31,18 @@ int main(int argc, char** argv) {
     sound_bench::StreamEngine e(path);
     if (!e.Ready()) _exit(1);
     e.Play();
-#elif defined(PROBE_SDLMIXER)
-    sound_bench::MixerEngine e(path);
-    if (!e.Ready()) _exit(1);
-    e.Play();
-#elif defined(PROBE_FRAMEWORK)
+#elif defined(PROBE_PLAYER)
     // What the game's UI thread pays: the rest happens on the sound thread.
-    fw::PrepareSound();
-#elif defined(PROBE_FRAMEWORK_READY)
-    // Until the sound thread has the device open and the clip started.
-    static fw::sound::Player player;
+    sound::PrepareSound();
+#elif defined(PROBE_PLAYER_READY) || defined(PROBE_PULSE_READY) || defined(PROBE_ALSA_READY)
+    // Until the sound thread has the output open and the clip started.
+#if defined(PROBE_PULSE_READY)
+    static sound::Player player(sound::Outputs::PulseOnly);
+#elif defined(PROBE_ALSA_READY)
+    static sound::Player player(sound::Outputs::AlsaOnly);
+#else
+    static sound::Player player;
+#endif
     player.Play(path);
     if (player.Settle().source != path) _exit(1);
 #endif

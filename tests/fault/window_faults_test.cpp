@@ -111,7 +111,10 @@ private:
 private slots:
     void initTestCase() {
         sourceFolder_ = QDir::currentPath();
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        // The click sound goes to ALSA's null device: no sound server is
+        // reached and nothing is heard, yet every sound file is read and decoded.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pomuriko-no-server");
+        qputenv("ALSA_CONFIG_PATH", (sourceFolder_ + "/tests/sound/alsa-null.conf").toUtf8());
     }
 
     void cleanup() {

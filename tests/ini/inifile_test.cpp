@@ -1,5 +1,6 @@
 // The INI file: each case gives the file's bytes, makes one call and checks
 // the value read or the bytes the file holds afterwards.
+#include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/inifile.h"
 
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -344,6 +346,38 @@ TEST(IniUtf16, ReadAndWrittenAsUtf16) {
         EXPECT_THROW(ini.WriteString("1", "Name", "y"), fw::Error);
         EXPECT_EQ(ReadBytes(path), broken);
     }
+}
+
+// ASCII passes both ways byte for byte, backslash and tilde included, and
+// mixed text still converts around it.
+TEST(Cp932, AsciiPassesUnchangedAndJapaneseConverts) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    EXPECT_EQ(fw::Utf8ToCp932(ascii), ascii);
+    EXPECT_EQ(fw::Cp932ToUtf8(ascii), ascii);
+    EXPECT_EQ(fw::Utf8ToCp932("\\~パ"), "\\~\x83\x70");
+    EXPECT_EQ(fw::Cp932ToUtf8("\\~\x83\x70"), "\\~パ");
+}
+
+// The game reads its background number at the start, all ASCII: that must not
+// load the conversion module, which only a Japanese text needs. Run in a fresh
+// process, since another test may have loaded the module already.
+TEST(Cp932, AsciiLoadsNoConversionModule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto loaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+        return all.find("CP932.so") != std::string::npos;
+    };
+    EXPECT_EXIT(
+        {
+            fw::Cp932ToUtf8("[BackGround]\r\nNo=3\r\n");
+            fw::Utf8ToCp932("BackGround");
+            const bool early = loaded();
+            fw::Cp932ToUtf8("\x83\x70");
+            std::exit(!early && loaded() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 // the newest one, so a start still cuts off the sound before it. The
 // multimedia library itself is loaded there too, after the first frame, so
 // that neither it nor the audio driver behind it lengthens the start.
-#include "framework/sound.h"
+#include "sound/sound.h"
 
-#include "framework/win32/native.h"
+#include <windows.h>
 
 #include <mmsystem.h>
 
@@ -16,9 +16,18 @@
 #include <mutex>
 #include <thread>
 
-namespace fw {
+namespace sound {
 
 namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+
 
 using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
 
@@ -76,7 +85,7 @@ SoundThread& Sound() {
 
 void PlaySoundAsync(const std::string& path) noexcept {
     try {
-        Sound().Start(win32::Wide(path));
+        Sound().Start(Wide(path));
     } catch (...) {
         // No memory or no thread: the click goes on without its sound.
     }
@@ -89,4 +98,4 @@ void PrepareSound() noexcept {
     }
 }
 
-}  // namespace fw
+}  // namespace sound

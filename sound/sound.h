@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace fw {
+namespace sound {
 
 // Starts the WAV file at `path` (relative to the working directory) and returns
 // at once; the sound plays while the program goes on. A start while an earlier
@@ -12,9 +12,9 @@ namespace fw {
 // unplayable file, or a machine without sound, gives silence and no error.
 void PlaySoundAsync(const std::string& path) noexcept;
 
-// Brings the sound engine up in the background, so that the first click does
+// Brings the sound output up in the background, so that the first click does
 // not pay for it. Optional: the first PlaySoundAsync does the same. Call it
 // once the first frame is on screen; it costs the caller about one thread start.
 void PrepareSound() noexcept;
 
-}  // namespace fw
+}  // namespace sound
