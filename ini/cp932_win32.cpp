@@ -77,4 +77,34 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return Narrow(CP_UTF8, 0, wide, nullptr);
 }
 
+std::optional<std::string> Utf16LeToUtf8(std::string_view utf16) {
+    // A byte left over or a lone half of a surrogate pair is no UTF-16LE;
+    // WC_ERR_INVALID_CHARS makes Windows refuse it rather than guess.
+    if (utf16.size() % 2 != 0) return std::nullopt;
+    if (utf16.empty()) return std::string();
+    std::wstring wide(utf16.size() / 2, L'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(utf16[2 * i]) |
+                                       static_cast<unsigned char>(utf16[2 * i + 1]) << 8);
+    }
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+    // Without MB_ERR_INVALID_CHARS a byte that is no UTF-8 becomes U+FFFD.
+    const std::wstring wide = Widen(CP_UTF8, 0, utf8);
+    std::string bytes;
+    bytes.reserve(wide.size() * 2);
+    for (const wchar_t c : wide) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
 }  // namespace fw

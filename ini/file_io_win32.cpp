@@ -1,8 +1,15 @@
-// The INI engine's file operations on the Win32 API, with wide-character
-// paths throughout so that a folder named in any script works.
+// The file layer on Windows, with wide-character paths throughout so that a
+// folder named in any script works: a named mutex as the file's lock,
+// MoveFileExW over the file for a whole replace, and a write in place only
+// where the folder takes no new file.
 #include "ini/file_io.h"
+#include "ini/file_io_win32.h"
+
+#include "ini/error.h"
 
 #include <windows.h>
+// <windows.h> turns FormatMessage into FormatMessageW; the program's own is meant here.
+#undef FormatMessage
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +17,21 @@
 #include <string>
 #include <utility>
 
-namespace fw::file_io {
+namespace fw::fileio {
+
+struct Platform {
+    static void Hold(FileLock& lock, HANDLE mutex) { lock.handle_ = reinterpret_cast<std::intptr_t>(mutex); }
+};
+
 namespace {
+
+// Long enough for any other copy to finish its write on a slow disk, short
+// enough that a stuck copy shows as an error instead of a frozen window.
+constexpr DWORD kLockWaitMs = 2000;
+
+[[noreturn]] void CannotWrite(const std::string& path) {
+    throw Error(FormatMessage("%s に書き込めません", path));
+}
 
 std::wstring WidePath(const std::string& utf8) {
     if (utf8.empty()) return {};
@@ -28,6 +48,7 @@ public:
     ~OwnedHandle() {
         if (valid()) ::CloseHandle(h_);
     }
+    OwnedHandle(OwnedHandle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
     OwnedHandle(const OwnedHandle&) = delete;
     OwnedHandle& operator=(const OwnedHandle&) = delete;
     OwnedHandle& operator=(OwnedHandle&& other) noexcept {
@@ -47,9 +68,32 @@ private:
     HANDLE h_;
 };
 
-// Others may read, write and even replace the file while we hold it open,
-// as they may on Linux; this handle only ever reads.
+// Others may read, write and even replace the file while we read it, as they
+// may on Linux; a handle that kept others from replacing it would stop the
+// next copy's replace.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// Reads a file on disk to its end; a pipe or a device ("CON", "NUL") is not
+// read at all, since it may never end or may wait for input. A folder in the
+// file's place cannot be opened this way and reads as unreadable.
+LoadedFile::State ReadAll(const std::wstring& path, std::string& bytes) {
+    OwnedHandle h(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    if (!h.valid()) return IsMissing(::GetLastError()) ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return LoadedFile::State::Unreadable;
+    char buffer[8192];
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr)) {
+            bytes.clear();
+            return LoadedFile::State::Unreadable;
+        }
+        if (n == 0) return LoadedFile::State::Read;
+        bytes.append(buffer, n);
+    }
+}
 
 bool WriteAll(HANDLE h, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -75,88 +119,67 @@ std::wstring FinalTarget(const std::wstring& path) {
     return target;
 }
 
-}  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    OwnedHandle h(::CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
-        return std::nullopt;
-    }
-    // A pipe or a device ("CON", "NUL") may never end or may wait for input.
-    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return std::nullopt;
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr)) return std::nullopt;
-        if (n == 0) break;
-        bytes.append(buffer, n);
-    }
-    return bytes;
-}
-
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-    std::wstring target = WidePath(path);
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    // MoveFileEx would replace a read-only file without asking, so the mark is
-    // honoured here; a folder in the file's place is never replaced.
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
-    if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        target = FinalTarget(target);
-        if (target.empty()) return false;
-    }
-
-    std::wstring temp;
-    OwnedHandle out(INVALID_HANDLE_VALUE);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
-        out = OwnedHandle(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (out.valid() || ::GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    if (!out.valid()) return false;
-
-    bool ok = WriteAll(out.get(), bytes);
-    ok = ok && ::FlushFileBuffers(out.get());
-    ok = out.Close() && ok;
-    // MoveFileEx rather than ReplaceFile: it takes the first write, when there
-    // is no file yet, in the same call, and it either replaces the file or
-    // leaves both where they were. MOVEFILE_WRITE_THROUGH returns only once
-    // the new name is on the disk.
-    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) ::DeleteFileW(temp.c_str());
-    return ok;
-}
-
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+std::wstring Target(const std::string& path) {
     const std::wstring wide = WidePath(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return wide;
+    std::wstring target = FinalTarget(wide);
+    if (target.empty()) CannotWrite(path);
+    return target;
+}
+
+// MoveFileExW would replace a read-only file without asking, so the mark is
+// checked by hand; a folder in the file's place is never replaced.
+bool FileMayBeWritten(const std::wstring& target) {
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         return false;
     }
-    OwnedHandle h(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) return false;
-    bool ok = WriteAll(h.get(), bytes) && ::SetEndOfFile(h.get()) && ::FlushFileBuffers(h.get());
-    return h.Close() && ok;
+    // Opening for writing asks the rest: the file's rights, and no other
+    // program holding it open against writers.
+    OwnedHandle h(::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    return h.valid() && ::GetFileType(h.get()) == FILE_TYPE_DISK;
 }
 
-// A named mutex rather than a lock on the file: Windows does not let a file
-// that anyone holds open be replaced, not even by the holder, so a lock held
-// through a handle on the settings file would stop its own atomic replace. The
-// mutex needs no file, so it works for a missing file and in a read-only
-// folder, and Windows releases it when its holder dies. Its name comes from
-// the file's full path in upper case, as Windows compares paths; two names of
-// one file through a link are not seen as one.
-struct FileLock::Handle {
-    ::HANDLE mutex;
-};
+// A new file beside |target|, named so that no other copy's can be the same;
+// INVALID_HANDLE_VALUE with the reason in GetLastError when none can be made.
+OwnedHandle CreateTemp(const std::wstring& target, DWORD flags, std::wstring& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
+        OwnedHandle out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr));
+        if (out.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return out;
+    }
+    return OwnedHandle(INVALID_HANDLE_VALUE);
+}
 
-namespace {
+// Windows keeps no right to make files in a folder apart from the folder's
+// access list, which Wine does not apply either; making a file there is the
+// one question that has the true answer. The file goes when it is closed.
+bool FolderTakesNewFile(const std::wstring& target) {
+    std::wstring probe;
+    return CreateTemp(target, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe).valid();
+}
 
+// Less safe than the replace, since a crash halfway leaves a mix of the old
+// and the new content; used only where the folder takes no new file.
+void WriteInPlaceTo(const std::string& path, const std::wstring& target, std::string_view bytes) {
+    if (!FileMayBeWritten(target)) CannotWrite(path);
+    OwnedHandle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) CannotWrite(path);
+    bool ok = WriteAll(h.get(), bytes) && ::SetEndOfFile(h.get()) && ::FlushFileBuffers(h.get());
+    ok = h.Close() && ok;
+    if (!ok) CannotWrite(path);
+}
+
+// The lock is a named mutex, not a lock on the file: Windows does not let a
+// file that anyone holds open be replaced, not even by the holder, so a lock
+// held through a handle on the settings file would stop its own replace. The
+// mutex needs no file, so it works in a folder the player may not write, and
+// Windows lets it go when its holder dies. Its name comes from the file's
+// full path in upper case, as Windows compares paths; two names of one file
+// through a link are not seen as one.
 std::wstring MutexName(const std::wstring& path) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
@@ -171,7 +194,7 @@ std::wstring MutexName(const std::wstring& path) {
         }
         full.resize(n);
     }
-    ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    if (!full.empty()) ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     // FNV-1a over the path: a mutex name may not hold a backslash.
     std::uint64_t hash = 14695981039346656037ull;
     for (const wchar_t c : full) {
@@ -184,27 +207,98 @@ std::wstring MutexName(const std::wstring& path) {
 
 }  // namespace
 
-FileLock::FileLock(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
-FileLock::FileLock(FileLock&&) noexcept = default;
-FileLock& FileLock::operator=(FileLock&&) noexcept = default;
-
-FileLock::~FileLock() {
-    if (!handle_) return;
-    ::ReleaseMutex(handle_->mutex);
-    ::CloseHandle(handle_->mutex);
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        handle_ = other.handle_;
+        other.handle_ = kNone;
+    }
+    return *this;
 }
 
-std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(WidePath(path)).c_str());
-    if (mutex == nullptr) return std::nullopt;
-    const DWORD waited = ::WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(wait.count(), 0)));
-    // WAIT_ABANDONED: the last holder died holding it; the file itself is
-    // whole, since every change reaches it by one atomic replace.
+void FileLock::Release() {
+    if (handle_ == kNone) return;
+    // A mutex belongs to the thread that took it, so the lock must go on that
+    // thread; the game takes and lets go of it on its one UI thread.
+    const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+    ::ReleaseMutex(mutex);
+    ::CloseHandle(mutex);
+    handle_ = kNone;
+}
+
+LoadedFile ReadFile(const std::string& path) {
+    LoadedFile file;
+    file.state = ReadAll(WidePath(path), file.bytes);
+    return file;
+}
+
+LoadedFile LockAndRead(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(wide).c_str());
+    if (mutex == nullptr) CannotWrite(path);
+    const DWORD waited = ::WaitForSingleObject(mutex, kLockWaitMs);
+    // WAIT_ABANDONED: the last holder died holding it. The file is whole all
+    // the same unless it died halfway through a write in place, which no lock
+    // could undo.
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         ::CloseHandle(mutex);
-        return std::nullopt;
+        CannotWrite(path);
     }
-    return FileLock(std::make_unique<Handle>(Handle{mutex}));
+    LoadedFile file;
+    Platform::Hold(file.lock, mutex);
+    // The path names the lock, so whatever file is at the path now is the
+    // locked one, even when the copy before us replaced it.
+    file.state = ReadAll(wide, file.bytes);
+    // As on every platform, a file that was not read leaves nothing locked.
+    if (file.state != LoadedFile::State::Read) file.lock.Release();
+    return file;
 }
 
-}  // namespace fw::file_io
+void CheckCanPut(const std::string& path, bool exists) {
+    const std::wstring target = Target(path);
+    // A file that may be written takes its content one way or the other: by
+    // a replace, or in place where the folder is closed. A new file needs the folder.
+    if (exists ? !FileMayBeWritten(target) : !FolderTakesNewFile(target)) CannotWrite(path);
+}
+
+PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes) {
+    const std::wstring target = Target(path);
+    if (exists && !FileMayBeWritten(target)) CannotWrite(path);
+
+    std::wstring temp;
+    OwnedHandle out = CreateTemp(target, FILE_ATTRIBUTE_NORMAL, temp);
+    if (!out.valid()) {
+        if (exists && ::GetLastError() == ERROR_ACCESS_DENIED) {
+            WriteInPlaceTo(path, target, bytes);
+            return PutOutcome::Put;
+        }
+        CannotWrite(path);
+    }
+
+    bool ok = WriteAll(out.get(), bytes);
+    ok = ok && ::FlushFileBuffers(out.get());
+    ok = out.Close() && ok;
+    // MoveFileExW rather than ReplaceFileW: it either replaces the file or
+    // leaves both where they were, and without MOVEFILE_REPLACE_EXISTING it
+    // refuses to go over a file that another copy created meanwhile.
+    // MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
+    bool appeared = false;
+    if (ok) {
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0);
+        ok = ::MoveFileExW(temp.c_str(), target.c_str(), flags) != 0;
+        const DWORD error = ::GetLastError();
+        appeared = !ok && !exists && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+    }
+    if (!ok) ::DeleteFileW(temp.c_str());
+    if (appeared) return PutOutcome::FileAppeared;
+    if (!ok) CannotWrite(path);
+    return PutOutcome::Put;
+}
+
+namespace win32 {
+
+void WriteInPlace(const std::string& path, std::string_view bytes) { WriteInPlaceTo(path, Target(path), bytes); }
+
+}  // namespace win32
+
+}  // namespace fw::fileio

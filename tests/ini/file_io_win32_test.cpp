@@ -1,7 +1,10 @@
 // The settings file's operations on the Win32 API: folders named in Japanese,
-// devices in the file's place, writing in place, and the lock that one copy
-// of the game holds while it reads, changes and puts back the file.
+// devices in the file's place, writing in place, the first write of a file
+// that another copy created meanwhile, and the lock that one copy of the game
+// holds while it reads, changes and puts back the file.
+#include "ini/error.h"
 #include "ini/file_io.h"
+#include "ini/file_io_win32.h"
 #include "ini/inifile.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +14,14 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+using fw::fileio::LoadedFile;
 using namespace std::chrono_literals;
 
 fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
@@ -25,11 +31,18 @@ std::string Utf8Of(const fs::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
-// Whether another holder, on a thread of its own, can have the lock within
-// |wait|. The lock belongs to a thread, as to a process: its own holder may
-// take it again.
-bool FreeForOthers(const std::string& path, std::chrono::milliseconds wait) {
-    return std::async(std::launch::async, [&] { return fw::file_io::FileLock::Acquire(path, wait).has_value(); })
+// Whether another holder, on a thread of its own, can have the lock. A mutex
+// belongs to a thread: its own holder could take it again. The holder lets it
+// go as its thread ends.
+bool FreeForOthers(const std::string& path) {
+    return std::async(std::launch::async, [&] {
+               try {
+                   fw::fileio::LockAndRead(path);
+                   return true;
+               } catch (const fw::Error&) {
+                   return false;
+               }
+           })
         .get();
 }
 
@@ -44,6 +57,7 @@ protected:
     }
     ~Win32FileTest() override {
         std::error_code ignored;
+        fs::permissions(folder_ / "settings.ini", fs::perms::owner_all, ignored);
         fs::remove_all(folder_.parent_path(), ignored);
     }
     std::string Utf8(const std::string& name) const { return Utf8Of(folder_ / FromUtf8(name)); }
@@ -67,69 +81,125 @@ TEST_F(Win32FileTest, SettingsFileInAFolderNamedInAnyScript) {
     ini.WriteInteger("1", "Time", 3056);
     EXPECT_EQ(Bytes("ぽむりこ.ini"), "[1]\r\nName=\x82\xDA\x82\xAD\r\nTime=3056\r\n");
     EXPECT_EQ(fw::TIniFile(path).ReadString("1", "name", "-"), "ぼく");
+    const LoadedFile locked = fw::fileio::LockAndRead(path);
+    EXPECT_EQ(locked.state, LoadedFile::State::Read);
+    EXPECT_EQ(locked.bytes, "[1]\r\nName=\x82\xDA\x82\xAD\r\nTime=3056\r\n");
     EXPECT_EQ(Entries(), 1u) << "no temporary file may stay behind";
 }
 
 TEST_F(Win32FileTest, DeviceInTheFilesPlaceReadsAsDefault) {
     // "NUL" is a device in every folder; reading it must neither wait nor
     // take its nothing for a file, and writing it is refused.
-    EXPECT_EQ(fw::file_io::ReadWholeFile(Utf8("NUL")), std::nullopt);
-    EXPECT_EQ(fw::TIniFile(Utf8("NUL")).ReadString("s", "k", "dflt"), "dflt");
-    EXPECT_FALSE(fw::file_io::WriteInPlace(Utf8("NUL"), "x"));
+    const std::string path = Utf8("NUL");
+    EXPECT_EQ(fw::fileio::ReadFile(path).state, LoadedFile::State::Unreadable);
+    EXPECT_EQ(fw::fileio::LockAndRead(path).state, LoadedFile::State::Unreadable);
+    EXPECT_EQ(fw::TIniFile(path).ReadString("s", "k", "dflt"), "dflt");
+    EXPECT_THROW(fw::TIniFile(path).WriteString("s", "k", "v"), fw::Error);
+    EXPECT_THROW(fw::fileio::win32::WriteInPlace(path, "x"), fw::Error);
 }
 
-TEST_F(Win32FileTest, MissingFolderReadsAsMissingFile) {
-    EXPECT_EQ(fw::file_io::ReadWholeFile(Utf8("no such folder\\settings.ini")), std::string());
+TEST_F(Win32FileTest, MissingFolderReadsAsMissingFileAndTakesNoWrite) {
+    const std::string path = Utf8("no such folder\\settings.ini");
+    EXPECT_EQ(fw::fileio::ReadFile(path).state, LoadedFile::State::Missing);
+    EXPECT_EQ(fw::fileio::LockAndRead(path).state, LoadedFile::State::Missing);
+    EXPECT_THROW(fw::fileio::CheckCanPut(path, false), fw::Error);
+    EXPECT_THROW(fw::fileio::PutFile(path, false, "[s]\r\n"), fw::Error);
+    EXPECT_EQ(Entries(), 0u);
+}
+
+TEST_F(Win32FileTest, FirstWriteNeverGoesOverAFileThatAppeared) {
+    const std::string path = Utf8("settings.ini");
+    const LoadedFile missing = fw::fileio::LockAndRead(path);
+    ASSERT_EQ(missing.state, LoadedFile::State::Missing);
+    EXPECT_TRUE(FreeForOthers(path)) << "a missing file leaves nothing locked";
+    EXPECT_NO_THROW(fw::fileio::CheckCanPut(path, false));
+    EXPECT_EQ(Entries(), 0u) << "asking changed the folder";
+
+    EXPECT_EQ(fw::fileio::PutFile(path, false, "[s]\r\nk=first\r\n"), fw::fileio::PutOutcome::Put);
+    // A second copy that also found no file must start over, not overwrite.
+    EXPECT_EQ(fw::fileio::PutFile(path, false, "[s]\r\nk=second\r\n"), fw::fileio::PutOutcome::FileAppeared);
+    EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=first\r\n");
+    EXPECT_EQ(Entries(), 1u) << "no temporary file may stay behind";
 }
 
 TEST_F(Win32FileTest, WriteInPlaceOverwritesAndCuts) {
     Put("settings.ini", "[s]\r\nk=a long old value\r\n");
-    EXPECT_TRUE(fw::file_io::WriteInPlace(Utf8("settings.ini"), "[s]\r\nk=new\r\n"));
+    fw::fileio::win32::WriteInPlace(Utf8("settings.ini"), "[s]\r\nk=new\r\n");
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
     EXPECT_EQ(Entries(), 1u);
 }
 
-TEST_F(Win32FileTest, WriteInPlaceNeedsAWritableFile) {
-    EXPECT_FALSE(fw::file_io::WriteInPlace(Utf8("missing.ini"), "x"));
+TEST_F(Win32FileTest, ReadOnlyOrMissingFileTakesNoWrite) {
+    EXPECT_THROW(fw::fileio::win32::WriteInPlace(Utf8("missing.ini"), "x"), fw::Error);
     EXPECT_FALSE(fs::exists(folder_ / "missing.ini"));
     Put("settings.ini", "old");
     fs::permissions(folder_ / "settings.ini", fs::perms::owner_read);
-    EXPECT_FALSE(fw::file_io::WriteInPlace(Utf8("settings.ini"), "new"));
-    EXPECT_FALSE(fw::file_io::ReplaceWholeFile(Utf8("settings.ini"), "new"));
+    const std::string path = Utf8("settings.ini");
+    EXPECT_THROW(fw::fileio::win32::WriteInPlace(path, "new"), fw::Error);
+    EXPECT_THROW(fw::fileio::CheckCanPut(path, true), fw::Error);
+    EXPECT_THROW(fw::fileio::PutFile(path, true, "new"), fw::Error);
     EXPECT_EQ(Bytes("settings.ini"), "old");
-    fs::permissions(folder_ / "settings.ini", fs::perms::owner_all);
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(Win32FileTest, LockIsExclusiveAndWaitsOnlySoLong) {
+    Put("settings.ini", "[s]\r\nk=old\r\n");
     const std::string path = Utf8("settings.ini");
-    auto first = fw::file_io::FileLock::Acquire(path, 0ms);
-    ASSERT_TRUE(first);
+    auto first = std::make_unique<LoadedFile>(fw::fileio::LockAndRead(path));
+    ASSERT_EQ(first->state, LoadedFile::State::Read);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(FreeForOthers(path, 200ms)) << "two holders at once";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms) << "gave up before its time";
+    EXPECT_FALSE(FreeForOthers(path)) << "two holders at once";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "gave up before its time";
+    // The game's own write waits for the lock alike, and reports the file.
+    try {
+        std::async(std::launch::async, [&] { fw::TIniFile(path).WriteString("s", "k", "new"); }).get();
+        ADD_FAILURE() << "the write went through";
+    } catch (const fw::Error& error) {
+        EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
+    }
+    EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=old\r\n");
     first.reset();
-    EXPECT_TRUE(FreeForOthers(path, 0ms)) << "the lock outlived its holder";
+    EXPECT_TRUE(FreeForOthers(path)) << "the lock outlived its holder";
 }
 
 TEST_F(Win32FileTest, LockHolderCanReplaceTheFile) {
-    // The holder's own atomic replace must go through, and a file that does
-    // not exist yet can be locked for its first write.
+    // Windows refuses to replace a file that a handle holds open; the lock
+    // holds none, so the holder's own replace goes through.
+    Put("settings.ini", "[s]\r\nk=0\r\n");
     const std::string path = Utf8("settings.ini");
-    auto lock = fw::file_io::FileLock::Acquire(path, 0ms);
-    ASSERT_TRUE(lock);
-    ASSERT_TRUE(fw::file_io::ReplaceWholeFile(path, "[s]\r\nk=1\r\n"));
-    ASSERT_TRUE(fw::file_io::ReplaceWholeFile(path, "[s]\r\nk=2\r\n"));
+    const LoadedFile held = fw::fileio::LockAndRead(path);
+    ASSERT_EQ(held.state, LoadedFile::State::Read);
+    EXPECT_EQ(fw::fileio::PutFile(path, true, "[s]\r\nk=1\r\n"), fw::fileio::PutOutcome::Put);
+    EXPECT_EQ(fw::fileio::PutFile(path, true, "[s]\r\nk=2\r\n"), fw::fileio::PutOutcome::Put);
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=2\r\n");
-    EXPECT_FALSE(FreeForOthers(path, 0ms));
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_FALSE(FreeForOthers(path)) << "the replace let the lock go";
+}
+
+TEST_F(Win32FileTest, LockGoesWithAHolderThatEnded) {
+    // A copy that dies holding the lock does not keep the others out.
+    Put("settings.ini", "[s]\r\nk=old\r\n");
+    const std::string path = Utf8("settings.ini");
+    fw::fileio::FileLock orphan;
+    std::thread([&] { orphan = std::move(fw::fileio::LockAndRead(path).lock); }).join();
+    EXPECT_TRUE(FreeForOthers(path));
+    fw::TIniFile(path).WriteString("s", "k", "new");
+    EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
 }
 
 TEST_F(Win32FileTest, LockIsPerFileAndKnowsItsOtherNames) {
-    const std::string path = Utf8("settings.ini");
-    auto lock = fw::file_io::FileLock::Acquire(path, 0ms);
-    ASSERT_TRUE(lock);
-    EXPECT_TRUE(FreeForOthers(Utf8("other.ini"), 0ms)) << "another file is not locked";
-    EXPECT_FALSE(FreeForOthers(Utf8("SETTINGS.INI"), 0ms)) << "Windows names ignore case";
-    EXPECT_FALSE(FreeForOthers(Utf8(".\\settings.ini"), 0ms)) << "the same file by another path";
+    Put("settings.ini", "[s]\r\n");
+    Put("other.ini", "[s]\r\n");
+    const LoadedFile held = fw::fileio::LockAndRead(Utf8("settings.ini"));
+    ASSERT_EQ(held.state, LoadedFile::State::Read);
+    EXPECT_TRUE(FreeForOthers(Utf8("other.ini"))) << "another file is not locked";
+    EXPECT_FALSE(FreeForOthers(Utf8("SETTINGS.INI"))) << "Windows names ignore case";
+    EXPECT_FALSE(FreeForOthers(Utf8(".\\settings.ini"))) << "the same file by another path";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    const bool relativeFree = FreeForOthers("settings.ini");
+    fs::current_path(before);
+    EXPECT_FALSE(relativeFree) << "the same file by a relative name";
 }
 
 }  // namespace

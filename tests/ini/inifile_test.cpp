@@ -252,10 +252,14 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
     WriteBytes(path, "[s]\r\nk=old\r\n");
+#ifndef _WIN32
+    // The file's identity and time stamp as POSIX gives them; on Windows the
+    // count of the folder's entries below shows that nothing was replaced.
     const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
     struct stat before {};
     ::stat(path.c_str(), &before);
+#endif
 
     fw::TIniFile ini(path.string());
     ini.Update([&] {
@@ -266,10 +270,14 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
         EXPECT_EQ(fw::TIniFile(path.string()).ReadInteger("t", "n", 0), 0) << "nothing reaches the file before the end";
         ini.Revert();
     });
+#ifndef _WIN32
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+#endif
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     fs::permissions(path, fs::perms::owner_read);
     ini.Update([&] { ini.WriteString("S", "K", "old"); });  // the same value, named in other letter case
@@ -293,7 +301,9 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
 }
 
 // Another program holds the file's lock and does not let it go: the write
-// error after a short wait, never a hang, and the file as it was.
+// error after a short wait, never a hang, and the file as it was. The lock is
+// flock() here; the Windows lock has its own tests.
+#ifndef _WIN32
 TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
@@ -311,6 +321,7 @@ TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
     fw::TIniFile(path.string()).WriteString("s", "k", "new");
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
 }
+#endif
 
 // A file that Notepad saved as "Unicode": UTF-16LE after its byte order mark.
 // It is read and written as such, and every other character of it stays,
