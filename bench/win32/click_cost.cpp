@@ -6,7 +6,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
-#include "framework/sound.h"
+#include "sound/sound.h"
 #include "game/game.h"
 
 #include <windows.h>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     services.SettingsFile = "click_cost.ini";
     application.CreateForm(MainForm, services);
     MainForm->Show();
-    fw::PrepareSound();
+    sound::PrepareSound();
     Sleep(200);
 
     LARGE_INTEGER frequency;

@@ -370,9 +370,10 @@ TEST(Cp932, AsciiPassesUnchangedAndJapaneseConverts) {
     EXPECT_EQ(fw::Cp932ToUtf8("\\~\x83\x70"), "\\~パ");
 }
 
+#ifndef _WIN32
 // The game reads its background number at the start, all ASCII: that must not
-// load the conversion module, which only a Japanese text needs. Run in a fresh
-// process, since another test may have loaded the module already.
+// load iconv's conversion module, which only a Japanese text needs. Run in a
+// fresh process, since another test may have loaded the module already.
 TEST(Cp932, AsciiLoadsNoConversionModule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto loaded = [] {
@@ -390,5 +391,6 @@ TEST(Cp932, AsciiLoadsNoConversionModule) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace
