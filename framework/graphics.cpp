@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace fw {
@@ -125,8 +126,12 @@ TColor ColorOf(std::uint32_t pixel) {
 void TCanvas::FillRect(const TRect& rect) {
     const TRect area = Clip(rect, *picture_);
     if (area.Empty()) return;
-    const std::uint32_t pixel = PixelOf(BrushColor);
-    for (int y = area.Top; y < area.Bottom; ++y) std::fill(picture_->Line(y) + area.Left, picture_->Line(y) + area.Right, pixel);
+    // One row is filled and then copied: copying whole rows is what the C
+    // library does fastest, and a scene is filled on every click.
+    std::uint32_t* first = picture_->Line(area.Top) + area.Left;
+    std::fill(first, first + area.Width(), PixelOf(BrushColor));
+    const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(std::uint32_t);
+    for (int y = area.Top + 1; y < area.Bottom; ++y) std::memcpy(picture_->Line(y) + area.Left, first, rowBytes);
     Changed();
 }
 
@@ -144,20 +149,42 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
     const TPicture& from = source.Picture();
     if (from.Empty() || picture_->Empty() || dest.Empty() || sourceRect.Empty()) return;
+    // The copy at the picture's own size, which every click makes, goes row by row.
+    if (dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
+        const int dx = sourceRect.Left - dest.Left;
+        const int dy = sourceRect.Top - dest.Top;
+        const TRect area = Clip(dest, *picture_);
+        const int left = std::max(area.Left, -dx);
+        const int right = std::min(area.Right, from.Width - dx);
+        const int top = std::max(area.Top, -dy);
+        const int bottom = std::min(area.Bottom, from.Height - dy);
+        if (left >= right || top >= bottom) return;
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(picture_->Line(y) + left, from.Line(y + dy) + left + dx,
+                        static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+        }
+        Changed();
+        return;
+    }
     const TRect area = Clip(dest, *picture_);
     if (area.Empty()) return;
     // Nearest neighbour: every target pixel takes the source pixel its centre
-    // falls on, so a picture copied at its own size is copied exactly.
+    // falls on. The source column of each target column is worked out once.
+    const auto sourceAt = [](int offset, int sourceStart, int sourceSize, int destSize) {
+        return sourceStart + static_cast<int>((std::int64_t{offset} * 2 + 1) * sourceSize / (std::int64_t{destSize} * 2));
+    };
+    std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+    for (int x = area.Left; x < area.Right; ++x) {
+        columns[static_cast<std::size_t>(x - area.Left)] = sourceAt(x - dest.Left, sourceRect.Left, sourceRect.Width(), dest.Width());
+    }
     for (int y = area.Top; y < area.Bottom; ++y) {
-        const int sy = sourceRect.Top + static_cast<int>((std::int64_t{y - dest.Top} * 2 + 1) * sourceRect.Height() /
-                                                         (std::int64_t{dest.Height()} * 2));
+        const int sy = sourceAt(y - dest.Top, sourceRect.Top, sourceRect.Height(), dest.Height());
         if (sy < 0 || sy >= from.Height) continue;
         const std::uint32_t* in = from.Line(sy);
-        std::uint32_t* out = picture_->Line(y);
-        for (int x = area.Left; x < area.Right; ++x) {
-            const int sx = sourceRect.Left + static_cast<int>((std::int64_t{x - dest.Left} * 2 + 1) *
-                                                              sourceRect.Width() / (std::int64_t{dest.Width()} * 2));
-            if (sx >= 0 && sx < from.Width) out[x] = in[sx];
+        std::uint32_t* out = picture_->Line(y) + area.Left;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int sx = columns[i];
+            if (sx >= 0 && sx < from.Width) out[i] = in[sx];
         }
     }
     Changed();

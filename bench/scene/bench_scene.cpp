@@ -18,6 +18,7 @@ namespace {
 void BM_DrawSceneOneClick(benchmark::State& state) {
     TMainForm form({.SettingsFile = "/nonexistent/pomuriko.ini",
                     .GameClock = [] { return 1000; },
+                    .SteadyClock = [] { return std::int64_t{1000}; },
                     .PlaySound = [](const std::string&) {},
                     .AskName = {},
                     .ShowAbout = {}});
