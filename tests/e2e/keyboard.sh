@@ -102,8 +102,10 @@ wait_until() {  # seconds command...: until the command succeeds or the time is 
     done
 }
 
-# -displayfd: the server picks a free display itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
+# -displayfd: the server picks a free display itself, so parallel runs never
+# collide. -noreset: a server that resets when its last client leaves (the
+# xset below) refuses the game's connection for that moment.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
 XVFB_PID=$!
 display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
 wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"

@@ -137,8 +137,9 @@ wait_until() {
 PRIORITY=(nice -n -10)
 
 # -displayfd: the server picks a free display itself and writes its number
-# once it accepts clients, so parallel runs never collide.
-"${PRIORITY[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
+# once it accepts clients, so parallel runs never collide. -noreset: a server
+# that resets when its last client leaves refuses connections for a moment.
+"${PRIORITY[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
 XVFB_PID=$!
 display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
 wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"

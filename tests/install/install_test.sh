@@ -31,7 +31,7 @@ EXEC=$(field Exec)
 [ -d "$DIR/Tools" ] || fail "Path $DIR holds no Tools folder"
 [ ! -e "$DIR/pomuriko.ini" ] || fail "a settings file was installed"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>"$OUT/xvfb.log" & echo "PID $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$OUT/xvfb.log" & echo "PID $!")
 read -r -u 3 _ XVFB_PID
 read -r -t 10 -u 3 DISPLAY_NUMBER || fail "Xvfb did not start"
 export DISPLAY=":$DISPLAY_NUMBER"
