@@ -43,19 +43,7 @@ fail() {
     exit 1
 }
 
-stop_pid() {  # pid: TERM, a short grace, then KILL
-    local pid=$1 i
-    [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    kill "$pid" 2>/dev/null
-    for i in $(seq 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
-}
+. "$(dirname "$0")/lib.sh"
 
 cleanup() {
     local rc=$?
