@@ -125,15 +125,6 @@ Placed CreateFrom(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
 void FileLock::Release() {
     if (handle_ == kNone) return;
     // Closing the descriptor lets the lock go.

@@ -207,15 +207,6 @@ std::wstring MutexName(const std::wstring& path) {
 
 }  // namespace
 
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
 void FileLock::Release() {
     if (handle_ == kNone) return;
     // A mutex belongs to the thread that took it, so the lock must go on that

@@ -12,9 +12,6 @@
 
 namespace scene {
 
-constexpr int kSceneWidth = game::kSceneWidth;
-constexpr int kSceneHeight = game::kSceneHeight;
-
 // The pictures the scene is drawn from, in the order of game::kSpriteFiles. A
 // sprite that is missing or failed to load is simply left out of the picture.
 using Sprites = std::array<const fw::TBitmap*, game::kSpriteFiles.size()>;

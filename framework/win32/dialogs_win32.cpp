@@ -64,12 +64,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// No exception may unwind into the system's code that called the window procedure.
-LRESULT CALLBACK InputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    Guarded([&] { result = HandleMessage(window, message, wParam, lParam); });
-    return result;
-}
+constexpr WNDPROC InputBoxProc = win32::GuardedWindowProc<HandleMessage>;
 
 void RegisterInputBoxClass() {
     static bool registered = false;

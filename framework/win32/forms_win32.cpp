@@ -358,14 +358,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// No exception may unwind into the system's code that called the window
-// procedure: an error is reported as any handler's error, and the message
-// counts as handled.
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    Guarded([&] { result = HandleMessage(window, message, wParam, lParam); });
-    return result;
-}
+constexpr WNDPROC FormProc = win32::GuardedWindowProc<HandleMessage>;
 
 HMENU BuildMenu(const TFormDef& def, TForm::Native& native, detail::FormParts parts) {
     if (def.Menu.empty()) return nullptr;

@@ -129,4 +129,14 @@ void RegisterFormClass();
 inline HWND WindowOf(const TForm& form) { return form.native().Window; }
 inline HWND WindowOf(const TControl& control) { return control.native().Window; }
 
+// A window procedure around |Handle|. No exception may unwind into the
+// system's code that called it: an error is reported as any handler's error,
+// and the message counts as handled.
+template <LRESULT (*Handle)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK GuardedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    Guarded([&] { result = Handle(window, message, wParam, lParam); });
+    return result;
+}
+
 }  // namespace fw::win32
