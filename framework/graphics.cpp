@@ -1,17 +1,12 @@
-// Canvases and bitmaps over plain pixels. Only the decoding of a BMP file's
-// pixels is left to the toolkit; the checks before it are the same for both.
+// Canvases and bitmaps over plain pixels, on every platform the same.
 #include "framework/graphics.h"
 
+#include "framework/bmp.h"
 #include "ini/error.h"
-
-#include <sys/stat.h>
+#include "ini/file_io.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace fw {
 
@@ -19,82 +14,6 @@ namespace {
 
 const char* const kCannotOpen = "ファイル %s は開けません";
 const char* const kInvalidBitmap = "ビットマップイメージが不正です";
-
-[[noreturn]] void ThrowInvalid() { throw Error(kInvalidBitmap); }
-
-std::uint32_t Le32(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
-std::uint16_t Le16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Checks the file and info headers before the decoder sees the file, so that
-// a header asking for an absurd picture, or more pixels than the file holds,
-// is refused without allocating anything.
-void CheckBmpHeader(std::FILE* file) {
-    constexpr int kFileHeader = 14;
-    constexpr int kCoreHeader = 12;
-    constexpr int kInfoHeader = 40;
-    std::array<unsigned char, kFileHeader + kInfoHeader> header{};
-    const std::size_t got = std::fread(header.data(), 1, header.size(), file);
-    if (got < kFileHeader + kCoreHeader || header[0] != 'B' || header[1] != 'M') ThrowInvalid();
-    if (std::fseek(file, 0, SEEK_END) != 0) ThrowInvalid();
-    const long fileSize = std::ftell(file);
-    if (fileSize < 0) ThrowInvalid();
-
-    const std::uint32_t dataOffset = Le32(&header[10]);
-    const std::uint32_t infoSize = Le32(&header[14]);
-    const unsigned char* info = &header[kFileHeader];
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    int planes = 0;
-    int bitCount = 0;
-    std::uint32_t compression = 0;
-    if (infoSize == kCoreHeader) {
-        width = Le16(info + 4);
-        height = Le16(info + 6);
-        planes = Le16(info + 8);
-        bitCount = Le16(info + 10);
-    } else if (infoSize >= kInfoHeader && got == header.size()) {
-        width = static_cast<std::int32_t>(Le32(info + 4));
-        height = static_cast<std::int32_t>(Le32(info + 8));
-        planes = Le16(info + 12);
-        bitCount = Le16(info + 14);
-        compression = Le32(info + 16);
-    } else {
-        ThrowInvalid();
-    }
-
-    // A negative height marks rows stored from the top down.
-    height = std::llabs(height);
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        width * height > kMaxBitmapPixels || planes != 1) {
-        ThrowInvalid();
-    }
-    switch (bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: ThrowInvalid();
-    }
-    constexpr std::uint32_t kRgb = 0;
-    constexpr std::uint32_t kBitFields = 3;
-    if (compression == kRgb || compression == kBitFields) {
-        const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
-        if (std::int64_t{dataOffset} + rowBytes * height > fileSize) ThrowInvalid();
-    } else {
-        // Run-length data packs at most 255 pixels into a pair of bytes. A
-        // picture that asks for more than that from the bytes present would
-        // be mostly skipped by escape codes: no sprite is drawn that way, and
-        // a tiny file must not make the reader allocate a huge picture.
-        constexpr std::int64_t kPixelsPerByte = 128;
-        const std::int64_t data = std::max<std::int64_t>(0, fileSize - std::int64_t{dataOffset});
-        if (width * height > data * kPixelsPerByte) ThrowInvalid();
-    }
-}
 
 // Cuts a rectangle to the picture's bounds.
 TRect Clip(const TRect& rect, const TPicture& picture) {
@@ -192,20 +111,11 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
     // Only a regular file can hold a bitmap; a named pipe or a device in its
-    // place would keep the open or the read waiting for ever.
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        throw Error(FormatMessage(kCannotOpen, fileName));
-    }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) throw Error(FormatMessage(kCannotOpen, fileName));
-    CheckBmpHeader(file.get());
-    file.reset();
-
+    // place would keep the read waiting for ever.
+    const fileio::LoadedFile file = fileio::ReadFile(fileName, kMaxBmpFileBytes);
+    if (file.state != fileio::LoadedFile::State::Read) throw Error(FormatMessage(kCannotOpen, fileName));
     // The name says nothing about the content: the file is read as a BMP or not at all.
-    TPicture loaded;
-    if (!detail::DecodeBmp(fileName, loaded) || loaded.Empty()) ThrowInvalid();
-    picture_ = std::move(loaded);
+    if (!DecodeBmp(file.bytes, picture_)) throw Error(kInvalidBitmap);
 }
 
 void TBitmap::SetSize(int width, int height) { picture_.Reset(width, height, canvas_.BrushColor); }

@@ -2,7 +2,7 @@
 // Canvases and bitmaps in the shape the game's drawing code expects: a canvas
 // with a brush colour over one picture, and bitmaps read from Windows BMP
 // files. Pictures are plain 32-bit pixels, so both toolkits can show them
-// without a copy.
+// without a copy; nothing here needs a toolkit.
 #include "framework/definition.h"
 
 #include <cstdint>
@@ -37,6 +37,7 @@ struct TPicture {
     const std::uint32_t* Line(int y) const { return Pixels.data() + static_cast<std::size_t>(y) * Width; }
     // A picture of the given size, every pixel |color|.
     void Reset(int width, int height, TColor color);
+    bool operator==(const TPicture&) const = default;
 };
 
 // The 0xFFRRGGBB word of a colour, and back.
@@ -100,16 +101,5 @@ private:
     TPicture picture_;
     TCanvas canvas_;
 };
-
-// The largest picture LoadFromFile accepts, in pixels; a header asking for more
-// is taken as a broken file rather than a reason to allocate gigabytes.
-constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;
-constexpr std::int32_t kMaxBitmapSide = 1 << 15;
-
-namespace detail {
-// Decodes the BMP file at |fileName|, whose headers have been checked, into a
-// picture; false when the toolkit's reader refuses it. One per toolkit.
-bool DecodeBmp(const std::string& fileName, TPicture& picture);
-}  // namespace detail
 
 }  // namespace fw

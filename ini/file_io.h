@@ -13,6 +13,7 @@
 // in place only if the file is still missing at that moment; when another
 // copy created it meanwhile, the caller runs its change again, now on the
 // locked file. So an interrupted first use leaves no file at all, as before.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,8 +53,10 @@ struct LoadedFile {
 };
 
 // The file's bytes without a lock: a missing file reads as Missing, one that
-// exists but cannot be read (or is no regular file) as Unreadable.
-LoadedFile ReadFile(const std::string& path);
+// exists but cannot be read (or is no regular file) as Unreadable. At most
+// |limit| bytes are read: a reader that knows how much it can use need not
+// take in a huge file whole.
+LoadedFile ReadFile(const std::string& path, std::size_t limit = SIZE_MAX);
 
 // Takes the exclusive lock on the file at |path|, makes sure that the locked
 // file is the one at the path, and reads it. A lock that cannot be had within

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -34,12 +35,12 @@ constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
 // Reads a regular file to its end; anything else is not read at all, since
 // a device or a pipe may never end.
-bool ReadAll(int fd, std::string& bytes) {
+bool ReadAll(int fd, std::string& bytes, std::size_t limit = SIZE_MAX) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
         if (n > 0) {
             bytes.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
@@ -48,6 +49,7 @@ bool ReadAll(int fd, std::string& bytes) {
             return false;
         }
     }
+    return true;
 }
 
 // Non-blocking, so that a named pipe in the file's place cannot hold the game up.
@@ -132,14 +134,14 @@ void FileLock::Release() {
     handle_ = kNone;
 }
 
-LoadedFile ReadFile(const std::string& path) {
+LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     LoadedFile file;
     const int fd = OpenForReading(path);
     if (fd < 0) {
         file.state = errno == ENOENT ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
         return file;
     }
-    file.state = ReadAll(fd, file.bytes) ? LoadedFile::State::Read : LoadedFile::State::Unreadable;
+    file.state = ReadAll(fd, file.bytes, limit) ? LoadedFile::State::Read : LoadedFile::State::Unreadable;
     if (file.state == LoadedFile::State::Unreadable) file.bytes.clear();
     ::close(fd);
     return file;

@@ -78,21 +78,23 @@ bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 // Reads a file on disk to its end; a pipe or a device ("CON", "NUL") is not
 // read at all, since it may never end or may wait for input. A folder in the
 // file's place cannot be opened this way and reads as unreadable.
-LoadedFile::State ReadAll(const std::wstring& path, std::string& bytes) {
+LoadedFile::State ReadAll(const std::wstring& path, std::string& bytes, std::size_t limit = SIZE_MAX) {
     OwnedHandle h(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
     if (!h.valid()) return IsMissing(::GetLastError()) ? LoadedFile::State::Missing : LoadedFile::State::Unreadable;
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return LoadedFile::State::Unreadable;
     char buffer[8192];
-    for (;;) {
+    while (bytes.size() < limit) {
         DWORD n = 0;
-        if (!::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr)) {
+        const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, limit - bytes.size()));
+        if (!::ReadFile(h.get(), buffer, wanted, &n, nullptr)) {
             bytes.clear();
             return LoadedFile::State::Unreadable;
         }
-        if (n == 0) return LoadedFile::State::Read;
+        if (n == 0) break;
         bytes.append(buffer, n);
     }
+    return LoadedFile::State::Read;
 }
 
 bool WriteAll(HANDLE h, std::string_view bytes) {
@@ -217,9 +219,9 @@ void FileLock::Release() {
     handle_ = kNone;
 }
 
-LoadedFile ReadFile(const std::string& path) {
+LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     LoadedFile file;
-    file.state = ReadAll(WidePath(path), file.bytes);
+    file.state = ReadAll(WidePath(path), file.bytes, limit);
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include "ini/error.h"
 #include "framework/graphics.h"
 #include "tests/fault/fault_files.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,30 +72,15 @@ namespace {
 
 using namespace faulttest;
 
-void PutLe(std::string& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using testsupport::PutLe;
 
 // A file header and a 40-byte info header; |pixelBytes| of picture data follow.
 std::string BmpFile(std::int32_t width, std::int32_t height, int bitCount, std::uint32_t compression,
                     std::size_t pixelBytes) {
     const int paletteBytes = bitCount <= 8 ? 4 << bitCount : 0;
     const std::uint32_t offset = 14 + 40 + paletteBytes;
-    std::string bytes = "BM";
-    PutLe(bytes, static_cast<std::uint32_t>(offset + pixelBytes), 4);
-    PutLe(bytes, 0, 4);
-    PutLe(bytes, offset, 4);
-    PutLe(bytes, 40, 4);
-    PutLe(bytes, static_cast<std::uint32_t>(width), 4);
-    PutLe(bytes, static_cast<std::uint32_t>(height), 4);
-    PutLe(bytes, 1, 2);
-    PutLe(bytes, bitCount, 2);
-    PutLe(bytes, compression, 4);
-    PutLe(bytes, 0, 4);
-    PutLe(bytes, 3780, 4);
-    PutLe(bytes, 3780, 4);
-    PutLe(bytes, 0, 4);
-    PutLe(bytes, 0, 4);
+    std::string bytes =
+        testsupport::BmpHeader(width, height, bitCount, compression, offset, static_cast<std::uint32_t>(pixelBytes));
     bytes.append(paletteBytes, '\0');
     // Run-length data: one run, then the end of the picture.
     if (compression == 1 || compression == 2) return bytes + std::string("\x10\x01\x00\x01", 4);

@@ -1,221 +1,341 @@
 // Bitmaps as the scene reads them, and the canvas operations the scene uses.
+// The reader is the same on every platform, so these run under Wine as well.
+#include "framework/bmp.h"
 #include "framework/graphics.h"
 #include "ini/error.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/pictures.h"
 
-#include <QDir>
-#include <QBuffer>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using testsupport::Picture;
+using testsupport::PutLe;
 using testsupport::Rows;
+using testsupport::RowsOf;
 
-QString ErrorOf(fw::TBitmap& bitmap, const QString& path) {
+const char* const kInvalid = "ビットマップイメージが不正です";
+
+// gtest names a case after this; letters and digits only.
+std::string CaseName(const std::string& text) {
+    std::string name;
+    for (const char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// A palette of pixel words as the four-byte entries of a file.
+std::string PaletteBytes(const std::vector<std::uint32_t>& colours) {
+    std::string bytes;
+    for (const std::uint32_t colour : colours) PutLe(bytes, colour & 0xFFFFFFu, 4);
+    return bytes;
+}
+
+// An 8- or 4-bit run-length BMP with the given run data; colour 1 is red, 2 green.
+std::string RunLength(int bitCount, std::int32_t width, std::int32_t height, const std::string& runs) {
+    const std::vector<std::uint32_t> palette = {0, 0xFF0000u, 0x008000u};
+    const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * palette.size());
+    return testsupport::BmpHeader(width, height, bitCount, bitCount == 8 ? 1 : 2, offset,
+                                  static_cast<std::uint32_t>(runs.size()), static_cast<std::uint32_t>(palette.size())) +
+           PaletteBytes(palette) + runs;
+}
+
+// A 2 x 1 picture of 16 or 32 bits a pixel with bit fields (red, green, blue)
+// after a header of |infoSize| bytes.
+std::string BitFields(int bitCount, std::uint32_t infoSize, const std::vector<std::uint32_t>& masks,
+                      std::uint32_t first, std::uint32_t second) {
+    std::string pixels;
+    PutLe(pixels, first, bitCount / 8);
+    PutLe(pixels, second, bitCount / 8);
+    while (pixels.size() % 4 != 0) pixels += '\0';
+    const std::string header = testsupport::BmpHeader(2, 1, bitCount, 3, 0, static_cast<std::uint32_t>(pixels.size()));
+    std::string bytes = header.substr(0, 14);
+    PutLe(bytes, infoSize, 4);
+    bytes += header.substr(18);
+    for (const std::uint32_t mask : masks) PutLe(bytes, mask, 4);
+    // The larger headers hold the masks in their own fields, and more after them.
+    if (infoSize > 40) bytes += std::string(infoSize - 52, '\0');
+    const auto offset = static_cast<std::uint32_t>(bytes.size());
+    std::string field;
+    PutLe(field, offset, 4);
+    bytes.replace(10, 4, field);
+    return bytes + pixels;
+}
+
+// The 12-byte header of OS/2 bitmaps, 1 bit a pixel, with a three-byte palette.
+std::string CoreHeader() {
+    std::string bytes("BM");
+    const int dataOffset = 14 + 12 + 2 * 3;
+    PutLe(bytes, dataOffset + 4 * 2, 4);
+    PutLe(bytes, 0, 4);
+    PutLe(bytes, dataOffset, 4);
+    PutLe(bytes, 12, 4);
+    PutLe(bytes, 3, 2);
+    PutLe(bytes, 2, 2);
+    PutLe(bytes, 1, 2);
+    PutLe(bytes, 1, 2);
+    bytes += std::string("\x00\x00\xff" "\xff\xff\xff", 6);  // red, white (blue, green, red)
+    bytes += std::string("\xa0\0\0\0\x40\0\0\0", 8);        // bottom row 101, top row 010
+    return bytes;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bitmap-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string LoadError(fw::TBitmap& bitmap, const std::string& path) {
     try {
-        bitmap.LoadFromFile(path.toStdString());
+        bitmap.LoadFromFile(path);
     } catch (const fw::Error& error) {
-        return QString::fromUtf8(error.what());
+        return error.what();
     }
     return {};
 }
 
-// An 8-bit run-length BMP with the given run data; colour 1 is red, 2 green.
-QByteArray Rle8(std::int32_t width, std::int32_t height, const QByteArray& runs) {
-    const auto le = [](QByteArray& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    constexpr std::uint32_t kOffset = 14 + 40 + 256 * 4;
-    QByteArray bmp("BM");
-    le(bmp, kOffset + static_cast<std::uint32_t>(runs.size()), 4);
-    le(bmp, 0, 4);
-    le(bmp, kOffset, 4);
-    le(bmp, 40, 4);
-    le(bmp, static_cast<std::uint32_t>(width), 4);
-    le(bmp, static_cast<std::uint32_t>(height), 4);
-    le(bmp, 1, 2);                                     // planes
-    le(bmp, 8, 2);                                     // bits per pixel
-    le(bmp, 1, 4);                                     // run-length, 8 bits
-    le(bmp, static_cast<std::uint32_t>(runs.size()), 4);
-    le(bmp, 2835, 4);
-    le(bmp, 2835, 4);
-    le(bmp, 256, 4);
-    le(bmp, 0, 4);
-    for (std::uint32_t i = 0; i < 256; ++i) le(bmp, i == 1 ? 0xFF0000u : i == 2 ? 0x00FF00u : 0u, 4);
-    return bmp + runs;
-}
+struct DepthCase {
+    std::string Name;
+    Rows Pixels;
+    int BitCount;
+    bool TopDown;
+};
 
-}  // namespace
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.Name; }
 
-class BitmapTest : public QObject {
-    Q_OBJECT
+class LoadsEveryDepth : public testing::TestWithParam<DepthCase> {};
 
-private:
-    QTemporaryDir dir_;
+// Widths that leave padding at the end of each row, where a reader that gets
+// the row length wrong shows it; the file's name says nothing of its content.
+INSTANTIATE_TEST_SUITE_P(
+    Bitmap, LoadsEveryDepth,
+    testing::Values(DepthCase{"1 bit", {"bwbbw", "wwbwb"}, 1, false},
+                    DepthCase{"4 bits", {"krgb.", "yuwkr"}, 4, false},
+                    DepthCase{"8 bits", {"krg", "b.y", "uwk"}, 8, false},
+                    DepthCase{"8 bits, rows top down", {"krg", "b.y"}, 8, true},
+                    DepthCase{"16 bits", {"kru", "bwy"}, 16, false},
+                    DepthCase{"24 bits", {"krgb.", "yuwkr"}, 24, false},
+                    DepthCase{"24 bits, rows top down", {"krg", "b.y"}, 24, true},
+                    DepthCase{"32 bits, fourth byte 0", {"krg", "b.y"}, 32, false}),
+    [](const testing::TestParamInfo<DepthCase>& info) { return CaseName(info.param.Name); });
 
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
-
-private slots:
-    void loadsEveryDepth_data() {
-        QTest::addColumn<Rows>("rows");
-        QTest::addColumn<int>("bitCount");
-        QTest::addColumn<bool>("topDown");
-        QTest::addColumn<QString>("name");
-        // Widths that leave padding at the end of each row, where a reader that
-        // gets the row length wrong shows it.
-        QTest::newRow("1 bit") << Rows{"bwbbw", "wwbwb"} << 1 << false << "one.bmp";
-        QTest::newRow("4 bits") << Rows{"krgb.", "yuwkr"} << 4 << false << "four.bmp";
-        QTest::newRow("8 bits") << Rows{"krg", "b.y", "uwk"} << 8 << false << "eight.bmp";
-        QTest::newRow("16 bits") << Rows{"kru", "bwy"} << 16 << false << "sixteen.bmp";
-        QTest::newRow("24 bits") << Rows{"krgb.", "yuwkr"} << 24 << false << "twentyfour.bmp";
-        QTest::newRow("24 bits, rows top down") << Rows{"krg", "b.y"} << 24 << true << "topdown.bmp";
-        QTest::newRow("32 bits, fourth byte 0") << Rows{"krg", "b.y"} << 32 << false << "thirtytwo.bmp";
-        QTest::newRow("BMP named like a PNG") << Rows{"kr", "gb"} << 24 << false << "sprite.png";
-        QTest::newRow("BMP without extension") << Rows{"kr", "gb"} << 8 << false << "sprite";
-    }
-    void loadsEveryDepth() {
-        QFETCH(Rows, rows);
-        QFETCH(int, bitCount);
-        QFETCH(bool, topDown);
-        QFETCH(QString, name);
-        const QImage picture = Picture(rows);
-        QVERIFY(testsupport::WriteFile(PathOf(name),
-                                       testsupport::EncodeBmp(picture, bitCount, testsupport::PaletteOf(picture),
-                                                              topDown)));
+TEST_P(LoadsEveryDepth, FromAFileOfAnyName) {
+    const DepthCase& c = GetParam();
+    const fw::TPicture picture = Picture(c.Pixels);
+    TempFolder folder;
+    for (const std::string name : {"sprite.bmp", "sprite.png", "sprite"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(testsupport::WriteFile(
+            folder.File(name), testsupport::EncodeBmp(picture, c.BitCount, testsupport::PaletteOf(picture), c.TopDown)));
         fw::TBitmap bitmap;
-        bitmap.LoadFromFile(PathOf(name).toStdString());
-        QCOMPARE(bitmap.Width(), picture.width());
-        QCOMPARE(bitmap.Height(), picture.height());
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
+        ASSERT_EQ(LoadError(bitmap, folder.File(name)), "");
+        ASSERT_EQ(bitmap.Width(), picture.Width);
+        ASSERT_EQ(bitmap.Height(), picture.Height);
+        for (int y = 0; y < picture.Height; ++y) {
+            for (int x = 0; x < picture.Width; ++x) {
                 // Five bits a channel come back as the top bits of each byte.
-                const fw::TColor channels = bitCount == 16 ? 0xF8F8F8 : 0xFFFFFF;
-                QCOMPARE(bitmap.Canvas().Pixel(x, y), fw::ColorOf(picture.pixel(x, y)) & channels);
+                const fw::TColor channels = c.BitCount == 16 ? 0xF8F8F8 : 0xFFFFFF;
+                EXPECT_EQ(bitmap.Canvas().Pixel(x, y), fw::ColorOf(picture.Line(y)[x]) & channels) << x << "," << y;
             }
         }
     }
+}
 
-    void refusesWhatIsNoBitmap_data() {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");
-        const QString invalid = QStringLiteral("ビットマップイメージが不正です");
-        const QByteArray good = testsupport::EncodeBmp(Picture({"krg", "b.y"}), 24);
-        QByteArray huge = good;
-        for (int at : {18, 22}) {
-            huge[at] = static_cast<char>(0xA0);  // 100000 = 0x000186A0
-            huge[at + 1] = static_cast<char>(0x86);
-            huge[at + 2] = 0x01;
-            huge[at + 3] = 0;
-        }
-        QByteArray noWidth = good;
-        noWidth[18] = 0;
-        QByteArray png;
-        {
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            Picture({"kr", "gb"}).save(&buffer, "PNG");
-        }
-        // The name is reported as the program passed it, not made absolute.
-        QTest::newRow("no such file") << QByteArray() << "missing/mouse1.bmp"
-                                      << QStringLiteral("ファイル missing/mouse1.bmp は開けません");
-        QTest::newRow("a folder") << QByteArray() << "."
-                                  << QStringLiteral("ファイル . は開けません");
-        QTest::newRow("empty file") << QByteArray("") << "empty.bmp" << invalid;
-        QTest::newRow("text") << QByteArray("not a picture at all\n") << "text.bmp" << invalid;
-        QTest::newRow("PNG named .bmp") << png << "png.bmp" << invalid;
-        QTest::newRow("pixels cut short") << good.left(good.size() - 5) << "short.bmp" << invalid;
-        QTest::newRow("100000 x 100000") << huge << "huge.bmp" << invalid;
-        QTest::newRow("width 0") << noWidth << "nowidth.bmp" << invalid;
-        // 1 KB that asks for 4096 x 4096 pixels and ends its run-length data at once.
-        QTest::newRow("run-length 4096 x 4096 in 1 KB") << Rle8(4096, 4096, QByteArray("\x00\x01", 2))
-                                                        << "rle.bmp" << invalid;
-    }
-
-    void loadsRunLengthSprite() {
-        // Two rows of four: a run of colour 1 under a run of colour 2 (rows are stored bottom-up).
-        const QByteArray runs("\x04\x01\x00\x00\x04\x02\x00\x00\x00\x01", 10);
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        QVERIFY(testsupport::WriteFile(QStringLiteral("rle-small.bmp"), Rle8(4, 2, runs)));
-        fw::TBitmap bitmap;
-        const QString error = ErrorOf(bitmap, QStringLiteral("rle-small.bmp"));
-        QDir::setCurrent(previous);
-        QCOMPARE(error, QString());
-        QCOMPARE(bitmap.Width(), 4);
-        QCOMPARE(bitmap.Height(), 2);
-        QCOMPARE(bitmap.Canvas().Pixel(0, 0), fw::clLime);
-        QCOMPARE(bitmap.Canvas().Pixel(3, 1), fw::TColor{0x0000FF});
-    }
-    void refusesWhatIsNoBitmap() {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, name);
-        QFETCH(QString, message);
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        if (!content.isNull()) QVERIFY(testsupport::WriteFile(name, content));
-        fw::TBitmap bitmap;
-        const QString error = ErrorOf(bitmap, name);
-        QDir::setCurrent(previous);
-        QCOMPARE(error, message);
-        QVERIFY(bitmap.Empty());
-    }
-
-    // The canvas operations are cut to the picture, and a copy between pictures
-    // of different sizes takes the nearest pixel, never a blend.
-    void fillRect_data() {
-        QTest::addColumn<fw::TRect>("rect");
-        QTest::addColumn<Rows>("expected");
-        QTest::newRow("inside") << fw::TRect{1, 1, 3, 2} << Rows{".g.g", "grr.", ".g.g"};
-        QTest::newRow("over the edges") << fw::TRect{-2, 2, 9, 9} << Rows{".g.g", "g.g.", "rrrr"};
-        QTest::newRow("empty") << fw::TRect{2, 1, 2, 3} << Rows{".g.g", "g.g.", ".g.g"};
-        QTest::newRow("wholly outside") << fw::TRect{4, 0, 6, 3} << Rows{".g.g", "g.g.", ".g.g"};
-    }
-    void fillRect() {
-        QFETCH(fw::TRect, rect);
-        QFETCH(Rows, expected);
-        fw::TBitmap bitmap;
-        testsupport::PaintInto(bitmap, {".g.g", "g.g.", ".g.g"});
-        int changes = 0;
-        bitmap.Canvas().OnChange = [&] { ++changes; };
-        bitmap.Canvas().BrushColor = 0x0000FF;
-        bitmap.Canvas().FillRect(rect);
-        QCOMPARE(testsupport::ImageOf(bitmap.Picture()), Picture(expected));
-        QCOMPARE(bitmap.Canvas().Pixel(-1, 0), fw::clNone);
-        QCOMPARE(bitmap.Canvas().Pixel(4, 0), fw::clNone);
-        QCOMPARE(changes, rect.Width() > 0 && rect.Height() > 0 && rect.Left < 4 ? 1 : 0);
-    }
-
-    void copyRect_data() {
-        QTest::addColumn<Rows>("source");
-        QTest::addColumn<fw::TRect>("from");
-        QTest::addColumn<fw::TRect>("to");
-        QTest::addColumn<Rows>("expected");
-        QTest::newRow("same size") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2} << fw::TRect{1, 1, 3, 3}
-                                   << Rows{"....", ".rg.", ".by.", "...."};
-        QTest::newRow("doubled, whole pixels") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2} << fw::TRect{0, 0, 4, 4}
-                                               << Rows{"rrgg", "rrgg", "bbyy", "bbyy"};
-        QTest::newRow("halved, nearest") << Rows{"rgbw", "gbwr", "bwrg", "wrgb"} << fw::TRect{0, 0, 4, 4}
-                                         << fw::TRect{0, 0, 2, 2} << Rows{"br..", "rb..", "....", "...."};
-        QTest::newRow("cut at the target's edge") << Rows{"rg", "by"} << fw::TRect{0, 0, 2, 2}
-                                                  << fw::TRect{3, 3, 5, 5} << Rows{"....", "....", "....", "...r"};
-    }
-    void copyRect() {
-        QFETCH(Rows, source);
-        QFETCH(fw::TRect, from);
-        QFETCH(fw::TRect, to);
-        QFETCH(Rows, expected);
-        fw::TBitmap picture;
-        testsupport::PaintInto(picture, source);
-        fw::TBitmap target;
-        testsupport::PaintInto(target, {"....", "....", "....", "...."});
-        target.Canvas().CopyRect(to, picture.Canvas(), from);
-        QCOMPARE(testsupport::ImageOf(target.Picture()), Picture(expected));
-    }
+struct DecodeCase {
+    std::string Name;
+    std::string Bytes;
+    Rows Expected;
 };
 
-QTEST_MAIN(BitmapTest)
-#include "bitmap_test.moc"
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.Name; }
+
+class DecodesWhatOtherWritersWrite : public testing::TestWithParam<DecodeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmap, DecodesWhatOtherWritersWrite,
+    testing::Values(
+        DecodeCase{"old 12-byte header", CoreHeader(), {"rwr", "wrw"}},
+        // Two rows of four: a run of colour 1 under a run of colour 2.
+        DecodeCase{"8-bit runs", RunLength(8, 4, 2, std::string("\x04\x01\x00\x00\x04\x02\x00\x00\x00\x01", 10)),
+                   {"gggg", "rrrr"}},
+        // A run of four alternating red and green, then three pixels given one by one.
+        DecodeCase{"4-bit runs and single pixels",
+                   RunLength(4, 4, 2, std::string("\x04\x12\x00\x00\x00\x03\x21\x20\x00\x01", 10)),
+                   {"grgb", "rgrg"}},
+        // A delta skips two pixels right and one row up; what it skips stays black.
+        DecodeCase{"8-bit runs with a jump", RunLength(8, 4, 2, std::string("\x01\x01\x00\x02\x02\x01\x01\x02\x00\x01", 10)),
+                   {"bbbg", "rbbb"}},
+        // Runs longer than the row are cut, and data without its end mark keeps what it drew.
+        DecodeCase{"8-bit runs cut short", RunLength(8, 3, 2, std::string("\x09\x01\x00\x00\x01", 5)), {"bbb", "rrr"}},
+        DecodeCase{"palette index past the palette is black",
+                   testsupport::BmpHeader(2, 1, 8, 0, 14 + 40 + 4, 4, 1) + PaletteBytes({0xFF0000u}) +
+                       std::string("\x00\x07\x00\x00", 4),
+                   {"rb"}},
+        DecodeCase{"32 bits with fields, version 4 header",
+                   BitFields(32, 108, {0xFF0000, 0x00FF00, 0x0000FF}, 0xFF0000, 0x0000FF), {"ru"}},
+        DecodeCase{"32 bits with fields, version 5 header",
+                   BitFields(32, 124, {0x0000FF00, 0x00FF0000, 0xFF000000}, 0x0000FF00, 0xFF000000), {"ru"}},
+        DecodeCase{"32 bits with fields after the 40-byte header",
+                   BitFields(32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}, 0x000000FF, 0x00FF0000), {"ru"}}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return CaseName(info.param.Name); });
+
+TEST_P(DecodesWhatOtherWritersWrite, AsTheSystemShowsIt) {
+    fw::TPicture picture;
+    ASSERT_TRUE(fw::DecodeBmp(GetParam().Bytes, picture));
+    EXPECT_EQ(RowsOf(picture), GetParam().Expected);
+}
+
+TEST(Bitmap, SixteenBitFieldsTakeTheTopBitsOfEachByte) {
+    // Full red in five bits is 0xF8 and full green in six 0xFC, as Windows widens them.
+    fw::TPicture picture;
+    ASSERT_TRUE(fw::DecodeBmp(BitFields(16, 40, {0xF800, 0x07E0, 0x001F}, 0xF800, 0x07E0), picture));
+    EXPECT_EQ(picture.Pixels, (std::vector<std::uint32_t>{0xFFF80000u, 0xFF00FC00u}));
+}
+
+struct RefusedCase {
+    std::string Name;
+    std::string Bytes;
+};
+
+std::string Patched(std::string bytes, std::size_t at, std::uint32_t value, int size = 4) {
+    std::string field;
+    PutLe(field, value, size);
+    return bytes.replace(at, field.size(), field);
+}
+
+const std::string kGood = testsupport::EncodeBmp(Picture({"krg", "b.y"}), 24);
+const std::string kGoodEight = testsupport::EncodeBmp(Picture({"krg", "b.y"}), 8, testsupport::PaletteOf(Picture({"krg", "b.y"})));
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.Name; }
+
+class RefusesWhatIsNoBitmap : public testing::TestWithParam<RefusedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmap, RefusesWhatIsNoBitmap,
+    testing::Values(RefusedCase{"empty file", ""}, RefusedCase{"text", "not a picture at all\n"},
+                    RefusedCase{"PNG named .bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                    RefusedCase{"pixels cut short", kGood.substr(0, kGood.size() - 5)},
+                    RefusedCase{"100000 x 100000", Patched(Patched(kGood, 18, 100000), 22, 100000)},
+                    RefusedCase{"width 0", Patched(kGood, 18, 0)},
+                    RefusedCase{"two planes", Patched(kGood, 26, 2, 2)},
+                    RefusedCase{"12 bits a pixel", Patched(kGood, 28, 12, 2)},
+                    RefusedCase{"JPEG inside", Patched(kGood, 30, 4)},
+                    RefusedCase{"run-length at 24 bits", Patched(kGood, 30, 1)},
+                    RefusedCase{"fields at 24 bits", Patched(kGood, 30, 3)},
+                    RefusedCase{"header of 200 bytes", Patched(kGood, 14, 200)},
+                    RefusedCase{"data offset past the end", Patched(kGood, 10, 0xFFFFFFF0u)},
+                    RefusedCase{"palette cut short", kGoodEight.substr(0, 14 + 40 + 100)},
+                    RefusedCase{"run-length rows top down",
+                                RunLength(8, 4, -2, std::string("\x04\x01\x00\x01", 4))},
+                    // 1 KB that asks for 4096 x 4096 pixels and ends its run-length data at once.
+                    RefusedCase{"run-length 4096 x 4096 in 1 KB", RunLength(8, 4096, 4096, std::string(900, '\0'))}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return CaseName(info.param.Name); });
+
+TEST_P(RefusesWhatIsNoBitmap, WithTheInvalidBitmapError) {
+    TempFolder folder;
+    const std::string path = folder.File("sprite.bmp");
+    ASSERT_TRUE(testsupport::WriteFile(path, GetParam().Bytes));
+    // A bitmap that holds a picture keeps it when a load fails.
+    fw::TBitmap bitmap;
+    testsupport::PaintInto(bitmap, {"rg"});
+    EXPECT_EQ(LoadError(bitmap, path), kInvalid);
+    EXPECT_EQ(RowsOf(bitmap.Picture()), (Rows{"rg"}));
+}
+
+TEST(Bitmap, FileThatCannotBeOpenedIsNamedAsGiven) {
+    // The name is reported as the program passed it, not made absolute.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing/mouse1.bmp", "ファイル missing/mouse1.bmp は開けません"},
+        {".", "ファイル . は開けません"},
+    };
+    for (const auto& [name, message] : cases) {
+        fw::TBitmap bitmap;
+        EXPECT_EQ(LoadError(bitmap, name), message);
+        EXPECT_TRUE(bitmap.Empty());
+    }
+}
+
+struct FillCase {
+    std::string Name;
+    fw::TRect Rect;
+    Rows Expected;
+    int Changes;
+};
+
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.Name; }
+
+class FillRect : public testing::TestWithParam<FillCase> {};
+
+// The canvas operations are cut to the picture.
+INSTANTIATE_TEST_SUITE_P(Canvas, FillRect,
+                         testing::Values(FillCase{"inside", {1, 1, 3, 2}, {".g.g", "grr.", ".g.g"}, 1},
+                                         FillCase{"over the edges", {-2, 2, 9, 9}, {".g.g", "g.g.", "rrrr"}, 1},
+                                         FillCase{"empty", {2, 1, 2, 3}, {".g.g", "g.g.", ".g.g"}, 0},
+                                         FillCase{"wholly outside", {4, 0, 6, 3}, {".g.g", "g.g.", ".g.g"}, 0}),
+                         [](const testing::TestParamInfo<FillCase>& info) { return CaseName(info.param.Name); });
+
+TEST_P(FillRect, WithTheBrushCutToThePicture) {
+    fw::TBitmap bitmap;
+    testsupport::PaintInto(bitmap, {".g.g", "g.g.", ".g.g"});
+    int changes = 0;
+    bitmap.Canvas().OnChange = [&] { ++changes; };
+    bitmap.Canvas().BrushColor = 0x0000FF;
+    bitmap.Canvas().FillRect(GetParam().Rect);
+    EXPECT_EQ(RowsOf(bitmap.Picture()), GetParam().Expected);
+    EXPECT_EQ(bitmap.Canvas().Pixel(-1, 0), fw::clNone);
+    EXPECT_EQ(bitmap.Canvas().Pixel(4, 0), fw::clNone);
+    EXPECT_EQ(changes, GetParam().Changes);
+}
+
+struct CopyCase {
+    std::string Name;
+    Rows Source;
+    fw::TRect From;
+    fw::TRect To;
+    Rows Expected;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.Name; }
+
+class CopyRect : public testing::TestWithParam<CopyCase> {};
+
+// A copy between pictures of different sizes takes the nearest pixel, never a blend.
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, CopyRect,
+    testing::Values(CopyCase{"same size", {"rg", "by"}, {0, 0, 2, 2}, {1, 1, 3, 3}, {"....", ".rg.", ".by.", "...."}},
+                    CopyCase{"doubled, whole pixels", {"rg", "by"}, {0, 0, 2, 2}, {0, 0, 4, 4},
+                             {"rrgg", "rrgg", "bbyy", "bbyy"}},
+                    CopyCase{"halved, nearest", {"rgbw", "gbwr", "bwrg", "wrgb"}, {0, 0, 4, 4}, {0, 0, 2, 2},
+                             {"br..", "rb..", "....", "...."}},
+                    CopyCase{"cut at the target's edge", {"rg", "by"}, {0, 0, 2, 2}, {3, 3, 5, 5},
+                             {"....", "....", "....", "...r"}}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return CaseName(info.param.Name); });
+
+TEST_P(CopyRect, TakesTheNearestPixel) {
+    fw::TBitmap picture;
+    testsupport::PaintInto(picture, GetParam().Source);
+    fw::TBitmap target;
+    testsupport::PaintInto(target, {"....", "....", "....", "...."});
+    target.Canvas().CopyRect(GetParam().To, picture.Canvas(), GetParam().From);
+    EXPECT_EQ(RowsOf(target.Picture()), GetParam().Expected);
+}
+
+}  // namespace

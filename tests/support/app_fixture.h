@@ -8,7 +8,6 @@
 #include "app/mainform.h"
 #include "framework/application.h"
 #include "framework/qt/native.h"
-#include "tests/support/pictures.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -20,6 +19,15 @@
 #include <vector>
 
 namespace testsupport {
+
+// A picture of the form layer as a QImage, to compare and to look at.
+inline QImage ImageOf(const fw::TPicture& picture) {
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Line(y)[x] | 0xFF000000u);
+    }
+    return image;
+}
 
 class AppFixture {
     // First, since the settings file's name below lies in it.

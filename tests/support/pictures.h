@@ -1,19 +1,22 @@
 #pragma once
-// Small pictures written as text, one character per pixel, for the scene tests.
+// Small pictures written as text, one character per pixel, for the scene and
+// bitmap tests. No toolkit: pictures are the form layer's own.
 #include "framework/graphics.h"
 
-#include <QImage>
-#include <QStringList>
-#include <QVector>
-
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
-using Rows = QStringList;
+using Rows = std::vector<std::string>;
 
 // k magenta (the usual key), b black, w white, r red, g green, . silver,
 // y yellow, u blue.
+inline constexpr const char* kColourLetters = "kbwrg.yu";
+
 inline fw::TColor ColourOf(char c) {
     switch (c) {
         case 'k': return 0xFF00FF;
@@ -28,41 +31,47 @@ inline fw::TColor ColourOf(char c) {
     }
 }
 
-inline QImage Picture(const Rows& rows) {
-    QImage picture(rows.value(0).size(), rows.size(), QImage::Format_RGB32);
-    for (int y = 0; y < rows.size(); ++y) {
-        for (int x = 0; x < rows[y].size(); ++x) {
-            picture.setPixel(x, y, fw::PixelOf(ColourOf(rows[y][x].toLatin1())));
-        }
+inline fw::TPicture Picture(const Rows& rows) {
+    fw::TPicture picture;
+    picture.Reset(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), fw::clBlack);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) picture.Line(y)[x] = fw::PixelOf(ColourOf(rows[y][x]));
     }
     return picture;
 }
 
-// The colours of a picture in the order they first appear.
-inline QVector<QRgb> PaletteOf(const QImage& picture) {
-    QVector<QRgb> palette;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb colour = picture.pixel(x, y) | 0xFF000000;
-            if (!palette.contains(colour)) palette.append(colour);
+// A picture back as text, so that a test's failure shows where it differs;
+// a colour without a letter shows as "?".
+inline Rows RowsOf(const fw::TPicture& picture) {
+    Rows rows;
+    for (int y = 0; y < picture.Height; ++y) {
+        std::string row;
+        for (int x = 0; x < picture.Width; ++x) {
+            const fw::TColor colour = fw::ColorOf(picture.Line(y)[x]);
+            const std::string letters = kColourLetters;
+            const auto letter = std::find_if(letters.begin(), letters.end(), [&](char c) { return ColourOf(c) == colour; });
+            row += letter == letters.end() ? '?' : *letter;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The pixel words of a picture in the order they first appear.
+inline std::vector<std::uint32_t> PaletteOf(const fw::TPicture& picture) {
+    std::vector<std::uint32_t> palette;
+    for (const std::uint32_t pixel : picture.Pixels) {
+        if (std::find(palette.begin(), palette.end(), pixel | 0xFF000000u) == palette.end()) {
+            palette.push_back(pixel | 0xFF000000u);
         }
     }
     return palette;
 }
 
-// A picture of the form layer as a QImage, to compare and to look at.
-inline QImage ImageOf(const fw::TPicture& picture) {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height; ++y) {
-        for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Line(y)[x] | 0xFF000000u);
-    }
-    return image;
-}
-
 inline void PaintInto(fw::TBitmap& bitmap, const Rows& rows) {
-    bitmap.SetSize(rows.value(0).size(), rows.size());
-    for (int y = 0; y < rows.size(); ++y) {
-        for (int x = 0; x < rows[y].size(); ++x) bitmap.Canvas().SetPixel(x, y, ColourOf(rows[y][x].toLatin1()));
+    bitmap.SetSize(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) bitmap.Canvas().SetPixel(x, y, ColourOf(rows[y][x]));
     }
 }
 
