@@ -3,8 +3,9 @@
 # window of the same shape built in the same tree (bench/win32), on a private
 # X server, in a Wine prefix of its own. Prints one Markdown table: the exe's
 # size, start-up to the first shown scene and peak memory (the Linux
-# bench_startup, which watches both programs from outside), and the UI
-# thread's cost of one click.
+# bench_startup, which watches both programs from outside; over a round of
+# clicks the yardstick is the bare window playing the game's sound through the
+# same call), and the UI thread's cost of one click.
 #
 #   ./scripts/bench-windows.sh
 #   RUNS=30 MEMORY_RUNS=5 ./scripts/bench-windows.sh   (default 15 and 3)
@@ -16,7 +17,7 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 cmake --preset windows >/dev/null
-cmake --build "$build" -j2 --target pomuriko bench_bare_window_win32 bench_click_win32 >/dev/null
+cmake --build "$build" -j2 --target pomuriko bench_bare_window_win32 bench_bare_window_sound_win32 bench_click_win32 >/dev/null
 
 work=$(mktemp -d)
 xvfb=""
@@ -33,11 +34,12 @@ g++ -O2 -std=c++20 -o "$work/bench_startup" bench/perf/startup.cpp -lX11
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir "$work/run"
-cp "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" "$build/bench/win32/bench_click_win32.exe" "$work/run/"
+cp "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" "$build/bench/win32/bench_bare_window_sound_win32.exe" \
+    "$build/bench/win32/bench_click_win32.exe" "$work/run/"
 cp -r "$root/Tools" "$work/run/Tools"
 # bench_startup starts a program by its path; these keep the process id
 # through Wine's start, so its memory is read from the right process.
-for exe in pomuriko bench_bare_window_win32; do
+for exe in pomuriko bench_bare_window_win32 bench_bare_window_sound_win32; do
     printf '#!/bin/sh\nexec "%s" "./%s.exe"\n' "$WINE" "$exe" >"$work/run/$exe.sh"
     chmod +x "$work/run/$exe.sh"
 done
@@ -58,6 +60,7 @@ export DISPLAY=":$(cat "$work/display")"
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" \
     "pomuriko=./pomuriko.sh" "bare window=./bench_bare_window_win32.sh" \
+    "bare window with sound=./bench_bare_window_sound_win32.sh" \
     >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
     { cat "$work/startup.log" >&2; exit 1; }
 click=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')

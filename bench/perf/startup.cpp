@@ -6,7 +6,11 @@
 // client area until they carry the first scene's silver.
 //
 //   bench_startup [--runs N] [--memory-runs M] [--clicks K] [--dir D] measured=program yardstick=program
+//                 [session-yardstick=program]
 //
+// A third program, when given, stands in for the yardstick in the rounds
+// with clicks: a bare window that plays the game's sound in the same way, so
+// that what the sound system costs is on both sides of that ratio.
 // N rounds time the start alone; M rounds (memory varies far less) add the
 // clicks. Each round starts both programs once, in an order that alternates
 // from round to round, so that both see the same machine load, and a ratio
@@ -199,6 +203,9 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
             int x = 0, y = 0;
             Window unused;
             XTranslateCoordinates(display, window, root, border + kButtonX, clientTop + kButtonY, &x, &y, &unused);
+            // A --sync move waits for the pointer to move, for ever when it
+            // stands there already: it is first moved off the spot.
+            RunAndWait({"xdotool", "mousemove", std::to_string(x + 40), std::to_string(y + 40)});
             RunAndWait({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
                         std::to_string(clicks), "--delay", "30", "1"});
             std::this_thread::sleep_for(500ms);
@@ -209,10 +216,19 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
         throw;
     }
 
+    // A program that does not end on SIGTERM within two seconds is killed.
     kill(child, SIGTERM);
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    const auto stopAsked = Clock::now();
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() - stopAsked > 2s) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
     result.sessionKb = usage.ru_maxrss;
     return result;
 }
@@ -271,14 +287,22 @@ int main(int argc, char** argv) {
         else if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
         else if (const auto eq = arg.find('='); eq != std::string::npos) programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--memory-runs M] [--clicks K] [--dir D] label=program label=program\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--memory-runs M] [--clicks K] [--dir D] label=program label=program "
+                         "[label=program]\n",
+                         argv[0]);
             return 2;
         }
     }
-    if (programs.size() != 2) {
-        std::fprintf(stderr, "%s: give two programs, the one measured and its yardstick\n", argv[0]);
+    if (programs.size() != 2 && programs.size() != 3) {
+        std::fprintf(stderr,
+                     "%s: give two programs, the one measured and its yardstick, and optionally the yardstick of "
+                     "the rounds with clicks\n",
+                     argv[0]);
         return 2;
     }
+    const std::vector<Program> startPrograms{programs[0], programs[1]};
+    const std::vector<Program> sessionPrograms{programs[0], programs.back()};
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "%s: no X display\n", argv[0]);
@@ -287,7 +311,8 @@ int main(int argc, char** argv) {
     XSetErrorHandler(IgnoreXError);
 
     // Both phases keep one Start per program and round, in round order.
-    auto play = [&](int rounds, int clicksPerRun, bool warmUp, std::vector<std::vector<Start>>& starts) {
+    auto play = [&](const std::vector<Program>& programs, int rounds, int clicksPerRun, bool warmUp,
+                    std::vector<std::vector<Start>>& starts) {
         starts.assign(programs.size(), {});
         for (int round = warmUp ? 0 : 1; round <= rounds; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
@@ -304,8 +329,8 @@ int main(int argc, char** argv) {
     };
     std::vector<std::vector<Start>> starts, sessions;
     try {
-        play(runs, 0, true, starts);
-        play(memoryRuns, clicks, false, sessions);
+        play(startPrograms, runs, 0, true, starts);
+        play(sessionPrograms, memoryRuns, clicks, false, sessions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
@@ -332,7 +357,8 @@ int main(int argc, char** argv) {
     Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", median(a, firstScene)),
         Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene));
     Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS of " +
-            std::to_string(memoryRuns) + " runs)",
+            std::to_string(memoryRuns) + " runs" +
+            (programs.size() == 3 ? "; yardstick: " + programs.back().label : std::string()) + ")",
         Fmt("%.1f", median(sessions[0], session)), Fmt("%.1f", median(sessions[1], session)),
         PairedRatio(sessions[0], sessions[1], session), kMemoryGoal);
     return 0;
