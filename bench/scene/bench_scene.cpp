@@ -6,6 +6,8 @@
 #include "framework/application.h"
 #include "game/scene_layout.h"
 
+#include <QByteArray>
+
 #include <benchmark/benchmark.h>
 
 #include <array>
