@@ -380,6 +380,7 @@ TEST_F(SoundTest, EveryStartIsHeardFromTheClipsFirstFrame) {
         player.Play(clip);
         player.Settle();
         for (int i = 0; i < kRestarts; ++i) {
+            // The pace of the clicks under test, 10 ms apart; not a wait for the player.
             std::this_thread::sleep_until(t0 + std::chrono::milliseconds(50 + 10 * i));
             player.Play(clip);
             player.Settle();  // each start taken up before the next, so none are merged
