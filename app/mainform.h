@@ -5,6 +5,7 @@
 #include "framework/forms.h"
 #include "framework/graphics.h"
 #include "game/game.h"
+#include "game/scene_layout.h"
 #include "scores/ranking.h"
 
 #include <array>
@@ -16,10 +17,12 @@
 class TMainForm : public fw::TForm {
 public:
     // What the window needs from outside, handed in when it is made, so that
-    // tests need no sound card, no wall clock, no real dialog and no file of
-    // the program's own.
+    // tests need no sound card, no wall clock, no real dialog, no file of the
+    // program's own and no particular working directory.
     struct Services {
         std::string SettingsFile;
+        // The folder the sprites and the sound are read from.
+        std::string ToolsFolder = game::kToolsFolder;
         std::function<std::int32_t()> GameClock;
         // A clock that only runs forward, for the game's time.
         std::function<std::int64_t()> SteadyClock;
@@ -27,8 +30,9 @@ public:
         scores::NamePrompt AskName;
         std::function<void()> ShowAbout;
     };
-    // The program's own services: the settings file beside the executable, the
-    // wall clock, the sound thread, the input box and the About box.
+    // The program's own services: the settings file beside the executable,
+    // ./Tools in the working directory, the wall clock, the sound thread, the
+    // input box and the About box.
     static Services ProgramServices();
 
     explicit TMainForm(Services services);

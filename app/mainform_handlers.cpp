@@ -9,26 +9,21 @@
 #include "scores/score_text.h"
 #include "scores/settings.h"
 
-namespace {
-const std::string kMunchSound = "./Tools/musha.wav";
-}  // namespace
-
 void TMainForm::FormCreate(fw::TObject* /*Sender*/) {
     BackgroundNo_ = scores::ReadBackgroundNo(Services_.SettingsFile);
-    Game_.ClickCount = 0;
-    Game_.MouseTop = 0;
+    Game_.NewGame();
     LoadSprites();
     DrawScene();
 }
 
 void TMainForm::click_count(fw::TObject* /*Sender*/) {
-    Services_.PlaySound(kMunchSound);
+    Services_.PlaySound(game::ToolsPath(Services_.ToolsFolder, game::kMunchSoundFile));
 
-    if (Game_.ClickCount == 0) OshokujiLabel.Show();
+    if (Game_.ClickCount() == 0) OshokujiLabel.Show();
     if (Game_.Click(Services_.GameClock, Services_.SteadyClock) == game::ClickOutcome::Finished) {
         OshokujiLabel.Hide();
         ClearLabel.Show();
-        ShowTime(game::FormatGameTime(Game_.ElapsedMs));
+        ShowTime(game::FormatGameTime(Game_.ElapsedMs()));
         Restart.Show();
         ClickButton.Hide();
         // The finished scene stands behind the name prompt.
@@ -65,7 +60,7 @@ void TMainForm::FileExitMenuClick(fw::TObject* /*Sender*/) { Close(); }
 void TMainForm::HelpAboutMenuClick(fw::TObject* /*Sender*/) { Services_.ShowAbout(); }
 
 void TMainForm::EnterRanking() {
-    scores::EnterRanking(Services_.SettingsFile, Game_.ElapsedMs, Services_.AskName);
+    scores::EnterRanking(Services_.SettingsFile, Game_.ElapsedMs(), Services_.AskName);
 }
 
 void TMainForm::ScoreClick(fw::TObject* /*Sender*/) {
@@ -94,7 +89,7 @@ void TMainForm::LoadSprites() {
     // never made.
     for (std::size_t i = 0; i < Sprites_.size(); ++i) {
         Sprites_[i] = std::make_unique<fw::TBitmap>();
-        Sprites_[i]->LoadFromFile(game::kSpriteFiles[i]);
+        Sprites_[i]->LoadFromFile(game::ToolsPath(Services_.ToolsFolder, game::kSpriteFiles[i]));
     }
 }
 
@@ -102,7 +97,7 @@ void TMainForm::DrawScene() {
     scene::Sprites sprites{};
     for (std::size_t i = 0; i < Sprites_.size(); ++i) sprites[i] = Sprites_[i].get();
     scene::ComposeScene(GameImage.Canvas(), GameImage.ClientRect(), sprites,
-                        game::LayoutScene(Game_.ClickCount, Game_.MouseTop, BackgroundNo_),
+                        game::LayoutScene(Game_.ClickCount(), Game_.MouseTop(), BackgroundNo_),
                         [this](fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
                             DrawTransparent(target, sprite, key, x, y);
                         });

@@ -61,24 +61,24 @@ Stage StageOf(std::int32_t clickCount) {
 
 ClickOutcome GameState::Click(const std::function<std::int32_t()>& gameClock,
                               const std::function<std::int64_t()>& steadyClock) {
-    const bool first = ClickCount == 0;
+    const bool first = clickCount_ == 0;
     if (first) {
-        StartMs = gameClock();
-        StartSteadyMs = steadyClock();
+        startMs_ = gameClock();
+        startSteadyMs_ = steadyClock();
     }
-    ++ClickCount;
-    MouseTop = MouseTopAfter(ClickCount, MouseTop);
-    if (ClickCount == kClicksPerGame) {
-        EndMs = gameClock();
-        ElapsedMs = ElapsedBetween(StartSteadyMs, steadyClock());
+    ++clickCount_;
+    mouseTop_ = MouseTopAfter(clickCount_, mouseTop_);
+    if (clickCount_ == kClicksPerGame) {
+        endMs_ = gameClock();
+        elapsedMs_ = ElapsedBetween(startSteadyMs_, steadyClock());
         return ClickOutcome::Finished;
     }
     return first ? ClickOutcome::Started : ClickOutcome::Counted;
 }
 
 void GameState::NewGame() {
-    ClickCount = 0;
-    MouseTop = 0;
+    clickCount_ = 0;
+    mouseTop_ = 0;
 }
 
 }  // namespace game

@@ -43,14 +43,15 @@ Stage StageOf(std::int32_t clickCount);
 
 enum class ClickOutcome { Started, Counted, Finished };
 
-struct GameState {
-    std::int32_t ClickCount = 0;
-    std::int32_t ElapsedMs = 0;
-    std::int32_t StartMs = 0;
-    std::int32_t EndMs = 0;
-    std::int32_t MouseTop = 0;
-    // The steady clock at the first click; the result is measured from here.
-    std::int64_t StartSteadyMs = 0;
+// One game's state. It changes only through a click and a new game, so the
+// clock readings and the result always belong to the clicks that made them.
+class GameState {
+public:
+    std::int32_t ClickCount() const { return clickCount_; }
+    std::int32_t ElapsedMs() const { return elapsedMs_; }
+    std::int32_t StartMs() const { return startMs_; }
+    std::int32_t EndMs() const { return endMs_; }
+    std::int32_t MouseTop() const { return mouseTop_; }
 
     // One click on the play button: reads both clocks at the first and at
     // the 30th click, counts, moves the mouse and forms the result. StartMs
@@ -60,6 +61,15 @@ struct GameState {
                        const std::function<std::int64_t()>& steadyClock = SteadyClockMs);
     // Back to the ready state. The last result and its clock readings stay.
     void NewGame();
+
+private:
+    std::int32_t clickCount_ = 0;
+    std::int32_t elapsedMs_ = 0;
+    std::int32_t startMs_ = 0;
+    std::int32_t endMs_ = 0;
+    std::int32_t mouseTop_ = 0;
+    // The steady clock at the first click; the result is measured from here.
+    std::int64_t startSteadyMs_ = 0;
 };
 
 }  // namespace game

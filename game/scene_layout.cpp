@@ -30,4 +30,8 @@ SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int
     return layout;
 }
 
+std::string ToolsPath(const std::string& toolsFolder, const char* file) {
+    return toolsFolder + "/" + file;
+}
+
 }  // namespace game

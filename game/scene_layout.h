@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace game {
 
@@ -21,14 +22,22 @@ constexpr Color kOlive = 0x008080;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kYellow = 0x00FFFF;
 
-// The sprite set, read relative to the working directory in this order: the
-// three mice, then the six chestnuts. A layout names its pictures by their
-// place in this list.
+// The folder the program reads its sprites and its sound from, as it is found
+// when nothing else is handed in: beside the working directory.
+inline constexpr const char* kToolsFolder = "./Tools";
+
+// The sprite set, in that folder, in this order: the three mice, then the six
+// chestnuts. A layout names its pictures by their place in this list.
 inline constexpr std::array<const char*, 9> kSpriteFiles = {
-    "./Tools/mouse1.bmp", "./Tools/mouse2.bmp", "./Tools/mouse3.bmp",
-    "./Tools/kuri1.bmp",  "./Tools/kuri2.bmp",  "./Tools/kuri3.bmp",
-    "./Tools/kuri4.bmp",  "./Tools/kuri5.bmp",  "./Tools/kuri6.bmp",
+    "mouse1.bmp", "mouse2.bmp", "mouse3.bmp", "kuri1.bmp", "kuri2.bmp",
+    "kuri3.bmp",  "kuri4.bmp",  "kuri5.bmp",  "kuri6.bmp",
 };
+// The munching sound, in the same folder.
+inline constexpr const char* kMunchSoundFile = "musha.wav";
+
+// The path of |file| in the folder |toolsFolder|: "./Tools" and "mouse1.bmp"
+// give "./Tools/mouse1.bmp", the name the error report shows.
+std::string ToolsPath(const std::string& toolsFolder, const char* file);
 constexpr int kFirstMouseSprite = 0;
 constexpr int kFirstChestnutSprite = 3;
 

@@ -98,9 +98,9 @@ DISPLAY="$display" HOME="$work/pulse" "$build/bench/perf/bench_sound_latency" --
     "pomuriko=./pomuriko" ${BASELINE:+"baseline=./baseline"} "bare window=./bench_bare_window" \
     >"$work/latency.md" 2>"$work/latency.log" </dev/null ||
     { cat "$work/latency.log" >&2; exit 1; }
-# Under Qt's offscreen platform, from the source tree so that ./Tools resolves.
-(cd "$root" && QT_QPA_PLATFORM=offscreen "$build/bench/perf/bench_perf" --perf_table="$work/click.md" \
-    >"$work/click.log" 2>&1) || { cat "$work/click.log" >&2; exit 1; }
+# Under Qt's offscreen platform; the benchmark is handed the source tree's Tools/.
+QT_QPA_PLATFORM=offscreen "$build/bench/perf/bench_perf" --perf_table="$work/click.md" \
+    >"$work/click.log" 2>&1 || { cat "$work/click.log" >&2; exit 1; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "Machine: $(nproc) CPUs, $cpu, $(uname -sr); load average before the run: $load"

@@ -3,9 +3,9 @@
 // painted, and DrawScene on its own. Every call is timed by itself, so that
 // the table can give the median and the 99th percentile rather than a mean.
 //
-// Runs from the source tree so that ./Tools holds the real sprites and sound;
-// the settings file is this program's own .ini, removed first so that every
-// run starts on the default scene.
+// The real sprites and sound come from the source tree's Tools/; the
+// settings file is this program's own .ini, removed first so that every run
+// starts on the default scene.
 //
 //   bench_perf [--perf_table=FILE] [benchmark flags]
 #include "app/mainform.h"
@@ -93,7 +93,7 @@ void Summarise(benchmark::State& state, const std::string& name) {
 // Back to a fresh game between rounds, untimed, with the paint of the last
 // click done so that no work is left queued for the next one.
 void NewGameIfDue(TMainForm& form) {
-    if (form.Game().ClickCount < kTimedClicksPerGame) return;
+    if (form.Game().ClickCount() < kTimedClicksPerGame) return;
     fw::Guarded([&] { form.FileStartMenuClick(&form.Button("Restart")); });
     QCoreApplication::processEvents();
 }
@@ -104,9 +104,9 @@ void BM_Click(benchmark::State& state) {
     TMainForm& form = *MainForm;
     for (auto _ : state) {
         NewGameIfDue(form);
-        const int before = form.Game().ClickCount;
+        const int before = form.Game().ClickCount();
         Record(state, "click", TimeUs([&] { fw::Guarded([&] { form.click_count(&form.Button("ClickButton")); }); }));
-        if (form.Game().ClickCount != before + 1) state.SkipWithError("a click was not counted");
+        if (form.Game().ClickCount() != before + 1) state.SkipWithError("a click was not counted");
     }
     Summarise(state, "click");
 }
@@ -120,12 +120,12 @@ void BM_ClickAndPaint(benchmark::State& state) {
     const QPoint centre = button->rect().center();
     for (auto _ : state) {
         NewGameIfDue(form);
-        const int before = form.Game().ClickCount;
+        const int before = form.Game().ClickCount();
         Record(state, "click+paint", TimeUs([&] {
                    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
                    QCoreApplication::processEvents();
                }));
-        if (form.Game().ClickCount != before + 1) state.SkipWithError("a click was not counted");
+        if (form.Game().ClickCount() != before + 1) state.SkipWithError("a click was not counted");
     }
     Summarise(state, "click+paint");
 }
@@ -133,7 +133,7 @@ BENCHMARK(BM_ClickAndPaint)->UseManualTime()->Iterations(kTimedClicksPerGame * k
 
 // The sound start by itself, as every click makes it.
 void BM_SoundStart(benchmark::State& state) {
-    for (auto _ : state) Record(state, "sound", TimeUs([] { sound::PlaySoundAsync("./Tools/musha.wav"); }));
+    for (auto _ : state) Record(state, "sound", TimeUs([] { sound::PlaySoundAsync(POMURIKO_TOOLS_DIR "/musha.wav"); }));
     Summarise(state, "sound");
 }
 BENCHMARK(BM_SoundStart)->UseManualTime()->Iterations(kTimedClicksPerGame * kGames)->Unit(benchmark::kMicrosecond);
@@ -144,7 +144,7 @@ void BM_DrawScene(benchmark::State& state) {
     fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
     for (auto _ : state) {
         // The next stage, untimed: a click, or a new game after the last one.
-        if (form.Game().ClickCount == game::kClicksPerGame) fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
+        if (form.Game().ClickCount() == game::kClicksPerGame) fw::Guarded([&] { form.FileStartMenuClick(nullptr); });
         else fw::Guarded([&] { form.click_count(nullptr); });
         Record(state, "draw", TimeUs([&] { form.DrawScene(); }));
     }
@@ -192,10 +192,10 @@ int main(int argc, char** argv) {
     fw::TApplication application(qtArgc, argv);
     application.Initialize();
     application.Title("ぽむりこ");
-    QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
     // A settings file of the benchmark's own, and a name box that answers
     // at once for the games that end inside the scene benchmark.
     TMainForm::Services services = TMainForm::ProgramServices();
+    services.ToolsFolder = POMURIKO_TOOLS_DIR;
     services.SettingsFile = (QDir::tempPath() + QStringLiteral("/pomuriko-bench.ini")).toStdString();
     services.AskName = [](const std::string&, const std::string&, const std::string& name) { return name; };
     QFile::remove(QString::fromStdString(services.SettingsFile));

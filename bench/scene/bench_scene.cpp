@@ -6,7 +6,7 @@
 #include "framework/application.h"
 #include "game/scene_layout.h"
 
-#include <QDir>
+#include <QByteArray>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@ namespace {
 
 void BM_DrawSceneOneClick(benchmark::State& state) {
     TMainForm form({.SettingsFile = "/nonexistent/pomuriko.ini",
+                    .ToolsFolder = POMURIKO_TOOLS_DIR,
                     .GameClock = [] { return 1000; },
                     .SteadyClock = [] { return std::int64_t{1000}; },
                     .PlaySound = [](const std::string&) {},
@@ -37,7 +38,7 @@ void BM_LoadNineSprites(benchmark::State& state) {
         std::array<std::unique_ptr<fw::TBitmap>, game::kSpriteFiles.size()> sprites;
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             sprites[i] = std::make_unique<fw::TBitmap>();
-            sprites[i]->LoadFromFile(game::kSpriteFiles[i]);
+            sprites[i]->LoadFromFile(game::ToolsPath(POMURIKO_TOOLS_DIR, game::kSpriteFiles[i]));
         }
         benchmark::DoNotOptimize(sprites);
     }
@@ -51,7 +52,6 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     fw::TApplication application(qtArgc, argv);
     application.Initialize();
-    QDir::setCurrent(QStringLiteral(POMURIKO_SOURCE_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -183,14 +183,14 @@ private slots:
             const QPoint centre = play->mapTo(window, play->rect().center());
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
             QCoreApplication::processEvents();
-            countWhileOpen = MainForm->Game().ClickCount;
+            countWhileOpen = MainForm->Game().ClickCount();
             QTest::keyClick(box, Qt::Key_Return);
         });
         QCOMPARE(countWhileOpen, 0);
         // The same click counts once the box is gone.
         const QPoint centre = play->mapTo(window, play->rect().center());
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTRY_COMPARE(MainForm->Game().ClickCount, 1);
+        QTRY_COMPARE(MainForm->Game().ClickCount(), 1);
     }
 };
 

@@ -260,8 +260,8 @@ private slots:
 
     void readyStateAtStart() {
         TMainForm& form = Start();
-        QCOMPARE(form.Game().ClickCount, 0);
-        QCOMPARE(form.Game().MouseTop, 0);
+        QCOMPARE(form.Game().ClickCount(), 0);
+        QCOMPARE(form.Game().MouseTop(), 0);
         QVERIFY(QTest::qWaitForWindowActive(AppFixture::Window()));
         QCOMPARE(QApplication::focusWidget(), Widget("ClickButton"));
     }
@@ -271,14 +271,14 @@ private slots:
         clock_ = {1000, 9000};  // 8 s: slower than every stored time, so no name prompt
         Click("ClickButton");
         QVERIFY(Shown("OshokujiLabel"));
-        QCOMPARE(form.Game().StartMs, 1000);
+        QCOMPARE(form.Game().StartMs(), 1000);
         for (int i = 2; i <= 29; ++i) Click("ClickButton");
-        QCOMPARE(form.Game().ClickCount, 29);
+        QCOMPARE(form.Game().ClickCount(), 29);
         QVERIFY(Shown("OshokujiLabel"));
         QVERIFY(!Shown("ClearLabel"));
         Click("ClickButton");
-        QCOMPARE(form.Game().ClickCount, 30);
-        QCOMPARE(form.Game().ElapsedMs, 8000);
+        QCOMPARE(form.Game().ClickCount(), 30);
+        QCOMPARE(form.Game().ElapsedMs(), 8000);
         QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), QStringLiteral("8.00s"));
         QVERIFY(Shown("Time_Clock"));
         QVERIFY(Shown("Restart"));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(!Shown("ClickButton"));
         QVERIFY(!Shown("OshokujiLabel"));
         QCOMPARE(app_.Sounds.size(), size_t{30});
-        QCOMPARE(QString::fromStdString(app_.Sounds.back()), QStringLiteral("./Tools/musha.wav"));
+        QCOMPARE(app_.Sounds.back(), std::string(POMURIKO_TOOLS_DIR "/musha.wav"));
         QCOMPARE(clockReads_, size_t{2});
         QVERIFY(app_.NamePrompts.empty());
     }
@@ -309,8 +309,8 @@ private slots:
         const size_t soundsBefore = app_.Sounds.size();
         if (byMenu) Action("FileStartMenu")->trigger();
         else Click("Restart");
-        QCOMPARE(form.Game().ClickCount, 0);
-        QCOMPARE(form.Game().MouseTop, 0);
+        QCOMPARE(form.Game().ClickCount(), 0);
+        QCOMPARE(form.Game().MouseTop(), 0);
         QVERIFY(Shown("ClickButton"));
         QVERIFY(!Shown("Restart"));
         QVERIFY(!Shown("Time_Clock"));
@@ -374,9 +374,9 @@ private slots:
         app_.SteadyClock = [&] { return steady.at(steadyReads++); };
         TMainForm& form = app_.Start();
         for (int i = 0; i < 30; ++i) Click("ClickButton");
-        QCOMPARE(form.Game().StartMs, 9000);
-        QCOMPARE(form.Game().EndMs, 8000);
-        QCOMPARE(form.Game().ElapsedMs, 2000);
+        QCOMPARE(form.Game().StartMs(), 9000);
+        QCOMPARE(form.Game().EndMs(), 8000);
+        QCOMPARE(form.Game().ElapsedMs(), 2000);
         QCOMPARE(qobject_cast<QLabel*>(Widget("Time_Clock"))->text(), QStringLiteral("2.00s"));
         QCOMPARE(app_.NamePrompts.size(), size_t{1});
         QCOMPARE(QString::fromStdString(app_.NamePrompts[0].Prompt), QStringLiteral("歴代1位です"));

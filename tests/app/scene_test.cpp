@@ -61,10 +61,12 @@ class SceneWindowTest : public QObject {
 
 private:
     AppFixture app_;
-    QString previousDir_;
 
+    // The test's own sprites, in a Tools folder beside its settings file.
+    QString ToolsFolder() const { return QDir(app_.Folder()).filePath(QStringLiteral("Tools")); }
     QString ToolsPath(int index) const {
-        return QDir(app_.Folder()).filePath(QString::fromLatin1(game::kSpriteFiles[static_cast<std::size_t>(index)]));
+        return QString::fromStdString(
+            game::ToolsPath(ToolsFolder().toStdString(), game::kSpriteFiles[static_cast<std::size_t>(index)]));
     }
 
     void WriteSprites() {
@@ -104,18 +106,14 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(QDir(app_.Folder()).exists());
-        previousDir_ = QDir::currentPath();
+        app_.ToolsFolder = ToolsFolder().toStdString();
     }
     void init() {
         WriteSprites();
         QFile::remove(QString::fromStdString(app_.SettingsFile));
         app_.Clock = [] { return 1000; };
-        QDir::setCurrent(app_.Folder());
     }
-    void cleanup() {
-        app_.Stop();
-        QDir::setCurrent(previousDir_);
-    }
+    void cleanup() { app_.Stop(); }
 
     void stages_data() {
         QTest::addColumn<int>("clickCount");
@@ -155,8 +153,8 @@ private slots:
                 if (click <= 30) QTest::mouseClick(AppFixture::Widget("ClickButton"), Qt::LeftButton);
                 else form.click_count(nullptr);
             }
-            QCOMPARE(form.Game().ClickCount, clickCount);
-            QCOMPARE(form.Game().MouseTop, mouseTop);
+            QCOMPARE(form.Game().ClickCount(), clickCount);
+            QCOMPARE(form.Game().MouseTop(), mouseTop);
             scene = Scene();
             QCOMPARE(scene, testsupport::ImageOf(form.Image("GameImage").Picture()));
         } else {
@@ -237,8 +235,8 @@ private slots:
         app_.Clock = [] { return 1234; };
         TMainForm& form = NewForm();
         for (int click = 1; click <= 7; ++click) QTest::mouseClick(AppFixture::Widget("ClickButton"), Qt::LeftButton);
-        QCOMPARE(form.Game().ClickCount, 7);
-        QCOMPARE(form.Game().MouseTop, 4);
+        QCOMPARE(form.Game().ClickCount(), 7);
+        QCOMPARE(form.Game().MouseTop(), 4);
         QCOMPARE(Scene().pixel(1, 1), Rgb(game::kYellow));
 
         auto* action = AppFixture::Window()->findChild<QAction*>(item);
@@ -250,9 +248,9 @@ private slots:
         QCOMPARE(settings.ReadString("Score", "Name1", ""), std::string("keep"));
         QCOMPARE(Scene().pixel(1, 1), Rgb(colour));
         // Only the background changed: the game goes on where it was.
-        QCOMPARE(form.Game().ClickCount, 7);
-        QCOMPARE(form.Game().MouseTop, 4);
-        QCOMPARE(form.Game().StartMs, 1234);
+        QCOMPARE(form.Game().ClickCount(), 7);
+        QCOMPARE(form.Game().MouseTop(), 4);
+        QCOMPARE(form.Game().StartMs(), 1234);
         CheckSprites(Scene(), 1, 1, 4);
 
         // The next run starts on the chosen colour.
@@ -276,9 +274,11 @@ private slots:
         QTest::addColumn<int>("broken");
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("report");
-        QTest::newRow("first missing") << 0 << true << QStringLiteral("ファイル ./Tools/mouse1.bmp は開けません.");
-        QTest::newRow("middle missing") << 4 << true << QStringLiteral("ファイル ./Tools/kuri2.bmp は開けません.");
-        QTest::newRow("last missing") << 8 << true << QStringLiteral("ファイル ./Tools/kuri6.bmp は開けません.");
+        // The report names the file as the program was handed its folder.
+        const QString missing = QStringLiteral("ファイル %1 は開けません.");
+        QTest::newRow("first missing") << 0 << true << missing.arg(ToolsPath(0));
+        QTest::newRow("middle missing") << 4 << true << missing.arg(ToolsPath(4));
+        QTest::newRow("last missing") << 8 << true << missing.arg(ToolsPath(8));
         QTest::newRow("first no bitmap") << 0 << false << QStringLiteral("ビットマップイメージが不正です.");
         QTest::newRow("middle no bitmap") << 4 << false << QStringLiteral("ビットマップイメージが不正です.");
         QTest::newRow("last no bitmap") << 8 << false << QStringLiteral("ビットマップイメージが不正です.");
@@ -322,7 +322,7 @@ private slots:
         for (int click = 1; click <= 30; ++click) {
             form.click_count(nullptr);
             const QImage scene = Scene();
-            const game::SceneLayout layout = game::LayoutScene(click, form.Game().MouseTop, 0);
+            const game::SceneLayout layout = game::LayoutScene(click, form.Game().MouseTop(), 0);
             // Places among the chestnuts and among the mice; -1 for none.
             const int chestnut = layout.ChestnutSprite ? *layout.ChestnutSprite - game::kFirstChestnutSprite : -1;
             const int mouse = layout.MouseSprite.value_or(-1);
@@ -335,7 +335,7 @@ private slots:
                 QCOMPARE(BoundsOf(scene, kMouseColours[i]).isEmpty(), !shown);
             }
         }
-        QCOMPARE(form.Game().MouseTop, 48);
+        QCOMPARE(form.Game().MouseTop(), 48);
         form.FileStartMenuClick(nullptr);
         form.A1Click(nullptr);
         QCOMPARE(Scene().pixel(1, 1), Rgb(game::kAqua));

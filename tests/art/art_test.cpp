@@ -2,14 +2,18 @@
 // and the sprites must obey the rules the scene relies on: a key colour that
 // means transparency and nothing else, and sizes that fit at their places.
 #include "art.h"
+#include "tests/support/case_name.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace art = pomuriko::art;
 
@@ -64,18 +68,31 @@ TEST_P(CommittedFile, IsWhatItsSourceProduces)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, CommittedFile,
-                         testing::Values("Tools/mouse1.bmp", "Tools/mouse2.bmp", "Tools/mouse3.bmp", "Tools/kuri1.bmp",
-                                         "Tools/kuri2.bmp", "Tools/kuri3.bmp", "Tools/kuri4.bmp", "Tools/kuri5.bmp",
-                                         "Tools/kuri6.bmp", "Tools/musha.wav", "app/icon/pomuriko.ico",
-                                         "app/icon/pomuriko.png"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+// The files the program reads, from the build's one list, and the icon.
+std::vector<std::string> CommittedFiles()
+{
+    std::vector<std::string> files;
+    const std::string names = POMURIKO_ASSETS;
+    for (std::size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = names.find(',', start);
+        files.push_back("Tools/" + names.substr(start, comma - start));
+    }
+    files.insert(files.end(), {"app/icon/pomuriko.ico", "app/icon/pomuriko.png"});
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Art, CommittedFile, testing::ValuesIn(CommittedFiles()),
+                         [](const auto& info) { return testsupport::CaseName(info.param, info.index); });
+
+// Every file the sources produce is one the build ships or the icon: a new
+// sprite is added to the build's list as well.
+TEST(Art, EveryGeneratedFileIsShipped)
+{
+    const std::vector<std::string> shipped = CommittedFiles();
+    for (const art::GeneratedFile& file : Generated())
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), file.path), shipped.end()) << file.path;
+    EXPECT_EQ(Generated().size(), shipped.size());
+}
 
 // --- Sprite rules, one row per sprite and the lowest place it is drawn at. ---
 
@@ -246,4 +263,5 @@ INSTANTIATE_TEST_SUITE_P(Art, ParseError,
                                          BadSource{"# x\npixels\n.a.\n.b.\n", "line 4: no colour for 'b'"},
                                          BadSource{"colour b 1 2\npixels\n.b.\n", "line 1: bad colour values"},
                                          BadSource{"pixel\n.a.\n", "line 1: expected \"colour C R G B\""},
-                                         BadSource{"# nothing\npixels\n", "picture has no pixels"}));
+                                         BadSource{"# nothing\npixels\n", "picture has no pixels"}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.expected, info.index); });

@@ -26,118 +26,24 @@ NAME_TITLE="名前を入れてください"
 CLIENT_W=189
 CLIENT_H=120
 
-WORK=""
-XVFB_PID=""
-GAME_PID=""
-STAGE=0
-PROBLEMS=0
-
-log() { printf '[keys %s] %s\n' "$(date +%T.%3N)" "$*"; }
-problem() {
-    log "FAULT: $*"
-    PROBLEMS=$((PROBLEMS + 1))
-}
-fail() {
-    log "FAIL: $*"
-    shot "failure" || true
-    exit 1
-}
-
+E2E_TAG=keys
 . "$(dirname "$0")/lib.sh"
 
-cleanup() {
-    local rc=$?
-    trap - EXIT INT TERM
-    # A key left down would repeat into whatever comes next on this server.
-    [ -n "${DISPLAY:-}" ] && timeout 5 xdotool keyup space Return KP_Enter 2>/dev/null
-    stop_pid "$GAME_PID"
-    stop_pid "$XVFB_PID"
-    if [ -n "$WORK" ] && [ -d "$WORK" ]; then
-        [ -f "$WORK/pomuriko.ini" ] && cp "$WORK/pomuriko.ini" "$SHOTS/pomuriko.ini"
-        rm -rf "$WORK"
-    fi
-    [ $rc -eq 0 ] && log "PASS (screenshots in $SHOTS)" || log "screenshots and logs in $SHOTS"
-    exit $rc
-}
-trap cleanup EXIT
-trap 'log "interrupted"; exit 1' INT TERM
+# A key left down would repeat into whatever comes next on this server.
+before_cleanup() { [ -n "${DISPLAY:-}" ] && timeout 5 xdotool keyup space Return KP_Enter 2>/dev/null; }
 
-for tool in Xvfb xdotool xwininfo xprop xset import iconv timeout md5sum; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+need_tools Xvfb xdotool xwininfo xprop xset import iconv timeout md5sum
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -d "$TOOLS" ] || fail "no Tools folder at $TOOLS"
-
-mkdir -p "$SHOTS" || fail "cannot create $SHOTS"
-rm -f "$SHOTS"/*.png "$SHOTS"/*.log "$SHOTS"/pomuriko.ini
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-keys.XXXXXX") || fail "no temp folder"
-cp -r "$TOOLS" "$WORK/Tools" && cp "$PROGRAM" "$WORK/pomuriko" || fail "cannot copy into $WORK"
+make_work "$PROGRAM" pomuriko
 INI="$WORK/pomuriko.ini"
-mkdir -m 700 "$WORK/xdg"
-
-wait_until() {  # seconds command...: until the command succeeds or the time is up
-    local deadline=$((SECONDS + $1))
-    shift
-    while ! "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        if [ -n "$GAME_PID" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local rc=0
-            wait "$GAME_PID" || rc=$?
-            GAME_PID=""
-            fail "the program ended by itself with status $rc"
-        fi
-        sleep 0.05
-    done
-}
-
-# -displayfd: the server picks a free display itself, so parallel runs never
-# collide. -noreset: a server that resets when its last client leaves (the
-# xset below) refuses the game's connection for that moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
-XVFB_PID=$!
-display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
-wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/xdg"
-log "Xvfb on $DISPLAY"
+start_xvfb
+export QT_QPA_PLATFORM=xcb
 
 # The held keys below are only a test with the server's auto-repeat on.
 xset r on
 xset q | grep -q 'auto repeat:  on' || fail "the X server's key auto-repeat is off"
 
-xdo() { timeout 10 xdotool "$@"; }
-shot() {
-    STAGE=$((STAGE + 1))
-    timeout 10 import -window root "$(printf '%s/%02d-%s.png' "$SHOTS" "$STAGE" "$1")" 2>/dev/null
-}
-find_window() { xdo search --onlyvisible --name "^$1\$" 2>/dev/null; }
-window_shown() { [ -n "$(find_window "$1")" ]; }
-window_gone() { [ -z "$(find_window "$1")" ]; }
-focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
-client_sum() {
-    timeout 10 import -window root -crop "${CLIENT_W}x$CLIENT_H+$CLIENT_X+$CLIENT_Y" +repage -depth 8 rgb:- 2>/dev/null | md5sum
-}
-# Waits until the scene has stopped changing, so that every key sent so far
-# has been handled; an open name box ends the wait too.
-wait_scene_still() {
-    local last now still=0 deadline=$((SECONDS + 10))
-    last=$(client_sum)
-    while [ $still -lt 3 ]; do
-        window_shown "$NAME_TITLE" && return 0
-        [ $SECONDS -ge $deadline ] && fail "the scene never came to rest"
-        sleep 0.1
-        now=$(client_sum)
-        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
-    done
-}
-ini_value() {  # section key: the value in the settings file, as UTF-8
-    [ -f "$INI" ] || return 0
-    iconv -f CP932 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | awk -v s="[$1]" -v k="$2" '
-        /^\[/ { inside = (tolower($0) == tolower(s)); next }
-        inside && index($0, "=") { key = substr($0, 1, index($0, "=") - 1)
-                                   if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }'
-}
 has_name() {  # name: some rank holds it
     local r
     for r in 1 2 3 4 5; do [ "$(ini_value $r Name)" = "$1" ] && return 0; done
@@ -154,10 +60,7 @@ hold() {  # key seconds
 
 # The finished game shows "ぽむりこぅ!" on its white ground, where the
 # running game shows the scene's background; or its name box is open.
-clear_label_shown() {
-    [ "$(timeout 10 import -window root -crop "1x1+$((CLIENT_X + 5))+$((CLIENT_Y + 18))" +repage -depth 8 rgb:- 2>/dev/null |
-        od -An -tx1 | tr -d ' \n')" = "ffffff" ]
-}
+clear_label_shown() { pixel_is $((CLIENT_X + 5)) $((CLIENT_Y + 18)) ffffff; }
 finished() { window_shown "$NAME_TITLE" || clear_label_shown; }
 
 # After every press sent so far has been handled, the game must still run.
@@ -259,11 +162,10 @@ focus "$MAIN"
 xdo key alt+f
 sleep 0.5
 xdo key x
-program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+EXIT_ASKED=1
 wait_until 10 program_ended || fail "終了(&X) did not end the program"
 rc=0
 wait "$GAME_PID" || rc=$?
 GAME_PID=""
 [ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
-[ $PROBLEMS -eq 0 ] || { log "$PROBLEMS fault(s), see FAULT above"; exit 1; }
-exit 0
+finish

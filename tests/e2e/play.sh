@@ -2,7 +2,9 @@
 # Plays the real program the way a player does, on a private X server with no
 # window manager: a game at 20 and one at 100 clicks per second with their
 # times checked against the clicks' spacing, a game of 29 quick clicks that
-# must not end before the 30th, the name box (typed name, Escape), the score
+# must not end before the 30th, one played on Space hammered on after the 30th
+# press with a name that the settings file can only partly store, the name
+# box (typed name, Escape), the score
 # and About boxes, a background chosen through the menu's mnemonics, the
 # exit code, a second start, and finally the bytes of the settings file.
 # Screenshots of every stage land in the screenshot folder.
@@ -38,154 +40,28 @@ read -r -a LAUNCHER <<<"${POMURIKO_E2E_LAUNCHER:-}"
 FRAMED=${POMURIKO_E2E_FRAMED:-0}
 EXE=$(basename "$PROGRAM")
 
-# ---------------------------------------------------------------- plumbing --
-
-WORK=""
-XVFB_PID=""
-GAME_PID=""
-STAGE=0
-
-log() { printf '[e2e %s] %s\n' "$(date +%T.%3N)" "$*"; }
-
-# A fault that leaves the rest of the run meaningful is noted and the run
-# goes on, so that one run shows every fault; the test fails at the end.
-PROBLEMS=0
-problem() {
-    log "FAULT: $*"
-    PROBLEMS=$((PROBLEMS + 1))
-}
-
-# A fault after which the run cannot go on.
-fail() {
-    log "FAIL: $*"
-    shot "failure" || true
-    exit 1
-}
-
+E2E_TAG=e2e
 . "$(dirname "$0")/lib.sh"
 
-cleanup() {
-    local rc=$?
-    trap - EXIT INT TERM
-    stop_pid "$GAME_PID"
-    stop_pid "$XVFB_PID"
-    if [ -n "$WORK" ] && [ -d "$WORK" ]; then
-        # What the program left behind is worth a look when something failed.
-        [ -f "$WORK/pomuriko.ini" ] && cp "$WORK/pomuriko.ini" "$SHOTS/pomuriko.ini"
-        rm -rf "$WORK"
-    fi
-    [ $rc -eq 0 ] && log "PASS (screenshots in $SHOTS)" || log "screenshots and logs in $SHOTS"
-    exit $rc
-}
-trap cleanup EXIT
-trap 'log "interrupted"; exit 1' INT TERM
-
-for tool in Xvfb xdotool xwininfo import convert iconv od timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
+need_tools Xvfb xdotool xwininfo import convert iconv od timeout
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -d "$TOOLS" ] || fail "no Tools folder at $TOOLS"
-
-mkdir -p "$SHOTS" || fail "cannot create $SHOTS"
-rm -f "$SHOTS"/*.png "$SHOTS"/*.log "$SHOTS"/pomuriko.ini
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-e2e.XXXXXX") || fail "no temp folder"
 # A fresh folder: the sprites and the sound, the program beside which its
 # settings file will appear, and no settings file yet.
-cp -r "$TOOLS" "$WORK/Tools" && cp "$PROGRAM" "$WORK/$EXE" || fail "cannot copy into $WORK"
-rm -f "$WORK"/*.ini
+make_work "$PROGRAM" "$EXE"
 INI="$WORK/${EXE%.exe}.ini"
-mkdir -m 700 "$WORK/xdg"
-
-# Runs a command again and again until it succeeds or the seconds run out.
-# A program that ends while it should be running ends the test at once.
-EXIT_ASKED=0
-wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    while ! "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        if [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local rc=0
-            wait "$GAME_PID" || rc=$?
-            GAME_PID=""
-            [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
-            fail "the program ended by itself with status $rc"
-        fi
-        sleep 0.05
-    done
-}
-
-# ------------------------------------------------------------- the X server --
 
 # The game reads the clock when it handles a click, so a first click handled
 # late on a busy machine shortens the time it measures. Where allowed, the
 # server and the program run ahead of other work (nice falls back to the
 # normal priority, with a warning in the log, where it is not).
 PRIORITY=(nice -n -10)
-
-# -displayfd: the server picks a free display itself and writes its number
-# once it accepts clients, so parallel runs never collide. -noreset: a server
-# that resets when its last client leaves refuses connections for a moment.
-"${PRIORITY[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$SHOTS/xvfb.log" &
-XVFB_PID=$!
-display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
-wait_until 15 display_ready || fail "Xvfb gave no display number (see xvfb.log)"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-log "Xvfb on $DISPLAY"
-
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/xdg"
-
-xdo() { timeout 10 xdotool "$@"; }
-
-shot() {  # name: the whole screen as it is now, numbered in the order taken
-    STAGE=$((STAGE + 1))
-    local file
-    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$STAGE" "$1")
-    timeout 10 import -window root "$file" 2>/dev/null
-}
-
-pixel() {  # x y: the screen pixel as six hex digits, rrggbb
-    timeout 10 import -window root -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n'
-}
-
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-
-region_sum() {  # w h x y: a checksum of a part of the screen
-    timeout 10 import -window root -crop "$1x$2+$3+$4" +repage -depth 8 rgb:- 2>/dev/null | md5sum
-}
-
-find_window() {  # title: the ids of the shown windows whose caption begins with it
-    # The caption itself is checked on its own (check_caption), so that a
-    # wrong suffix is reported as such and does not hide the window.
-    xdo search --onlyvisible --name "^$1( .*)?\$" 2>/dev/null
-}
-
-check_caption() {  # window title what
-    local caption
-    caption=$(xdo getwindowname "$1")
-    [ "$caption" = "$2" ] || problem "$3: caption is \"$caption\", not \"$2\""
-}
-
-window_shown() { [ -n "$(find_window "$1")" ]; }
-window_gone() { [ -z "$(find_window "$1")" ]; }
+start_xvfb "${PRIORITY[@]}"
+export QT_QPA_PLATFORM=xcb
 
 # The program's shown windows, drop-down menus included (they have no title).
 shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
 shown_count_is() { [ "$(shown_count)" -eq "$1" ]; }
-
-# Without a window manager nobody hands out the keyboard focus; a window
-# manager would give it to the window the player works in, so do that here.
-focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
-
-ini_value() {  # section key: the value in the settings file (CP932 turned into UTF-8)
-    [ -f "$INI" ] || return 0
-    iconv -f CP932 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | awk -v s="[$1]" -v k="$2" '
-        /^\[/ { inside = (tolower($0) == tolower(s)); next }
-        inside && index($0, "=") { key = substr($0, 1, index($0, "=") - 1)
-                                   if (tolower(key) == tolower(k)) { print substr($0, index($0, "=") + 1); exit } }'
-}
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -232,13 +108,6 @@ start_program() {  # stage name
     shot "$1"
 }
 
-geometry() {  # xwininfo's choice of window: x y width height on the screen
-    timeout 10 xwininfo "$@" | awk '
-        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
-        END { print x, y, w, h }'
-}
-
 check_centred() {  # window what: the boxes of the score board open in the middle of the screen
     local x y w h sw sh
     read -r x y w h < <(geometry -id "$1")
@@ -270,23 +139,6 @@ pointer_to() {  # x y
     xdo mousemove "$1" "$2" >/dev/null && wait_until 5 at "$1" "$2" || fail "cannot move the pointer to $1,$2"
 }
 
-client_sum() { region_sum $CLIENT_W $CLIENT_H $CLIENT_X $CLIENT_Y; }
-
-# Waits until the scene has stopped changing, so that every click sent so far
-# has been handled. A name box, which may cover part of the scene with its
-# blinking caret, ends the wait too.
-wait_scene_still() {
-    local last now still=0 deadline=$((SECONDS + 10))
-    last=$(client_sum)
-    while [ $still -lt 3 ]; do
-        window_shown "$NAME_TITLE" && return 0
-        [ $SECONDS -ge $deadline ] && fail "the scene never came to rest"
-        sleep 0.1
-        now=$(client_sum)
-        if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
-    done
-}
-
 # Opens a menu of the menu bar by its mnemonic and walks down it: each
 # further key waits for the drop-down it goes to.
 menu() {  # what keys...
@@ -304,8 +156,6 @@ menu() {  # what keys...
         shift
     done
 }
-
-program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 
 exit_through_menu() {  # stage name
     EXIT_ASKED=1
@@ -370,6 +220,11 @@ new_row_rank() {  # name
     return 1
 }
 
+stored_names() {  # the names of ranks 1 to 5 as the settings file holds them, each in quotes
+    local r
+    for r in 1 2 3 4 5; do printf ' "%s"' "$(ini_value $r Name)"; done
+}
+
 check_table() {  # what
     local r
     for r in 1 2 3 4 5; do
@@ -379,9 +234,10 @@ check_table() {  # what
 }
 
 # The end of a game: the name box, the name typed (or the box cancelled with
-# Escape, which gives ぼく) and the new row in the settings file.
-answer_name_box() {  # stage name|"" (Escape)
-    local stage=$1 name=$2 box
+# Escape, which gives ぼく) and the new row in the settings file, which holds
+# the name as typed unless another is given.
+answer_name_box() {  # stage name|"" (Escape) [stored name]
+    local stage=$1 name=$2 stored_name=${3:-$2} box
     wait_until 10 window_shown "$NAME_TITLE" ||
         fail "$stage: no name box after the 30th click (a click lost, or the time did not enter the table)"
     box=$(find_window "$NAME_TITLE")
@@ -393,12 +249,14 @@ answer_name_box() {  # stage name|"" (Escape)
         xdo type --delay 40 "$name" || fail "$stage: cannot type the name"
         shot "$stage-typed"
         xdo key Return
+        name=$stored_name
     else
         name="ぼく"
         xdo key Escape
     fi
     wait_until 5 window_gone "$NAME_TITLE" || fail "$stage: the name box did not close"
-    wait_until 5 new_row_rank "$name" >/dev/null || fail "$stage: no new row \"$name\" in the settings file"
+    wait_until 5 new_row_rank "$name" >/dev/null ||
+        fail "$stage: no new row \"$name\" in the settings file, whose ranks hold$(stored_names)"
     local rank stored
     rank=$(new_row_rank "$name")
     stored=$(ini_value "$rank" Time)
@@ -466,6 +324,21 @@ counted_game() {  # spacing_ms stage
     answer_name_box "$stage" ""
 }
 
+# A game played on Space alone, 30 ms apart, and hammered on after the 30th
+# press as a player does: those presses belong to the game and never reach
+# the name box. The name then typed holds characters that the settings file
+# cannot store; the box refuses them, and the name is stored without them.
+hammered_game() {  # typed stored stage
+    local typed=$1 stored=$2 stage=$3 presses=() i
+    for ((i = 0; i < 35; i++)); do presses+=(space); done
+    focus "$MAIN"
+    xdo key --delay 30 "${presses[@]}" || fail "$stage: xdotool could not send the presses"
+    wait_until 10 window_shown "$NAME_TITLE" || fail "$stage: no name box after 35 presses of Space"
+    # Typed as a player who has stopped hammering and starts on the name.
+    sleep 1
+    answer_name_box "$stage" "$typed" "$stored"
+}
+
 new_game_by_restart() {
     local before
     before=$(client_sum)
@@ -498,6 +371,8 @@ FAST_TIME=$STORED
 menu "new-game" f g
 wait_scene_still
 counted_game 20 "game-50-per-s-29-plus-1"
+new_game_by_restart
+hammered_game "A🌰Bé€" "AB" "game-space-hammered"
 
 modal_box "scorebox" "$APP_TITLE" centred s
 modal_box "aboutbox" "$ABOUT_TITLE" placed h a
@@ -554,5 +429,4 @@ for r in 1 2 3 4 5; do
     log "rank $r: $(ini_value $r Name) $(ini_value $r Time)"
 done
 log "check value $check; 20/s game $SLOW_TIME ms, 100/s game $FAST_TIME ms"
-[ $PROBLEMS -eq 0 ] || { log "$PROBLEMS fault(s), see FAULT above"; exit 1; }
-exit 0
+finish

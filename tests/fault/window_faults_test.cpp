@@ -11,7 +11,6 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -68,7 +67,6 @@ class WindowFaultsTest : public QObject {
 private:
     testsupport::AppFixture app_;
     std::unique_ptr<testsupport::BoxAnswerer> answerer_;
-    QString sourceFolder_;
     std::string settingsFile_;
 
     // Starts the game as the program entry does, with every box answered.
@@ -91,7 +89,8 @@ private:
         settingsFile_ = folder / "pomuriko.ini";
         const std::string play = folder / "play";
         std::filesystem::create_directory(play);
-        if (withTools) std::filesystem::copy(sourceFolder_.toStdString() + "/Tools", play + "/Tools");
+        if (withTools) std::filesystem::copy(POMURIKO_TOOLS_DIR, play + "/Tools");
+        app_.ToolsFolder = play + "/Tools";
         return play;
     }
 
@@ -105,23 +104,22 @@ private:
         MainForm->Button("Restart").Click();
         QVERIFY(MainForm->Button("ClickButton").Visible());
         QTest::mouseClick(Widget("ClickButton"), Qt::LeftButton);
-        QCOMPARE(MainForm->Game().ClickCount, 1);
+        QCOMPARE(MainForm->Game().ClickCount(), 1);
     }
 
 private slots:
     void initTestCase() {
-        sourceFolder_ = QDir::currentPath();
         // The click sound goes to ALSA's null device: no sound server is
         // reached and nothing is heard, yet every sound file is read and decoded.
         qputenv("PULSE_SERVER", "unix:/nonexistent/pomuriko-no-server");
-        qputenv("ALSA_CONFIG_PATH", (sourceFolder_ + "/tests/sound/alsa-null.conf").toUtf8());
+        qputenv("ALSA_CONFIG_PATH", POMURIKO_SOURCE_DIR "/tests/sound/alsa-null.conf");
     }
 
     void cleanup() {
         app_.Stop();
         answerer_.reset();
         settingsFile_.clear();
-        QDir::setCurrent(sourceFolder_);
+        app_.ToolsFolder = POMURIKO_TOOLS_DIR;
     }
 
     // A settings file the game cannot write: every change reports the error,
@@ -251,7 +249,7 @@ private slots:
     void dataFilesMissingOrBroken_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QStringList>("reportsAtStart");
-        QTest::newRow("no Tools folder") << "no Tools" << QStringList{QStringLiteral("ファイル ./Tools/mouse1.bmp は開けません.")};
+        QTest::newRow("no Tools folder") << "no Tools" << QStringList{QStringLiteral("ファイル %1/mouse1.bmp は開けません.")};
         QTest::newRow("musha.wav of random bytes") << "random wav" << QStringList{};
         QTest::newRow("musha.wav claiming 4 GB of sound") << "huge wav" << QStringList{};
     }
@@ -260,6 +258,7 @@ private slots:
         QFETCH(QStringList, reportsAtStart);
         TempFolder folder;
         const std::string play = PlayFolder(folder, fault != "no Tools");
+        for (QString& report : reportsAtStart) report = report.arg(QString::fromStdString(app_.ToolsFolder));
         if (fault != "no Tools") {
             std::string wav;
             if (fault == "random wav") {
@@ -271,7 +270,6 @@ private slots:
             }
             WriteBytes(play + "/Tools/musha.wav", wav);
         }
-        QDir::setCurrent(QString::fromStdString(play));
 
         StartGame(true);
         QStringList reports;
@@ -310,14 +308,13 @@ private slots:
         const std::string pipe = play + "/Tools/" + file.toStdString();
         std::filesystem::remove(pipe);
         QCOMPARE(::mkfifo(pipe.c_str(), 0644), 0);
-        QDir::setCurrent(QString::fromStdString(play));
 
         StartGame(true);
         QStringList reports;
         for (const auto& box : answerer_->Take()) reports << box.text;
         QVERIFY2(reports.size() == (reported ? 1 : 0), qPrintable(reports.join(QLatin1Char('|'))));
         if (reported) {
-            const QStringList bitmapErrors = {QStringLiteral("ファイル ./Tools/%1 は開けません.").arg(file),
+            const QStringList bitmapErrors = {QStringLiteral("ファイル %1 は開けません.").arg(QString::fromStdString(pipe)),
                                               QStringLiteral("ビットマップイメージが不正です.")};
             QVERIFY2(bitmapErrors.contains(reports[0]), qPrintable(reports[0]));
         }

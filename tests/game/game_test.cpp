@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "game/scene_layout.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{4056, "4.05s"}, TimeCase{4009, "4.00s"}, TimeCase{4000, "4.00s"},
                       TimeCase{50, "0.05s"}, TimeCase{0, "0.00s"}, TimeCase{99, "0.09s"}, TimeCase{100, "0.10s"},
                       TimeCase{9999, "9.99s"}, TimeCase{10000, "10.0s"}, TimeCase{12345, "12.3s"},
-                      TimeCase{19999, "19.9s"}, TimeCase{123456, "123.4s"}, TimeCase{-9996000, "-9996.00s"}));
+                      TimeCase{19999, "19.9s"}, TimeCase{123456, "123.4s"}, TimeCase{-9996000, "-9996.00s"}),
+    [](const auto& info) {
+        const std::int32_t ms = info.param.elapsed;
+        return testsupport::CaseName((ms < 0 ? "minus " : "") + std::to_string(ms < 0 ? -ms : ms) + " ms", info.index);
+    });
 
 TEST(MouseTop, MovesOnlyAtEveryFifthClick) {
     // Expected top edge after each click of a whole game; 15 and 30 jump further.
@@ -56,20 +61,20 @@ TEST(GameState, WholeGameReadsBothClocksTwiceAndFinishes) {
     auto readSteady = [&] { return steady(); };
     game::GameState state;
     EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Started);
-    EXPECT_EQ(state.StartMs, 1000);
-    EXPECT_EQ(state.ClickCount, 1);
-    EXPECT_EQ(state.MouseTop, 0);
-    EXPECT_EQ(game::StageOf(state.ClickCount), game::Stage::Eating);
+    EXPECT_EQ(state.StartMs(), 1000);
+    EXPECT_EQ(state.ClickCount(), 1);
+    EXPECT_EQ(state.MouseTop(), 0);
+    EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Eating);
     for (int i = 2; i < 30; ++i) EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Counted);
     EXPECT_EQ(clock.reads, 1u) << "clicks 2 to 29 never read the clock";
     EXPECT_EQ(steady.reads, 1u) << "clicks 2 to 29 never read the clock";
     EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Finished);
     EXPECT_EQ(clock.reads, 2u);
     EXPECT_EQ(steady.reads, 2u);
-    EXPECT_EQ(state.EndMs, 4567);
-    EXPECT_EQ(state.ElapsedMs, 3567);
-    EXPECT_EQ(state.MouseTop, 48);
-    EXPECT_EQ(game::StageOf(state.ClickCount), game::Stage::Finished);
+    EXPECT_EQ(state.EndMs(), 4567);
+    EXPECT_EQ(state.ElapsedMs(), 3567);
+    EXPECT_EQ(state.MouseTop(), 48);
+    EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Finished);
 }
 
 // Games whose wall clock was changed or wrapped while the mouse was eating:
@@ -90,10 +95,10 @@ TEST_P(ClockStepTest, ResultIsTheRealTimeBetweenTheClicks) {
     FakeClock<std::int64_t> steady{{c.steadyStart, c.steadyEnd}};
     game::GameState state;
     for (int i = 0; i < 30; ++i) state.Click([&] { return clock(); }, [&] { return steady(); });
-    EXPECT_EQ(state.StartMs, c.startMs);
-    EXPECT_EQ(state.EndMs, c.endMs);
-    EXPECT_EQ(state.ElapsedMs, c.elapsed);
-    EXPECT_EQ(game::FormatGameTime(state.ElapsedMs), c.caption);
+    EXPECT_EQ(state.StartMs(), c.startMs);
+    EXPECT_EQ(state.EndMs(), c.endMs);
+    EXPECT_EQ(state.ElapsedMs(), c.elapsed);
+    EXPECT_EQ(game::FormatGameTime(state.ElapsedMs()), c.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,11 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A game of 10,002 s whose wall clock was stepped forward: the game
         // clock alone would say 2.19 s and put it in first place.
         ClockStepCase{"stepped forward", 1000, 3190, 0, 10'002'000, 10'002'000, "10002.0s"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    [](const auto& info) { return testsupport::CaseName(info.param.what, info.index); });
 
 TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
     for (int clicks : {0, 1, 17, 29, 30}) {
@@ -120,12 +121,12 @@ TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
         for (int i = 0; i < clicks; ++i) state.Click(read);
         const game::GameState before = state;
         state.NewGame();
-        EXPECT_EQ(state.ClickCount, 0) << clicks;
-        EXPECT_EQ(state.MouseTop, 0) << clicks;
-        EXPECT_EQ(game::StageOf(state.ClickCount), game::Stage::Ready) << clicks;
-        EXPECT_EQ(state.StartMs, before.StartMs) << clicks;
-        EXPECT_EQ(state.EndMs, before.EndMs) << clicks;
-        EXPECT_EQ(state.ElapsedMs, before.ElapsedMs) << clicks;
+        EXPECT_EQ(state.ClickCount(), 0) << clicks;
+        EXPECT_EQ(state.MouseTop(), 0) << clicks;
+        EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Ready) << clicks;
+        EXPECT_EQ(state.StartMs(), before.StartMs()) << clicks;
+        EXPECT_EQ(state.EndMs(), before.EndMs()) << clicks;
+        EXPECT_EQ(state.ElapsedMs(), before.ElapsedMs()) << clicks;
         // The next click starts a fresh game with a fresh start reading.
         const size_t readsBefore = clock.reads;
         EXPECT_EQ(state.Click(read), game::ClickOutcome::Started) << clicks;
@@ -148,7 +149,12 @@ TEST_P(GameClockTest, IsSecondsModuloTenThousandPlusMillis) {
 INSTANTIATE_TEST_SUITE_P(Readings, GameClockTest,
                          ::testing::Values(ClockCase{0, 0, 0}, ClockCase{9999, 999, 9'999'999},
                                            ClockCase{10000, 0, 0}, ClockCase{1'765'000'123, 456, 123'456},
-                                           ClockCase{1'765'009'999, 1, 9'999'001}));
+                                           ClockCase{1'765'009'999, 1, 9'999'001}),
+                         [](const auto& info) {
+                             return testsupport::CaseName(std::to_string(info.param.seconds) + " s " +
+                                                              std::to_string(info.param.millis) + " ms",
+                                                          info.index);
+                         });
 
 TEST(GameClock, LiveReadingStaysInItsRange) {
     const std::int32_t reading = game::GameClockMs();
@@ -176,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(Differences, ElapsedTest,
                                            ElapsedCase{0, kLongest, std::int32_t(kLongest)},
                                            ElapsedCase{0, kLongest + 1, std::int32_t(kLongest)},
                                            // Only an injected clock runs back; no game takes less than nothing.
-                                           ElapsedCase{4000, 3000, 0}));
+                                           ElapsedCase{4000, 3000, 0}),
+                         [](const auto& info) {
+                             return testsupport::CaseName(
+                                 std::to_string(info.param.start) + " to " + std::to_string(info.param.end), info.index);
+                         });
 
 }  // namespace
 
@@ -207,6 +217,20 @@ TEST_P(SceneLayoutTest, FollowsTheClickCount) {
     EXPECT_EQ(game::LayoutScene(c.clickCount, c.mouseTop, c.backgroundNo), c.expected) << c.name;
 }
 
+// The program's own list of its files is the build's: what the install rules
+// and the Windows zip put beside the program is what it reads, in its order.
+TEST(ToolsFiles, AreTheFilesTheBuildShips) {
+    std::vector<std::string> program(game::kSpriteFiles.begin(), game::kSpriteFiles.end());
+    program.emplace_back(game::kMunchSoundFile);
+    std::vector<std::string> shipped;
+    const std::string names = POMURIKO_ASSETS;
+    for (std::size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = names.find(',', start);
+        shipped.push_back(names.substr(start, comma - start));
+    }
+    EXPECT_EQ(program, shipped);
+}
+
 // Sprites 0-2 are the mice, 3-8 the chestnuts from whole to nearly eaten.
 INSTANTIATE_TEST_SUITE_P(
     Scene, SceneLayoutTest,
@@ -222,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"past the end: nothing", 31, 48, 0, Layout(game::kSilver, std::nullopt, std::nullopt, 48)},
         LayoutCase{"negative count is even", -1, 0, 0, Layout(game::kSilver, 3, 0, 0)},
         LayoutCase{"number 6 has no colour", 0, 0, 6, Layout(std::nullopt, 3, 0, 0)},
-        LayoutCase{"negative number has no colour", 0, 0, -1, Layout(std::nullopt, 3, 0, 0)}));
+        LayoutCase{"negative number has no colour", 0, 0, -1, Layout(std::nullopt, 3, 0, 0)}),
+    testsupport::ByName{});
 
 }  // namespace

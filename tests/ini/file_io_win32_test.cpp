@@ -195,10 +195,23 @@ TEST_F(Win32FileTest, LockIsPerFileAndKnowsItsOtherNames) {
     EXPECT_TRUE(FreeForOthers(Utf8("other.ini"))) << "another file is not locked";
     EXPECT_FALSE(FreeForOthers(Utf8("SETTINGS.INI"))) << "Windows names ignore case";
     EXPECT_FALSE(FreeForOthers(Utf8(".\\settings.ini"))) << "the same file by another path";
-    const fs::path before = fs::current_path();
-    fs::current_path(folder_);
-    const bool relativeFree = FreeForOthers("settings.ini");
-    fs::current_path(before);
+}
+
+// The same file by a name relative to the working directory, which the test
+// leaves where it is: the file gets a folder of its own there.
+TEST(Win32FileLock, KnowsTheFileByARelativeName) {
+    std::string folder = "ini-relative-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const fs::path relative = fs::path(folder) / "settings.ini";
+    std::ofstream(relative, std::ios::binary) << "[s]\r\n";
+    bool relativeFree = true;
+    {
+        const LoadedFile held = fw::fileio::LockAndRead(Utf8Of(fs::absolute(relative)));
+        EXPECT_EQ(held.state, LoadedFile::State::Read);
+        relativeFree = FreeForOthers(relative.string());
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
     EXPECT_FALSE(relativeFree) << "the same file by a relative name";
 }
 

@@ -3,6 +3,7 @@
 #include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/inifile.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Ini, ParseIniIntegerTest,
                                          IntegerCase{"0x-5", std::nullopt}, IntegerCase{"--5", std::nullopt},
                                          IntegerCase{"abc", std::nullopt}, IntegerCase{"12abc", std::nullopt},
                                          IntegerCase{"1 2", std::nullopt}, IntegerCase{"1.5", std::nullopt},
-                                         IntegerCase{"0xG", std::nullopt}, IntegerCase{"x10", std::nullopt}));
+                                         IntegerCase{"0xG", std::nullopt}, IntegerCase{"x10", std::nullopt}),
+                         [](const auto& info) { return testsupport::SpelledName(info.param.text); });
 
 // A write that cannot be made reports the path and leaves the folder as it was.
 class IniWriteFailureTest : public testing::Test {

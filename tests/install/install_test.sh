@@ -5,22 +5,22 @@
 # with exit code 0.
 #
 #   install_test.sh <build dir> <output dir>
-set -euo pipefail
+set -uo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 <build dir> <output dir>" >&2; exit 2; }
 BUILD=$1
-OUT=$2
-mkdir -p "$OUT"
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+SHOTS=$2
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+E2E_TAG=install
+. "$(dirname "$0")/../e2e/lib.sh"
 
-cmake --install "$BUILD" --prefix "$WORK/prefix" >"$OUT/install.log"
+need_tools Xvfb xdotool xwininfo import od timeout
+mkdir -p "$SHOTS" || fail "cannot create $SHOTS"
+rm -f "$SHOTS"/*.png "$SHOTS"/*.log
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-install.XXXXXX") || fail "no temp folder"
+mkdir -m 700 "$WORK/xdg"
+export XDG_RUNTIME_DIR="$WORK/xdg"
+
+cmake --install "$BUILD" --prefix "$WORK/prefix" >"$SHOTS/install.log" || fail "cmake --install failed (see install.log)"
 ENTRY="$WORK/prefix/share/applications/pomuriko.desktop"
 [ -f "$ENTRY" ] || fail "no desktop entry installed"
 [ -f "$WORK/prefix/share/icons/hicolor/32x32/apps/pomuriko.png" ] || fail "no icon installed"
@@ -31,51 +31,36 @@ EXEC=$(field Exec)
 [ -d "$DIR/Tools" ] || fail "Path $DIR holds no Tools folder"
 [ ! -e "$DIR/pomuriko.ini" ] || fail "a settings file was installed"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$OUT/xvfb.log" & echo "PID $!")
-read -r -u 3 _ XVFB_PID
-read -r -t 10 -u 3 DISPLAY_NUMBER || fail "Xvfb did not start"
-export DISPLAY=":$DISPLAY_NUMBER"
+start_xvfb
 # A real window on that server, whatever platform the other tests run on.
 export QT_QPA_PLATFORM=xcb
 
 # The launcher's way: change into Path, run Exec (one quoted program path).
 PROGRAM=$(eval "printf '%s' $EXEC")
-(cd "$DIR" && exec "$PROGRAM") >"$OUT/pomuriko.log" 2>&1 &
+(cd "$DIR" && exec "$PROGRAM") >"$SHOTS/pomuriko.log" 2>&1 &
 GAME_PID=$!
 
-WINDOW=""
-for _ in $(seq 300); do
-    WINDOW=$(xdotool search --name "ポムリコ連打で、くりを食おう！" 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-done
-[ -n "$WINDOW" ] || fail "the main window did not open"
+wait_until 30 window_shown "$MAIN_TITLE" || fail "the main window did not open"
+WINDOW=$(find_window "$MAIN_TITLE" | head -n 1)
 sleep 1
-if xdotool search --onlyvisible --name "^ぽむりこ$" >/dev/null 2>&1; then
-    import -window root "$OUT/install-error.png"
-    fail "an error report opened: the installed copy did not find its sprites"
-fi
-import -window root "$OUT/installed.png"
+window_gone "ぽむりこ" || fail "an error report opened: the installed copy did not find its sprites"
+shot "installed"
 # The chestnut's middle, in the first scene: brown, not the silver background.
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-MENU=$((HEIGHT - 120))
-PIXEL=$(convert "$OUT/installed.png" -format "%[hex:p{$((X + 16 + 29)),$((Y + MENU + 56 + 40))}]" info:)
-case "$PIXEL" in
-    C0C0C0*|c0c0c0*|FFFFFF*|ffffff*) fail "no chestnut on the scene (pixel $PIXEL)" ;;
+read -r x y _ h < <(geometry -id "$WINDOW")
+colour=$(pixel $((x + 16 + 29)) $((y + h - 120 + 56 + 40)))
+case "$colour" in
+    c0c0c0 | ffffff) fail "no chestnut on the scene (pixel $colour)" ;;
 esac
 
-xdotool windowfocus --sync "$WINDOW" key alt+f
+focus "$WINDOW"
+xdo key alt+f
 sleep 0.3
-xdotool key x
-for _ in $(seq 50); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not end on 終了"; fi
-set +e
-wait "$GAME_PID"
-CODE=$?
-set -e
+xdo key x
+EXIT_ASKED=1
+wait_until 5 program_ended || fail "the game did not end on 終了"
+rc=0
+wait "$GAME_PID" || rc=$?
 GAME_PID=""
-[ "$CODE" -eq 0 ] || fail "exit code $CODE"
-echo "installed copy started from its desktop entry and ended with code 0"
+[ $rc -eq 0 ] || fail "exit code $rc"
+log "installed copy started from its desktop entry and ended with code 0"
+finish

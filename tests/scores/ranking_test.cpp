@@ -20,7 +20,7 @@ using scores::ScoreTable;
 // closes the box without "OK" when it has no answer.
 struct FakePrompt {
     std::optional<std::string> answer;
-    std::vector<std::string> asked;  // caption | prompt | default text
+    std::vector<std::string> asked = {};  // caption | prompt | default text
 
     std::string operator()(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
         asked.push_back(caption + "|" + prompt + "|" + defaultText);
@@ -162,7 +162,9 @@ TEST_F(SettingsFileTest, NameBoxLeftUnansweredWritesNothing) {
                      Closed);
         EXPECT_TRUE(asked);
         EXPECT_EQ(std::filesystem::exists(Path()), file.has_value());
-        if (file) EXPECT_EQ(Text(), *file);
+        if (file) {
+            EXPECT_EQ(Text(), *file);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ini/cp932.h"
 #include "scores/score_table.h"
 #include "scores/settings.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -41,7 +41,8 @@ const PathCase kPathCases[] = {
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Scores, SettingsPathTest, testing::ValuesIn(kPathCases));
+INSTANTIATE_TEST_SUITE_P(Scores, SettingsPathTest, testing::ValuesIn(kPathCases),
+                         [](const auto& info) { return testsupport::SpelledName(info.param.executable); });
 
 // Worked by hand: the weighted sum 2·T1 + 3·T2 + 5·T3 + 7·T4 + 11·T5, divided
 // by 3 toward zero, less 1500.

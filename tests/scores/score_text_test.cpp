@@ -22,7 +22,8 @@ INSTANTIATE_TEST_SUITE_P(Scores, FormatScoreTimeTest,
                                          TimeCase{3456, "3.45"}, TimeCase{10000, "10.00"},
                                          TimeCase{12345, "12.34"}, TimeCase{0, "0.00"}, TimeCase{50, "0.05"},
                                          // Negative times keep the sign in both parts.
-                                         TimeCase{-9996000, "-9996.00"}, TimeCase{-1234, "-1.0-23"}));
+                                         TimeCase{-9996000, "-9996.00"}, TimeCase{-1234, "-1.0-23"}),
+                         [](const auto& info) { return testsupport::SpelledName(std::to_string(info.param.time)); });
 
 TEST(ScoreMessage, DefaultTable) {
     EXPECT_EQ(scores::ScoreMessage(scores::DefaultScoreTable),

@@ -127,6 +127,23 @@ public:
     }
     ~Recording() { Stop(); }
 
+    // Waits until a frame whose left sample is |left| has been recorded, for
+    // at most |limit|; false when it never came.
+    bool WaitForFrame(std::int16_t left, std::chrono::milliseconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (std::FILE* f = std::fopen(file_.c_str(), "rb")) {
+                std::int16_t lr[2];
+                bool seen = false;
+                while (!seen && std::fread(lr, sizeof lr, 1, f) == 1) seen = lr[0] == left;
+                std::fclose(f);
+                if (seen) return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     // Ends the recording; gives the left and right samples of each frame.
     std::vector<std::pair<std::int16_t, std::int16_t>> Stop() {
         if (pid_ > 0) {

@@ -129,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"ChunkSizeBeyondTheFile", Patched(kMono16, 16, {0xf0, 0xff, 0xff, 0xff}), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Asks the player how things stand until no clip sounds any more, for at
+// most five seconds; gives the last answer.
+Player::State SettleUntilQuiet(Player& player) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Player::State s = player.Settle();
+    while (s.playing && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        s = player.Settle();
+    }
+    return s;
+}
+
 // --- playing through a sound server -----------------------------------------
 
 fs::path TestFolder(const char* what) {
@@ -183,16 +195,17 @@ TEST_F(SoundTest, StartsTheFileOnEveryCallAndDecodesItOnce) {
 }
 
 TEST_F(SoundTest, PathIsResolvedAgainstTheWorkingDirectory) {
-    const fs::path before = fs::current_path();
     fs::create_directories(dir_ / "Tools");
     WriteFile(dir_ / "Tools" / "musha.wav", MakeWav(2000));
-    fs::current_path(dir_);
+    // The same file by a name relative to wherever the test runs.
+    const std::string relative = fs::relative(dir_ / "Tools" / "musha.wav").string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative.front(), '/');
     Player player;
-    player.Play("./Tools/musha.wav");
+    player.Play(relative);
     const Player::State s = player.Settle();
-    fs::current_path(before);
     EXPECT_TRUE(s.playing);
-    EXPECT_EQ(s.source, "./Tools/musha.wav");
+    EXPECT_EQ(s.source, relative);
 }
 
 // Files that cannot be played: each gives silence, cutting off what played.
@@ -367,12 +380,15 @@ TEST_F(SoundTest, EveryStartIsHeardFromTheClipsFirstFrame) {
         player.Play(clip);
         player.Settle();
         for (int i = 0; i < kRestarts; ++i) {
+            // The pace of the clicks under test, 10 ms apart; not a wait for the player.
             std::this_thread::sleep_until(t0 + std::chrono::milliseconds(50 + 10 * i));
             player.Play(clip);
             player.Settle();  // each start taken up before the next, so none are merged
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const Player::State s = player.Settle();
+        // The last start plays to its end, and the stream goes idle again.
+        ASSERT_TRUE(recording.WaitForFrame(static_cast<std::int16_t>(kFrames), std::chrono::seconds(5)))
+            << "the clip's last frame never reached the sink";
+        const Player::State s = SettleUntilQuiet(player);
         ASSERT_EQ(s.starts, 1u + kRestarts);
         ASSERT_EQ(s.starts_from_idle, 1u);
         ASSERT_FALSE(s.playing) << "played out, the stream is idle again";
@@ -425,8 +441,8 @@ Outcome PlayInChild(const fs::path& dir, const std::vector<std::pair<std::string
             player.Prepare();
             player.Play(clip);
             s = player.Settle();
-            // Long enough for an output to finish the clip and print whatever it prints.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The output finishes the clip, and prints whatever it prints, before it is closed.
+            SettleUntilQuiet(player);
         }
         std::ofstream(result) << static_cast<int>(s.output) << ' ' << s.playing << ' ' << s.decodes << ' '
                               << s.source.size() << '\n';

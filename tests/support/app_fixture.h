@@ -1,8 +1,10 @@
 #pragma once
 // Starts the application and the main window the way the program does, but
-// with services a test controls: a settings file in a folder of its own, a
-// game clock the test sets, sounds written down instead of played, and a name
-// prompt that answers at once; the About box is the real one. A test that
+// with services a test controls: a settings file in a folder of its own, the
+// sprites and the sound of the source tree (POMURIKO_TOOLS_DIR, set by the
+// test's CMakeLists), a game clock the test sets, sounds written down instead
+// of played, and a name prompt that answers at once; the About box is the
+// real one. A test that
 // wants the real input box changes the services before it starts the window.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
@@ -53,6 +55,7 @@ public:
     TMainForm::Services Services() {
         return {
             .SettingsFile = SettingsFile,
+            .ToolsFolder = ToolsFolder,
             .GameClock = [this] { return Clock(); },
             .SteadyClock = [this] { return SteadyClock(); },
             .PlaySound = [this](const std::string& path) { Sounds.push_back(path); },
@@ -105,6 +108,7 @@ public:
     static QWidget* Window() { return fw::qt::WindowOf(*MainForm); }
 
     std::string SettingsFile;
+    std::string ToolsFolder = POMURIKO_TOOLS_DIR;
     std::function<std::int32_t()> Clock = [] { return 1000; };
     std::function<std::int64_t()> SteadyClock = [] { return std::int64_t{50'000}; };
     std::vector<std::string> Sounds;

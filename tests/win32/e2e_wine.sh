@@ -1,37 +1,28 @@
-#!/bin/sh
-# Plays pomuriko.exe under Wine with the Linux end-to-end script
-# (tests/e2e/play.sh): a Wine prefix of its own in a temporary folder, with
-# the Japanese fonts mapped, copied from the run's template prefix when that
-# is ready; its Wine server is ended and the folder removed at the end.
+#!/bin/bash
+# Plays pomuriko.exe under Wine with the Linux end-to-end scenario
+# (tests/e2e/play.sh), which expects the same settings bytes as on Linux: a
+# Wine prefix of its own in a temporary folder, with the Japanese fonts
+# mapped; its Wine server is ended and the folder removed at the end.
 #
 #   e2e_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
-set -eu
+set -u
 here=$(cd "$(dirname "$0")" && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+E2E_TAG=e2e-wine
+SHOTS=$3
+. "$here/../e2e/lib.sh"
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-e2e-wine.XXXXXX")
-cleanup() {
-    WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null || true
+before_cleanup() {
+    WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null
     rm -rf "$prefix"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$prefix" >/dev/null 2>&1
-fi
+wine_prefix "$prefix" || fail "no Wine prefix"
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export POMURIKO_E2E_LAUNCHER="$WINE"
 export POMURIKO_E2E_FRAMED=1
-status=0
-"$here/../e2e/play.sh" "$@" || status=$?
-exit $status
+"$here/../e2e/play.sh" "$@"

@@ -10,72 +10,49 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+E2E_TAG=error-wine
 SHOTS=$2
-mkdir -p "$SHOTS"
+. "$here/../e2e/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-error-wine.XXXXXX")
-xvfb="" game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    WINEPREFIX="$work/prefix" "$WINESERVER" -k 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-fail() { echo "FAIL: $*"; import -window root "$SHOTS/error-report-failure.png" 2>/dev/null; exit 1; }
+# The Wine server goes before the folder that holds its prefix.
+before_cleanup() { WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null; }
 
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    mkdir "$work/prefix"
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$work/prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$work/prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$work/prefix" >/dev/null 2>&1 || fail "no Wine prefix"
-fi
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+need_tools Xvfb xdotool xwininfo import od timeout
+# No Tools/ beside the program.
+TOOLS=""
+make_work "$1" pomuriko.exe
+wine_prefix "$WORK/prefix" || fail "no Wine prefix"
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start_xvfb
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+(cd "$WORK" && exec "$WINE" ./pomuriko.exe) >>"$SHOTS/error-report-wine.log" 2>&1 &
+GAME_PID=$!
 
-mkdir "$work/game" && cp "$1" "$work/game/pomuriko.exe" || fail "cannot copy the program"
-(cd "$work/game" && exec "$WINE" ./pomuriko.exe) &
-game=$!
-
-wait_window() {  # title seconds: prints the id of the shown window with that caption
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do
-        local id
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$game" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-box=$(wait_window "ぽむりこ" 30) || fail "no error report with the caption ぽむりこ"
-import -window root "$SHOTS/error-report.png"
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+wait_until 30 window_shown "ぽむりこ" || fail "no error report with the caption ぽむりこ"
+box=$(find_window "ぽむりこ" | head -n1)
+check_caption "$box" "ぽむりこ" "error report"
+shot "error-report"
 # The main window waits behind the report: it shows only once OK is pressed.
-[ -z "$(xdotool search --onlyvisible --name '^ポムリコ連打で、くりを食おう！$' 2>/dev/null)" ] ||
-    fail "the main window opened before the error report was answered"
-xdotool windowfocus --sync "$box" && xdotool key Return
-main=$(wait_window "ポムリコ連打で、くりを食おう！" 20) || fail "no main window after the error report"
+window_gone "$MAIN_TITLE" || fail "the main window opened before the error report was answered"
+focus "$box"
+xdo key Return
+wait_until 20 window_shown "$MAIN_TITLE" || fail "no main window after the error report"
+main=$(find_window "$MAIN_TITLE" | head -n1)
 sleep 1
-import -window root "$SHOTS/error-report-main.png"
+shot "error-report-main"
 # No scene drawn: the client area shows the window's white (its lower right corner).
-read -r x y w h < <(xwininfo -id "$main" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
-    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}')
+read -r x y w h < <(geometry -id "$main")
 border=$(((w - 189) / 2))
-pixel=$(import -window root -crop "1x1+$((x + border + 2))+$((y + h - border - 3))" +repage -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')
-[ "$pixel" = ffffff ] || fail "the client area is $pixel, not the window's white"
-xdotool windowfocus --sync "$main" && xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "Alt+F4 did not end the program"
+colour=$(pixel $((x + border + 2)) $((y + h - border - 3)))
+[ "$colour" = ffffff ] || fail "the client area is $colour, not the window's white"
+focus "$main"
+xdo key alt+F4
+EXIT_ASKED=1
+wait_until 10 program_ended || fail "Alt+F4 did not end the program"
 rc=0
-wait "$game" || rc=$?
-game=""
+wait "$GAME_PID" || rc=$?
+GAME_PID=""
 [ $rc -eq 0 ] || fail "exit code $rc, not 0"
-echo "PASS: error report, then the main window without a scene, exit code 0"
+log "error report, then the main window without a scene, exit code 0"
+finish
