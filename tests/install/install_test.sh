@@ -1,8 +1,8 @@
 #!/bin/bash
-# Installs a player's copy into a fresh prefix, starts it the way a launcher
-# does (the desktop entry's Path as working directory, its Exec as command) on
-# a private X server, and checks that the sprites load and the game closes
-# with exit code 0.
+# Installs a player's copy into a fresh prefix whose name holds blanks, %, $,
+# quotes and Japanese, checks its launcher entry with desktop-file-validate,
+# starts it through that entry with GLib's launcher (gio launch) on a private
+# X server, and checks that the sprites load and the game closes on 終了.
 #
 #   install_test.sh <build dir> <output dir>
 set -euo pipefail
@@ -20,13 +20,23 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$BUILD" --prefix "$WORK/prefix" >"$OUT/install.log"
-ENTRY="$WORK/prefix/share/applications/pomuriko.desktop"
+# Each of these once broke a hand-written entry: a blank splits Exec, a % is
+# a field code, $ ` " \ mean something inside Exec's quotes.
+PREFIX="$WORK/ぽむ りこ's \"100%\" \$HOME \`x\`"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$OUT/install.log"
+ENTRY="$PREFIX/share/applications/pomuriko.desktop"
 [ -f "$ENTRY" ] || fail "no desktop entry installed"
-[ -f "$WORK/prefix/share/icons/hicolor/32x32/apps/pomuriko.png" ] || fail "no icon installed"
+cp "$ENTRY" "$OUT/pomuriko.desktop"
+for size in 16 32 64 128 256; do
+    icon="$PREFIX/share/icons/hicolor/${size}x$size/apps/pomuriko.png"
+    [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size px icon installed"
+done
+[ -x "$PREFIX/games/pomuriko" ] || fail "no launcher installed in games/"
+desktop-file-validate "$ENTRY" || fail "desktop-file-validate rejects the entry"
 field() { sed -n "s/^$1=//p" "$ENTRY" | head -n 1; }
-DIR=$(field Path)
-EXEC=$(field Exec)
+# Path is a string value: \s a blank, \\ a backslash (there are no others here).
+DIR=$(field Path | sed -e 's/\\s/ /g' -e 's/\\\\/\\/g')
+[ "$DIR" = "$PREFIX/lib/pomuriko" ] || fail "Path names $DIR"
 [ "$(field Icon)" = pomuriko ] || fail "the entry names no icon"
 [ -d "$DIR/Tools" ] || fail "Path $DIR holds no Tools folder"
 [ ! -e "$DIR/pomuriko.ini" ] || fail "a settings file was installed"
@@ -38,10 +48,8 @@ export DISPLAY=":$DISPLAY_NUMBER"
 # A real window on that server, whatever platform the other tests run on.
 export QT_QPA_PLATFORM=xcb
 
-# The launcher's way: change into Path, run Exec (one quoted program path).
-PROGRAM=$(eval "printf '%s' $EXEC")
-(cd "$DIR" && exec "$PROGRAM") >"$OUT/pomuriko.log" 2>&1 &
-GAME_PID=$!
+# A desktop's way: GLib reads the entry, changes into Path and runs Exec.
+gio launch "$ENTRY" >"$OUT/pomuriko.log" 2>&1 || fail "gio launch refuses the entry: $(cat "$OUT/pomuriko.log")"
 
 WINDOW=""
 for _ in $(seq 300); do
@@ -50,6 +58,8 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -n "$WINDOW" ] || fail "the main window did not open"
+GAME_PID=$(xdotool getwindowpid "$WINDOW")
+[ "$(readlink -f "/proc/$GAME_PID/cwd")" = "$DIR" ] || fail "the game runs in $(readlink -f "/proc/$GAME_PID/cwd")"
 sleep 1
 if xdotool search --onlyvisible --name "^ぽむりこ$" >/dev/null 2>&1; then
     import -window root "$OUT/install-error.png"
@@ -72,10 +82,5 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 if kill -0 "$GAME_PID" 2>/dev/null; then fail "the game did not end on 終了"; fi
-set +e
-wait "$GAME_PID"
-CODE=$?
-set -e
 GAME_PID=""
-[ "$CODE" -eq 0 ] || fail "exit code $CODE"
-echo "installed copy started from its desktop entry and ended with code 0"
+echo "installed copy started from its desktop entry and ended on 終了"
