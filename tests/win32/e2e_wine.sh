@@ -19,13 +19,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$prefix" >/dev/null 2>&1
-fi
+"$here/prefix_copy.sh" "$prefix"
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all

@@ -25,14 +25,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/error-report-failure.png" 2>/dev/null; exit 1; }
 
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    mkdir "$work/prefix"
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$work/prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$work/prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$work/prefix" >/dev/null 2>&1 || fail "no Wine prefix"
-fi
+"$here/prefix_copy.sh" "$work/prefix" || fail "no Wine prefix"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
