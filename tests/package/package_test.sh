@@ -15,30 +15,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT"/*.log
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-package.XXXXXX")
-XVFB_PID=""
-GAME_PID=""
-. "$HERE/../e2e/lib.sh"
-cleanup() {
-    stop_pid "$GAME_PID" || true
-    stop_pid "$XVFB_PID" || true
-    chmod -R u+w "$WORK" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$OUT/failure.png" 2>/dev/null
-    exit 1
-}
-wait_for() {  # tenths of a second, command...
-    local tries=$1
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+FAILURE_SHOT="$OUT/failure.png"
+. "$HERE/../support/ranked_game.sh"
 
 # ------------------------------------------------------------ the package --
 
@@ -86,10 +64,7 @@ mkdir -m 700 "$PLAYER_HOME" "$WORK/run"
 chown "$PLAYER" "$PLAYER_HOME" "$WORK/run"
 INI="$DATA/pomuriko/pomuriko.ini"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp -noreset 2>"$OUT/xvfb.log" & echo "PID $!")
-read -r -u 3 _ XVFB_PID
-read -r -t 15 -u 3 DISPLAY_NUMBER || fail "Xvfb did not start"
-export DISPLAY=":$DISPLAY_NUMBER"
+start_x_server "$OUT/xvfb.log"
 
 (cd / && exec "${AS_PLAYER[@]}" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$PLAYER_HOME" XDG_DATA_HOME="$DATA" \
     XDG_RUNTIME_DIR="$WORK/run" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
@@ -97,31 +72,16 @@ export DISPLAY=":$DISPLAY_NUMBER"
     "$ROOT/usr/games/pomuriko") >"$OUT/pomuriko.log" 2>&1 &
 GAME_PID=$!
 
-find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-main_shown() { [ -n "$(find_window "ポムリコ連打で、くりを食おう！")" ]; }
-wait_for 300 main_shown || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
-MAIN=$(find_window "ポムリコ連打で、くりを食おう！")
+wait_for 300 window_shown "$MAIN_TITLE" || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
+MAIN=$(find_window "$MAIN_TITLE")
 sleep 1
-[ -z "$(find_window "ぽむりこ")" ] || fail "an error report opened: $(cat "$OUT/pomuriko.log")"
+window_gone "$ERROR_TITLE" || fail "an error report opened: $(cat "$OUT/pomuriko.log")"
 import -window root "$OUT/started.png"
 
-# Thirty clicks on ぽむりこ！ (104, 56 in the 189 x 120 scene below the menu bar).
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-xdotool mousemove $((X + 136)) $((Y + HEIGHT - 120 + 84))
-for _ in $(seq 30); do
-    xdotool mousedown 1 mouseup 1
-    sleep 0.12
-done
-name_box_shown() { [ -n "$(find_window "名前を入れてください")" ]; }
-wait_for 100 name_box_shown || fail "no name box after 30 clicks"
-BOX=$(find_window "名前を入れてください")
-import -window root "$OUT/namebox.png"
-xdotool windowfocus --sync "$BOX" type --delay 40 "packaged"
-xdotool key Return
-row_written() { [ -f "$INI" ] && iconv -f CP932 -t UTF-8 "$INI" | tr -d '\r' | grep -qx 'Name=packaged'; }
-wait_for 50 row_written || fail "no row in $INI: $(ls -lR "$PLAYER_HOME")"
+play_ranked_game packaged
+wait_for 50 has_row "$INI" packaged || fail "no row in $INI: $(ls -lR "$PLAYER_HOME")"
 import -window root "$OUT/ranked.png"
-[ -z "$(find_window "ぽむりこ")" ] || fail "an error report opened after the game"
+window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
 grep -q '^\[Check\]' "$INI" || fail "no check value beside the table"
 [ "$(stat -c %u "$INI")" = "${PLAYER%%:*}" ] || fail "the player's file belongs to $(stat -c %U "$INI")"
 cp "$INI" "$OUT/pomuriko.ini"
