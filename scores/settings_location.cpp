@@ -42,15 +42,16 @@ FileState StateOf(const std::string& path) {
 }
 
 // Makes the player's file once: its folder, and the copy of the file beside
-// the program. The copy is put in place only while the player's file is still
-// missing, so two copies of the game starting at once never overwrite a table.
+// the program, read under its lock as every use of it is. The copy is put in
+// place only while the player's file is still missing, so two copies of the
+// game starting at once never overwrite a table.
 bool MakePlayersFile(const std::string& besideProgram, const std::string& players) {
     std::error_code error;
     fs::create_directories(Utf8Path(players).parent_path(), error);
     if (error) return false;
-    const auto beside = fw::fileio::ReadFile(besideProgram);
-    if (beside.state != fw::fileio::LoadedFile::State::Read) return CanPut(players, false);
     try {
+        const auto beside = fw::fileio::LockAndRead(besideProgram);
+        if (beside.state != fw::fileio::LoadedFile::State::Read) return CanPut(players, false);
         fw::fileio::PutFile(players, false, beside.bytes);
         return true;
     } catch (const fw::Error&) {
