@@ -30,7 +30,11 @@ target_link_libraries(pomuriko_icon_sizes PRIVATE Qt6::Gui)
 set(icon_outputs ${icon_sizes})
 list(TRANSFORM icon_outputs REPLACE "(.+)" "${CMAKE_BINARY_DIR}/icons/\\1x\\1/apps/pomuriko.png")
 add_custom_command(OUTPUT ${icon_outputs}
-    COMMAND pomuriko_icon_sizes ${PROJECT_SOURCE_DIR}/app/icon/pomuriko.png ${CMAKE_BINARY_DIR}/icons ${icon_sizes}
+    # In the sanitizer builds the tool is instrumented too; what Qt keeps
+    # until the process ends is no fault of the build.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:pomuriko_icon_sizes> ${PROJECT_SOURCE_DIR}/app/icon/pomuriko.png ${CMAKE_BINARY_DIR}/icons
+            ${icon_sizes}
     DEPENDS pomuriko_icon_sizes ${PROJECT_SOURCE_DIR}/app/icon/pomuriko.png
     COMMENT "Scaling the icon to the hicolor sizes" VERBATIM)
 
