@@ -9,6 +9,7 @@
 # For example, cmake --install build --prefix ~/.local, or cpack --preset deb
 # for /usr. The scores stay beside the program where that folder or file may
 # be written, else go to the player's own data folder.
+
 # The game's folder is one of its own, the same on every architecture.
 set(POMURIKO_INSTALL_DIR lib/pomuriko)
 
