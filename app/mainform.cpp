@@ -9,12 +9,14 @@
 #include "sound/sound.h"
 #include "scores/executable_path.h"
 #include "scores/settings.h"
+#include "scores/settings_location.h"
 
 TMainForm* MainForm = nullptr;
 
 TMainForm::Services TMainForm::ProgramServices() {
     return {
-        .SettingsFile = scores::SettingsPathFor(scores::ExecutablePath()),
+        .SettingsFile = scores::SettingsFileToUse(scores::SettingsPathFor(scores::ExecutablePath()),
+                                                 scores::PlayersSettingsPath()),
         .GameClock = game::GameClockMs,
         .SteadyClock = game::SteadyClockMs,
         .PlaySound = sound::PlaySoundAsync,

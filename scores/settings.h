@@ -1,7 +1,8 @@
 #pragma once
-// The settings file beside the executable: the score table, its check value
-// and the background number. Each handler opens the file for itself and lets
-// it go before it returns; nothing of the file is kept in between.
+// The settings file: the score table, its check value and the background
+// number, beside the executable or in the player's own data folder
+// (settings_location.h). Each handler opens the file for itself and lets it
+// go before it returns; nothing of the file is kept in between.
 #include "ini/inifile.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ namespace scores {
 std::string SettingsPathFor(std::string_view executablePath);
 
 // A settings-file object for the file at |path|. It does not touch the disk;
-// the first write creates the file. The program passes the file beside its
-// executable; tests pass a file of their own.
+// the first write creates the file. The program passes the file that
+// SettingsFileToUse chose; tests pass a file of their own.
 fw::TIniFile OpenSettingsFile(const std::string& path);
 
 // The background number, "Num" of "Color", 0 when absent.

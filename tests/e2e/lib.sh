@@ -203,12 +203,5 @@ ini_value() {  # section key: the value in the settings file (CP932 turned into 
 # is ready, which hard-links the system32 folder that no test writes;
 # otherwise one made here.
 wine_prefix() {  # folder
-    local template=${POMURIKO_WINE_TEMPLATE:-}
-    mkdir -p "$1" || return 1
-    if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-        tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$1" -xf - &&
-            cp -al "$template/drive_c/windows/system32" "$1/drive_c/windows/"
-    else
-        "$(dirname "${BASH_SOURCE[0]}")/../win32/wineprefix.sh" "$1" >/dev/null 2>&1
-    fi
+    "$(dirname "${BASH_SOURCE[0]}")/../win32/prefix_copy.sh" "$1"
 }

@@ -10,16 +10,13 @@
 #include "tests/fault/fault_files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/permission_bits.h"
 
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -29,29 +26,7 @@ namespace {
 
 using namespace faulttest;
 
-// Root passes every permission check, so a read-only folder stops nobody.
-// Without these two capabilities the calling thread, which is the one that
-// writes the settings file, is held to the permission bits like a player.
-class PermissionBitsBind {
-public:
-    PermissionBitsBind() {
-        if (::geteuid() != 0) return;
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~PermissionBitsBind() {
-        if (active_) ::syscall(SYS_capset, &header_, saved_);
-    }
-    bool Holds() const { return ::geteuid() != 0 || active_; }
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
+using testsupport::PermissionBitsBind;
 
 QString CannotWrite(const std::string& path) { return QString::fromStdString(path) + QStringLiteral(" に書き込めません."); }
 

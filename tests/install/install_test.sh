@@ -1,8 +1,8 @@
 #!/bin/bash
-# Installs a player's copy into a fresh prefix, starts it the way a launcher
-# does (the desktop entry's Path as working directory, its Exec as command) on
-# a private X server, and checks that the sprites load and the game closes
-# with exit code 0.
+# Installs a player's copy into a fresh prefix whose name holds blanks, %, $,
+# quotes and Japanese, checks its launcher entry with desktop-file-validate,
+# starts it through that entry with GLib's launcher (gio launch) on a private
+# X server, and checks that the sprites load and the game closes on 終了.
 #
 #   install_test.sh <build dir> <output dir>
 set -uo pipefail
@@ -13,20 +13,30 @@ MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 E2E_TAG=install
 . "$(dirname "$0")/../e2e/lib.sh"
 
-need_tools Xvfb xdotool xwininfo import od timeout
+need_tools Xvfb xdotool xwininfo import od timeout identify desktop-file-validate gio
 mkdir -p "$SHOTS" || fail "cannot create $SHOTS"
 rm -f "$SHOTS"/*.png "$SHOTS"/*.log
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-install.XXXXXX") || fail "no temp folder"
 mkdir -m 700 "$WORK/xdg"
 export XDG_RUNTIME_DIR="$WORK/xdg"
 
-cmake --install "$BUILD" --prefix "$WORK/prefix" >"$SHOTS/install.log" || fail "cmake --install failed (see install.log)"
-ENTRY="$WORK/prefix/share/applications/pomuriko.desktop"
+# Each of these once broke a hand-written entry: a blank splits Exec, a % is
+# a field code, $ ` " \ mean something inside Exec's quotes.
+PREFIX="$WORK/ぽむ りこ's \"100%\" \$HOME \`x\`"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$SHOTS/install.log" || fail "cmake --install failed (see install.log)"
+ENTRY="$PREFIX/share/applications/pomuriko.desktop"
 [ -f "$ENTRY" ] || fail "no desktop entry installed"
-[ -f "$WORK/prefix/share/icons/hicolor/32x32/apps/pomuriko.png" ] || fail "no icon installed"
+cp "$ENTRY" "$SHOTS/pomuriko.desktop"
+for size in 16 32 64 128 256; do
+    icon="$PREFIX/share/icons/hicolor/${size}x$size/apps/pomuriko.png"
+    [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size px icon installed"
+done
+[ -x "$PREFIX/games/pomuriko" ] || fail "no launcher installed in games/"
+desktop-file-validate "$ENTRY" || fail "desktop-file-validate rejects the entry"
 field() { sed -n "s/^$1=//p" "$ENTRY" | head -n 1; }
-DIR=$(field Path)
-EXEC=$(field Exec)
+# Path is a string value: \s a blank, \\ a backslash (there are no others here).
+DIR=$(field Path | sed -e 's/\\s/ /g' -e 's/\\\\/\\/g')
+[ "$DIR" = "$PREFIX/lib/pomuriko" ] || fail "Path names $DIR"
 [ "$(field Icon)" = pomuriko ] || fail "the entry names no icon"
 [ -d "$DIR/Tools" ] || fail "Path $DIR holds no Tools folder"
 [ ! -e "$DIR/pomuriko.ini" ] || fail "a settings file was installed"
@@ -35,13 +45,14 @@ start_xvfb
 # A real window on that server, whatever platform the other tests run on.
 export QT_QPA_PLATFORM=xcb
 
-# The launcher's way: change into Path, run Exec (one quoted program path).
-PROGRAM=$(eval "printf '%s' $EXEC")
-(cd "$DIR" && exec "$PROGRAM") >"$SHOTS/pomuriko.log" 2>&1 &
-GAME_PID=$!
+# A desktop's way: GLib reads the entry, changes into Path and runs Exec.
+gio launch "$ENTRY" >"$SHOTS/pomuriko.log" 2>&1 || fail "gio launch refuses the entry: $(cat "$SHOTS/pomuriko.log")"
 
 wait_until 30 window_shown "$MAIN_TITLE" || fail "the main window did not open"
 WINDOW=$(find_window "$MAIN_TITLE" | head -n 1)
+# GLib's launcher does not wait for the game: its process is found by its window.
+GAME_PID=$(xdotool getwindowpid "$WINDOW")
+[ "$(readlink -f "/proc/$GAME_PID/cwd")" = "$DIR" ] || fail "the game runs in $(readlink -f "/proc/$GAME_PID/cwd")"
 sleep 1
 window_gone "ぽむりこ" || fail "an error report opened: the installed copy did not find its sprites"
 shot "installed"
@@ -58,9 +69,6 @@ sleep 0.3
 xdo key x
 EXIT_ASKED=1
 wait_until 5 program_ended || fail "the game did not end on 終了"
-rc=0
-wait "$GAME_PID" || rc=$?
 GAME_PID=""
-[ $rc -eq 0 ] || fail "exit code $rc"
-log "installed copy started from its desktop entry and ended with code 0"
+log "installed copy started from its desktop entry and ended on 終了"
 finish

@@ -1,11 +1,7 @@
 #!/bin/sh
 # Runs one Windows program under Wine in a Wine prefix of its own, in a fresh
 # temporary folder, so that nothing depends on the machine's own prefix or on
-# another test running beside it. The prefix is a copy of
-# $POMURIKO_WINE_TEMPLATE when that names a finished prefix (making one takes
-# half a minute); otherwise one is made here. The copy hard-links the system32
-# folder, some 600 MB of Wine's own DLLs that no test writes, and copies
-# everything else (registry, users' folders, Fonts).
+# another test running beside it (tests/win32/prefix_copy.sh).
 # The prefix's Wine server is ended and the folder removed when the program
 # ends; the program's exit code is this script's.
 set -eu
@@ -23,13 +19,7 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$prefix" >/dev/null
-fi
+"$here/prefix_copy.sh" "$prefix"
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=${WINEDEBUG:--all}

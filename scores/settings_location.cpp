@@ -1,0 +1,114 @@
+#include "scores/settings_location.h"
+
+#include "ini/error.h"
+#include "ini/file_io.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace scores {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 inside the program, also on Windows.
+fs::path Utf8Path(const std::string& path) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+// The same questions the INI engine asks before it writes, so that the choice
+// and the later write agree on what may be written.
+bool CanPut(const std::string& path, bool exists) {
+    try {
+        fw::fileio::CheckCanPut(path, exists);
+        return true;
+    } catch (const fw::Error&) {
+        return false;
+    }
+}
+
+FileState StateOf(const std::string& path) {
+    std::error_code error;
+    if (!fs::exists(Utf8Path(path), error)) return FileState::Missing;
+    return CanPut(path, true) ? FileState::Writable : FileState::ReadOnly;
+}
+
+// Makes the player's file once: its folder, and the copy of the file beside
+// the program, read under its lock as every use of it is. The copy is put in
+// place only while the player's file is still missing, so two copies of the
+// game starting at once never overwrite a table.
+bool MakePlayersFile(const std::string& besideProgram, const std::string& players) {
+    std::error_code error;
+    fs::create_directories(Utf8Path(players).parent_path(), error);
+    if (error) return false;
+    try {
+        const auto beside = fw::fileio::LockAndRead(besideProgram);
+        if (beside.state != fw::fileio::LoadedFile::State::Read) return CanPut(players, false);
+        fw::fileio::PutFile(players, false, beside.bytes);
+        return true;
+    } catch (const fw::Error&) {
+        return false;
+    }
+}
+
+#ifdef _WIN32
+std::string LocalAppData() {
+    PWSTR wide = nullptr;
+    std::string utf8;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
+        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (bytes > 1) {
+            utf8.resize(static_cast<std::size_t>(bytes));
+            ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), bytes, nullptr, nullptr);
+            utf8.resize(static_cast<std::size_t>(bytes - 1));
+        }
+    }
+    ::CoTaskMemFree(wide);
+    return utf8;
+}
+#endif
+
+}  // namespace
+
+SettingsHome ChooseSettingsHome(bool folderWritable, FileState besideFile) {
+    if (folderWritable || besideFile == FileState::Writable) return SettingsHome::BesideProgram;
+    return SettingsHome::PlayersFolder;
+}
+
+#ifdef _WIN32
+std::string PlayersSettingsPath() {
+    const std::string folder = LocalAppData();
+    if (folder.empty()) return {};
+    return folder + "\\pomuriko\\pomuriko.ini";
+}
+#else
+std::string PlayersSettingsPath() {
+    // The base directory specification: a relative value is to be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/pomuriko/pomuriko.ini";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    return std::string(home) + "/.local/share/pomuriko/pomuriko.ini";
+}
+#endif
+
+std::string SettingsFileToUse(const std::string& besideProgram, const std::string& players) {
+    const FileState beside = StateOf(besideProgram);
+    const bool folderWritable = beside == FileState::Missing ? CanPut(besideProgram, false)
+                                                             : CanPut(besideProgram + ".probe", false);
+    if (ChooseSettingsHome(folderWritable, beside) == SettingsHome::BesideProgram || players.empty()) {
+        return besideProgram;
+    }
+    if (StateOf(players) != FileState::Missing) return players;
+    return MakePlayersFile(besideProgram, players) ? players : besideProgram;
+}
+
+}  // namespace scores

@@ -1,0 +1,101 @@
+#!/bin/bash
+# The Debian package as a player gets it: built with CPack, checked by
+# lintian, unpacked with dpkg-deb into a temporary root, its launcher entry
+# and AppStream file validated, then started through its launcher as nobody
+# (who may not write the program's folder) with a fresh HOME on a private X
+# server. A ranked game must land in $XDG_DATA_HOME/pomuriko/pomuriko.ini,
+# with nothing written beside the program.
+#
+#   package_test.sh <build dir> <version> <output dir>
+set -euo pipefail
+BUILD=$1
+VERSION=$2
+OUT=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT"/*.log
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-package.XXXXXX")
+FAILURE_SHOT="$OUT/failure.png"
+. "$HERE/../support/ranked_game.sh"
+
+# ------------------------------------------------------------ the package --
+
+chmod 755 "$WORK"
+cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/package" >"$OUT/cpack.log" 2>&1 || fail "cpack failed (cpack.log)"
+DEB="$WORK/package/pomuriko_${VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$DEB" ] || fail "no $(basename "$DEB"): $(ls "$WORK/package")"
+dpkg-deb -c "$DEB" >"$OUT/contents.log"
+# Each warning left is named in the README; none is left today.
+lintian --fail-on error,warning "$DEB" >"$OUT/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$OUT/lintian.log")"
+dpkg-deb -f "$DEB" Depends | grep -q libqt6widgets6 || fail "the dependencies name no Qt: $(dpkg-deb -f "$DEB" Depends)"
+
+ROOT="$WORK/root"
+dpkg-deb -x "$DEB" "$ROOT"
+ENTRY="$ROOT/usr/share/applications/pomuriko.desktop"
+desktop-file-validate "$ENTRY" || fail "desktop-file-validate rejects the entry"
+grep -qx 'Exec="/usr/lib/pomuriko/pomuriko"' "$ENTRY" || fail "the entry starts $(grep ^Exec= "$ENTRY")"
+grep -qx 'Path=/usr/lib/pomuriko' "$ENTRY" || fail "the entry runs in $(grep ^Path= "$ENTRY")"
+METAINFO=$(ls "$ROOT"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$METAINFO" >"$OUT/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$OUT/appstream.log")"
+grep -q '<summary xml:lang="ja">' "$METAINFO" || fail "no Japanese summary"
+for size in 16 32 64 128 256; do
+    icon="$ROOT/usr/share/icons/hicolor/${size}x$size/apps/pomuriko.png"
+    [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size px icon"
+done
+PROGRAM_DIR="$ROOT/usr/lib/pomuriko"
+BEFORE=$(cd "$PROGRAM_DIR" && find . | sort)
+
+# ------------------------------------------------------------- the player --
+
+# Root writes anywhere, so the player is nobody, to whom the unpacked package
+# belongs no more than an installed one does. Not run as root, the program's
+# folder is closed by its permission bits instead.
+if [ "$(id -u)" -eq 0 ]; then
+    AS_PLAYER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    PLAYER=65534:65534
+else
+    AS_PLAYER=()
+    PLAYER=$(id -u):$(id -g)
+    chmod -R a-w "$ROOT/usr/lib"
+fi
+PLAYER_HOME="$WORK/home"
+DATA="$PLAYER_HOME/data"
+mkdir -m 700 "$PLAYER_HOME" "$WORK/run"
+chown "$PLAYER" "$PLAYER_HOME" "$WORK/run"
+INI="$DATA/pomuriko/pomuriko.ini"
+
+start_x_server "$OUT/xvfb.log"
+
+(cd / && exec "${AS_PLAYER[@]}" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$PLAYER_HOME" XDG_DATA_HOME="$DATA" \
+    XDG_RUNTIME_DIR="$WORK/run" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    PULSE_SERVER=unix:/nonexistent/pomuriko-no-server ALSA_CONFIG_PATH="$HERE/../sound/alsa-null.conf" \
+    "$ROOT/usr/games/pomuriko") >"$OUT/pomuriko.log" 2>&1 &
+GAME_PID=$!
+
+wait_for 300 window_shown "$MAIN_TITLE" || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
+MAIN=$(find_window "$MAIN_TITLE")
+sleep 1
+window_gone "$ERROR_TITLE" || fail "an error report opened: $(cat "$OUT/pomuriko.log")"
+import -window root "$OUT/started.png"
+
+play_ranked_game packaged
+wait_for 50 has_row "$INI" packaged || fail "no row in $INI: $(ls -lR "$PLAYER_HOME")"
+import -window root "$OUT/ranked.png"
+window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
+grep -q '^\[Check\]' "$INI" || fail "no check value beside the table"
+[ "$(stat -c %u "$INI")" = "${PLAYER%%:*}" ] || fail "the player's file belongs to $(stat -c %U "$INI")"
+cp "$INI" "$OUT/pomuriko.ini"
+
+xdotool windowfocus --sync "$MAIN" key alt+f
+sleep 0.3
+xdotool key x
+game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+wait_for 50 game_ended || fail "the game did not end on 終了"
+set +e
+wait "$GAME_PID"
+CODE=$?
+set -e
+GAME_PID=""
+[ "$CODE" -eq 0 ] || fail "exit code $CODE"
+[ "$(cd "$PROGRAM_DIR" && find . | sort)" = "$BEFORE" ] || fail "written beside the program: $(cd "$PROGRAM_DIR" && find . | sort)"
+echo "package $(basename "$DEB") ($(stat -c %s "$DEB") bytes) installs, validates and keeps the player's score in $INI"

@@ -1,0 +1,54 @@
+#!/bin/bash
+# pomuriko.exe unzipped into a folder the player may not write, played under
+# Wine on a private X server: a ranked game must land in the prefix's
+# %LOCALAPPDATA%\pomuriko\pomuriko.ini, with no write error and nothing
+# written beside the exe. (settings_read_only_exe checks that the bytes are
+# those of a game beside the exe.)
+#
+# Wine holds Windows programs to the folder's Unix write bits, which root
+# passes; so, run as root, Wine runs without the two capabilities that
+# override them.
+#
+#   read_only_folder_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+SHOTS=$3
+mkdir -p "$SHOTS"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-readonly-wine.XXXXXX")
+FAILURE_SHOT="$SHOTS/read-only-folder-failure.png"
+. "$HERE/../support/ranked_game.sh"
+before_cleanup() { WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true; }
+
+"$HERE/prefix_copy.sh" "$WORK/prefix" || fail "no Wine prefix"
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+GAME="$WORK/Program Files/pomuriko"
+mkdir -p "$GAME"
+cp "$1" "$GAME/pomuriko.exe"
+cp -r "$2" "$GAME/Tools"
+chmod -R a-w "$GAME"
+BEFORE=$(cd "$GAME" && find . | sort)
+HELD=()
+[ "$(id -u)" -eq 0 ] && HELD=(setpriv --bounding-set -dac_override,-dac_read_search)
+
+start_x_server "$SHOTS/read-only-folder-xvfb.log"
+(cd "$GAME" && exec "${HELD[@]}" "$WINE" ./pomuriko.exe) >"$SHOTS/read-only-folder.log" 2>&1 &
+GAME_PID=$!
+wait_for 600 window_shown "$MAIN_TITLE" || fail "the main window did not open"
+# Wine shows a new window only after a moment without a window manager.
+sleep 3
+window_gone "$ERROR_TITLE" || fail "an error report opened at the start"
+
+play_ranked_game wine
+players_row() {
+    PLAYERS=$(find "$WORK/prefix/drive_c/users" -path '*/AppData/Local/pomuriko/pomuriko.ini')
+    has_row "$PLAYERS" wine
+}
+wait_for 50 players_row || fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini"
+sleep 1
+import -window root "$SHOTS/read-only-folder-ranked.png"
+window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
+grep -q '^\[Check\]' "$PLAYERS" || fail "no check value beside the table"
+[ "$(cd "$GAME" && find . | sort)" = "$BEFORE" ] || fail "written beside the exe: $(cd "$GAME" && find . | sort)"
+echo "the ranked game went to $PLAYERS"
