@@ -14,9 +14,9 @@ OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT"/*.log
+. "$HERE/../support/ranked_game.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-package.XXXXXX")
 FAILURE_SHOT="$OUT/failure.png"
-. "$HERE/../support/ranked_game.sh"
 
 # ------------------------------------------------------------ the package --
 

@@ -1,11 +1,11 @@
 # Shell helpers of the tests that play one ranked game of the real program on
 # a private X server without a window manager, sourced by them. The caller
 # sets WORK, a folder removed at the end, and FAILURE_SHOT, where a failure's
-# screenshot goes, and may define before_cleanup; GAME_PID and XVFB_PID are
-# ended at the end.
+# screenshot goes, after it sources this file (the end-to-end helpers below
+# start from an empty WORK), and may define before_cleanup; GAME_PID and
+# XVFB_PID are ended at the end.
+E2E_TAG=${E2E_TAG:-ranked}
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
-GAME_PID=""
-XVFB_PID=""
 
 cleanup() {
     stop_pid "$GAME_PID" || true

@@ -16,9 +16,9 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 SHOTS=$3
 mkdir -p "$SHOTS"
+. "$HERE/../support/ranked_game.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-readonly-wine.XXXXXX")
 FAILURE_SHOT="$SHOTS/read-only-folder-failure.png"
-. "$HERE/../support/ranked_game.sh"
 before_cleanup() { WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true; }
 
 "$HERE/prefix_copy.sh" "$WORK/prefix" || fail "no Wine prefix"
