@@ -2,6 +2,7 @@
 #include "framework/qt/buttons.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
+#include "framework/layout.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -225,6 +226,20 @@ void SetModalOwner(QWidget* box) {
     if (QWindow* window = box->windowHandle()) window->setTransientParent(owner->windowHandle());
 }
 
+void SetBoxFrame(QWidget* box) {
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect work = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const TPoint at = CentredTopLeft(frame.width(), frame.height(),
+                                     {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
+    window->move(at.X, at.Y);
+}
+
 namespace detail {
 
 std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
@@ -378,11 +393,7 @@ void TForm::Show() {
         native_->ShownBefore = true;
         if (definition_.Centered) {
             window->adjustSize();
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                QRect frame = window->frameGeometry();
-                frame.moveCenter(screen->availableGeometry().center());
-                window->move(frame.topLeft());
-            }
+            CentreOnScreen(window);
         }
     }
     window->show();

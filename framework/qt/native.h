@@ -36,6 +36,23 @@ namespace fw {
 // Makes a modal box a window of the main window's: it stays above the main
 // window, and a window manager minimizes it only together with it.
 void SetModalOwner(QWidget* box);
+
+// The frame of a box: a title and a close box, nothing to minimize or maximize.
+void SetBoxFrame(QWidget* box);
+
+// Puts a window's frame in the middle of the primary screen's work area.
+void CentreOnScreen(QWidget* window);
+
+// Qt would place a box without a parent on the screen under the mouse; ours
+// go to the middle of the screen, once their final size is known.
+template <class Box>
+class Centred : public Box {
+protected:
+    void showEvent(QShowEvent* event) override {
+        Box::showEvent(event);
+        CentreOnScreen(this);
+    }
+};
 }  // namespace fw
 
 namespace fw::qt {
