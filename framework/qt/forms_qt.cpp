@@ -249,10 +249,14 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
     FormWindow* w = window.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));
-    // A small frame with a close box only; the size never changes.
-    const Qt::WindowFlags frame =
-        def.Border == TBorderStyle::ToolWindow ? Qt::Window : Qt::Dialog;
-    w->setWindowFlags(frame | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A small frame with a close box only; the size never changes. The tool
+    // window is a utility window to the window manager, which then offers it
+    // neither full screen nor maximize.
+    if (def.Border == TBorderStyle::ToolWindow) {
+        w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    } else {
+        SetBoxFrame(w);
+    }
     w->setFont(DefinitionFont(def.Font.Height, def.Font.Bold));
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, ToQColor(def.Color));

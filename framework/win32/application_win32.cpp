@@ -70,6 +70,13 @@ HWND BoxOwner() {
 
 void DispatchOne(MSG& message) {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    // Every press of a key that pushes a form's button is noted for the name
+    // box: Enter wherever the focus is, Space on a button (a form's only
+    // child windows are its buttons).
+    if (root != nullptr && message.message == WM_KEYDOWN && FormOfRoot(root) != nullptr &&
+        (message.wParam == VK_RETURN || (message.wParam == VK_SPACE && message.hwnd != root))) {
+        ButtonKeys().NotePush();
+    }
     if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         if (TForm* form = FormOfRoot(root)) {
             // A held Enter is one press: its auto-repeat (bit 30, the key was

@@ -28,11 +28,30 @@ std::string Utf8(const std::wstring& wide) {
     return utf8;
 }
 
-HFONT MakeFont(int height, bool bold, UINT dpi) {
+namespace {
+
+HFONT CreateDefinitionFont(int height, int width, bool bold) {
     static const std::wstring face = Wide(kDefaultFontFace);
-    return CreateFontW(Scale(height, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+    return CreateFontW(height, width, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
                        face.c_str());
+}
+
+}  // namespace
+
+HFONT MakeFont(int height, bool bold, UINT dpi, int stretch) {
+    HFONT normal = CreateDefinitionFont(Scale(height, dpi), 0, bold);
+    if (stretch == 100) return normal;
+    // A font is narrowed through its average glyph width, which the font
+    // gives at its normal width.
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, normal);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(normal);
+    return CreateDefinitionFont(Scale(height, dpi), std::max(1, MulDiv(metrics.tmAveCharWidth, stretch, 100)), bold);
 }
 
 UINT DpiOf(HWND window) {
@@ -62,6 +81,15 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
     return outer;
 }
 
+TPoint CentredOnMonitor(HWND window, const RECT& outer) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    return CentredTopLeft(outer.right - outer.left, outer.bottom - outer.top,
+                          {work.left, work.top, work.right, work.bottom});
+}
+
 }  // namespace win32
 
 using win32::Scale;
@@ -76,10 +104,10 @@ TForm::Native::~Native() {
     if (BigIcon != nullptr) DestroyIcon(BigIcon);
 }
 
-HFONT TForm::Native::Font(int height, bool bold) {
-    const auto key = std::make_pair(height, bold);
+HFONT TForm::Native::Font(int height, bool bold, int stretch) {
+    const auto key = std::make_tuple(height, bold, stretch);
     auto found = Fonts.find(key);
-    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi)).first;
+    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
     return found->second;
 }
 
@@ -114,13 +142,24 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
     return size;
 }
 
-// The label keeps its corner and takes the size of its caption in the font
-// at the design's 96 pixels per inch.
-void MeasureLabel(TControl::Native& native, const TFormDef& form) {
+// A caption's size in the label's font at the design's 96 pixels per inch.
+SIZE DesignTextSize(const TControl::Native& native, const TFormDef& form, int stretch) {
     const TFontDef& font = UsedFont(*native.Def, form);
-    HFONT design = win32::MakeFont(font.Height, font.Bold, 96);
+    HFONT design = win32::MakeFont(font.Height, font.Bold, 96, stretch);
     const SIZE size = TextSize(design, native.Caption);
     DeleteObject(design);
+    return size;
+}
+
+// The label keeps its corner and takes the size of its caption, in a font
+// narrowed where the caption would run past the width it must keep.
+void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption) {
+    const int parentWidth = native.Panel != nullptr ? native.Panel->Bounds.Width() : form.ClientWidth;
+    const int keep = LabelWidthToKeep(designedCaption, native.Def->Width, parentWidth);
+    const int from = designedCaption ? 100 : native.DesignedStretch;
+    native.Stretch = FittedStretch(keep, from, [&](int stretch) { return DesignTextSize(native, form, stretch).cx; });
+    if (designedCaption) native.DesignedStretch = native.Stretch;
+    const SIZE size = DesignTextSize(native, form, native.Stretch);
     native.Bounds.Right = native.Bounds.Left + size.cx;
     native.Bounds.Bottom = native.Bounds.Top + size.cy;
 }
@@ -172,7 +211,7 @@ void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
             break;
         case TControlKind::Label: {
             const TFontDef& font = UsedFont(def, form.Definition());
-            HFONT hfont = formNative.Font(font.Height, font.Bold);
+            HFONT hfont = formNative.Font(font.Height, font.Bold, native.Stretch);
             const SIZE size = TextSize(hfont, native.Caption);
             area.right = area.left + size.cx;
             area.bottom = area.top + size.cy;
@@ -475,7 +514,7 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
             const int height = c.Panel != nullptr ? c.Panel->Bounds.Height() : def.ClientHeight;
             c.Bounds = {0, 0, width, height};
         }
-        if (control.Kind == TControlKind::Label) MeasureLabel(c, def);
+        if (control.Kind == TControlKind::Label) MeasureLabel(c, def, true);
         if (control.Kind == TControlKind::Panel) panels[control.Name] = &c;
 
         std::unique_ptr<TControl> made;
@@ -590,7 +629,7 @@ void TLabel::SetCaption(const std::string& caption) {
     const bool shown = Visible();
     if (shown) SetVisible(false);  // invalidates the old text's place
     n.Caption = Wide(caption);
-    MeasureLabel(n, n.Form->Definition());
+    MeasureLabel(n, n.Form->Definition(), false);
     if (shown) SetVisible(true);
 }
 
@@ -640,13 +679,8 @@ void TForm::Show() {
         if (definition_.Centered) {
             RECT outer;
             GetWindowRect(window, &outer);
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-            const RECT& work = monitor.rcWork;
-            const int left = work.left + (work.right - work.left - (outer.right - outer.left)) / 2;
-            const int top = work.top + (work.bottom - work.top - (outer.bottom - outer.top)) / 2;
-            SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const TPoint at = win32::CentredOnMonitor(window, outer);
+            SetWindowPos(window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     ShowWindow(window, SW_SHOW);

@@ -111,8 +111,13 @@ const FieldCase kFieldCases[] = {
     {"cursor after a refused character", u"く🌰り", 3, {u"くり", 1, true}},
     {"kana, kanji and NEC signs", u"ぽむ太①髙", 5, {u"ぽむ太①髙", 5, false}},
     {"line breaks pasted", u"ぽむ\r\nり\nこ", 8, {u"ぽむりこ", 4, false}},
+#ifdef _WIN32
+    // Windows writes a wave dash as "?" where no look-alike is allowed.
+    {"wave dash", u"ぽむ〜", 3, {u"ぽむ", 2, true}},
+#else
     // The file keeps a wave dash as the full-width tilde; the field shows that.
     {"wave dash", u"ぽむ〜", 3, {u"ぽむ～", 3, false}},
+#endif
     {"lone surrogate", u"a\xD83C" "b", 3, {u"ab", 2, true}},
     {"empty", u"", 0, {u"", 0, false}},
 };
