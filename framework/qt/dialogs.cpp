@@ -2,7 +2,7 @@
 
 #include "framework/keys.h"
 #include "framework/namefield.h"
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
 #include <QDialog>

@@ -6,6 +6,8 @@
 #include "framework/forms.h"
 
 #include <QAction>
+#include <QColor>
+#include <QString>
 #include <QApplication>
 #include <QEventLoop>
 #include <QWidget>
@@ -56,6 +58,24 @@ protected:
 }  // namespace fw
 
 namespace fw::qt {
+
+inline QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QColor ToQColor(TColor color) { return QColor::fromRgb(PixelOf(color)); }
+
+// A label's font as its definition gives it, fitted to the designed caption;
+// a later caption is fitted from this one.
+inline constexpr const char* kDesignedFont = "designedFont";
+
+// The widget of one control of a definition, drawn in |font|.
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font);
+// Shows |picture| in the widget of an image control.
+void ShowPicture(QWidget* image, const TPicture* picture);
+// A later caption of a label, narrowed to its parent's width.
+void SetLabelCaption(QWidget* label, const std::string& caption);
+
+// The window of |form|, and the button Enter presses in it.
+std::unique_ptr<QWidget> MakeFormWindow(TForm& form);
+void SetDefaultButton(QWidget* window, TButton* button);
 
 inline QWidget* WidgetOf(const TControl& control) { return control.native().Widget; }
 inline QAction* ActionOf(const TMenuItem& item) { return item.native().Action; }

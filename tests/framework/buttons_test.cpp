@@ -2,7 +2,7 @@
 // events makes. The events carry time stamps as X gives them, so that the
 // auto-repeat of a held key can be played back as the server sends it.
 #include "framework/application.h"
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
 
 #include <QApplication>
 #include <QClipboard>

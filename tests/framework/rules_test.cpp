@@ -1,6 +1,7 @@
 // The rules of the form layer that a player feels, without a window: which
 // keys reach the name box, what the name field takes, where boxes stand and
 // how far a caption is narrowed. Both toolkits obey these same functions.
+#include "framework/forms.h"
 #include "framework/keys.h"
 #include "framework/layout.h"
 #include "framework/namefield.h"
@@ -171,6 +172,57 @@ TEST(Layout, ATooWideCaptionIsNarrowedToItsWidth) {
         EXPECT_EQ(got, c.Expected);
         if (got > fw::kNarrowestStretch) EXPECT_LE(measure(got), c.Width);
     }
+}
+
+// A definition shaped like the game's: a panel in the tab order before the
+// buttons, a control with a font of its own, and a menu two levels deep.
+const fw::TControlDef kControls[] = {
+    {.Name = "Scene", .Kind = fw::TControlKind::Image, .Left = 0, .Top = 0, .Width = 10, .Height = 10},
+    {.Name = "Second", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 2},
+    {.Name = "Big", .Kind = fw::TControlKind::Label, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .Font = {-24, true, fw::clLime}},
+    {.Name = "First", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 1},
+    {.Name = "Panel", .Kind = fw::TControlKind::Panel, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 0},
+    {.Name = "AlsoSecond", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 2},
+};
+const fw::TMenuItemDef kMenu[] = {
+    {"File", "ファイル(&F)", 0},   {"Start", "スタート", 1, "Start"}, {"Colour", "背景", 1},
+    {"Aqua", "水色", 2, "Aqua"},    {"Lime", "黄緑", 2, "Lime"},       {"Quit", "終了", 1, "Quit"},
+    {"Scores", "スコア(&S)", 0, "Scores"},
+};
+const fw::TFormDef kForm = {.Name = "Form", .Caption = "", .Border = fw::TBorderStyle::ToolWindow,
+                            .ClientWidth = 100, .ClientHeight = 100, .Left = 0, .Top = 0, .Centered = false,
+                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = true,
+                            .Controls = kControls, .Menu = kMenu};
+
+TEST(Builder, TabOrderKeepsDefinitionOrderWithinAPlace) {
+    std::string names;
+    for (const fw::TControlDef* control : fw::TabOrder(kForm)) names += std::string(control->Name) + ";";
+    EXPECT_EQ(names, "Panel;First;Second;AlsoSecond;");
+}
+
+TEST(Builder, AControlWithoutAFontTakesTheForms) {
+    EXPECT_EQ(fw::InheritedFont(kControls[0], kForm).Height, -12);
+    EXPECT_EQ(fw::InheritedFont(kControls[2], kForm).Height, -24);
+    EXPECT_TRUE(fw::InheritedFont(kControls[2], kForm).Bold);
+}
+
+TEST(Builder, MenuTreeNamesEachItemsDropDown) {
+    std::string tree;
+    for (const fw::TMenuNode& node : fw::MenuTree(kMenu)) {
+        tree += std::string(node.Item->Name) + "<" + (node.Parent < 0 ? "bar" : kMenu[node.Parent].Name) +
+                (node.HasChildren ? "+" : "") + ";";
+    }
+    EXPECT_EQ(tree, "File<bar+;Start<File;Colour<File+;Aqua<Colour;Lime<Colour;Quit<File;Scores<bar;");
+}
+
+TEST(Builder, AMenuItemDeeperThanItsDropDownIsRefused) {
+    const fw::TMenuItemDef broken[] = {{"File", "File", 0}, {"Lost", "Lost", 2, "Lost"}};
+    EXPECT_THROW(fw::MenuTree(broken), std::logic_error);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
 
 #include "framework/application.h"
 
