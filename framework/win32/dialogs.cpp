@@ -140,15 +140,6 @@ HWND Child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD sty
     return child;
 }
 
-BOOL CALLBACK DisableOther(HWND window, LPARAM lParam) {
-    auto* state = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lParam);
-    if (window != state->first && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        state->second->push_back(window);
-    }
-    return TRUE;
-}
-
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
@@ -190,26 +181,16 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
         if ((GetAsyncKeyState(key) & 0x8000) != 0) heldAtOpen.insert(static_cast<WPARAM>(key));
     }
 
-    std::vector<HWND> disabled;
-    std::pair<HWND, std::vector<HWND>*> others{box, &disabled};
-    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&others));
+    const std::vector<HWND> disabled = win32::DisableOtherWindows(box);
     ShowWindow(box, SW_SHOW);
     SetForegroundWindow(box);
     SetFocus(state.Edit);
     SendMessageW(state.Edit, EM_SETSEL, 0, -1);
 
-    MSG message;
-    while (!state.Done) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (got == -1) break;
-        if (IsKeyMessage(message.message) && !gate.Pass(KeyEventOf(message, heldAtOpen))) continue;
-        win32::DispatchOne(message);
-    }
-    for (HWND other : disabled) EnableWindow(other, TRUE);
+    win32::RunModalLoop([&state] { return state.Done; }, [&](const MSG& message) {
+        return !IsKeyMessage(message.message) || gate.Pass(KeyEventOf(message, heldAtOpen));
+    });
+    win32::EnableWindows(disabled);
     DestroyWindow(box);
     DeleteObject(font);
     if (!state.Accepted) return defaultText;

@@ -1,7 +1,6 @@
-// Forms, controls and menus on the Win32 API, built from their definitions.
-// A form is one window: it paints its images, labels, panel and icon itself,
-// in definition order, into one off-screen bitmap, and its buttons are
-// standard BUTTON windows above them.
+// Forms and menus on the Win32 API, built from their definitions: one window
+// a form, its buttons as BUTTON windows in tab order, the other controls
+// painted by the form (controls.cpp).
 #include "framework/win32/native.h"
 
 #include <algorithm>
@@ -9,112 +8,11 @@
 
 namespace fw {
 
-namespace win32 {
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
-
-namespace {
-
-HFONT CreateDefinitionFont(int height, int width, bool bold) {
-    static const std::wstring face = Wide(kDefaultFontFace);
-    return CreateFontW(height, width, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                       face.c_str());
-}
-
-}  // namespace
-
-HFONT MakeFont(int height, bool bold, UINT dpi, int stretch) {
-    HFONT normal = CreateDefinitionFont(Scale(height, dpi), 0, bold);
-    if (stretch == 100) return normal;
-    // A font is narrowed through its average glyph width, which the font
-    // gives at its normal width.
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, normal);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(normal);
-    return CreateDefinitionFont(Scale(height, dpi), std::max(1, MulDiv(metrics.tmAveCharWidth, stretch, 100)), bold);
-}
-
-UINT DpiOf(HWND window) {
-    // GetDpiForWindow came with Windows 10; older systems scale per screen.
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow != nullptr && window != nullptr) {
-        if (const UINT dpi = getDpiForWindow(window); dpi != 0) return dpi;
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi) {
-    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    RECT outer = client;
-    if (adjustForDpi != nullptr) {
-        adjustForDpi(&outer, style, menu, exStyle, dpi);
-    } else {
-        AdjustWindowRectEx(&outer, style, menu, exStyle);
-    }
-    return outer;
-}
-
-TPoint CentredOnMonitor(HWND window, const RECT& outer) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    return CentredTopLeft(outer.right - outer.left, outer.bottom - outer.top,
-                          {work.left, work.top, work.right, work.bottom});
-}
-
-}  // namespace win32
-
+using win32::ClientBounds;
+using win32::DeviceRect;
 using win32::Scale;
+using win32::Shows;
 using win32::Wide;
-
-TForm::Native::~Native() {
-    if (Window != nullptr) DestroyWindow(Window);
-    DropFonts();
-    if (Background != nullptr) DeleteObject(Background);
-    if (Icon != nullptr) DestroyIcon(Icon);
-    if (SmallIcon != nullptr) DestroyIcon(SmallIcon);
-    if (BigIcon != nullptr) DestroyIcon(BigIcon);
-}
-
-HFONT TForm::Native::Font(int height, bool bold, int stretch) {
-    const auto key = std::make_tuple(height, bold, stretch);
-    auto found = Fonts.find(key);
-    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
-    return found->second;
-}
-
-void TForm::Native::DropFonts() {
-    for (auto& [key, font] : Fonts) DeleteObject(font);
-    Fonts.clear();
-}
 
 namespace {
 
@@ -122,282 +20,6 @@ namespace {
 // IDCANCEL, which the dialog manager sends for Enter and Escape.
 constexpr UINT kFirstButtonId = 100;
 constexpr UINT kFirstMenuId = 1000;
-
-TForm* FormOf(HWND window) {
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-const TFontDef& UsedFont(const TControlDef& def, const TFormDef& form) {
-    return def.Font.Height != 0 ? def.Font : form.Font;
-}
-
-// A label's caption measured in |font|.
-SIZE TextSize(HFONT font, const std::wstring& text) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return size;
-}
-
-// A caption's size in the label's font at the design's 96 pixels per inch.
-SIZE DesignTextSize(const TControl::Native& native, const TFormDef& form, int stretch) {
-    const TFontDef& font = UsedFont(*native.Def, form);
-    HFONT design = win32::MakeFont(font.Height, font.Bold, 96, stretch);
-    const SIZE size = TextSize(design, native.Caption);
-    DeleteObject(design);
-    return size;
-}
-
-// The label keeps its corner and takes the size of its caption, in a font
-// narrowed where the caption would run past the width it must keep.
-void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption) {
-    const int parentWidth = native.Panel != nullptr ? native.Panel->Bounds.Width() : form.ClientWidth;
-    const int keep = LabelWidthToKeep(designedCaption, native.Def->Width, parentWidth);
-    const int from = designedCaption ? 100 : native.DesignedStretch;
-    native.Stretch = FittedStretch(keep, from, [&](int stretch) { return DesignTextSize(native, form, stretch).cx; });
-    if (designedCaption) native.DesignedStretch = native.Stretch;
-    const SIZE size = DesignTextSize(native, form, native.Stretch);
-    native.Bounds.Right = native.Bounds.Left + size.cx;
-    native.Bounds.Bottom = native.Bounds.Top + size.cy;
-}
-
-// Where a control lies in the client area, in design pixels.
-TRect ClientBounds(const TControl::Native& native) {
-    TRect bounds = native.Bounds;
-    if (native.Panel != nullptr) {
-        bounds.Left += native.Panel->Bounds.Left;
-        bounds.Right += native.Panel->Bounds.Left;
-        bounds.Top += native.Panel->Bounds.Top;
-        bounds.Bottom += native.Panel->Bounds.Top;
-    }
-    return bounds;
-}
-
-RECT DeviceRect(const TRect& bounds, UINT dpi) {
-    return {Scale(bounds.Left, dpi), Scale(bounds.Top, dpi), Scale(bounds.Right, dpi), Scale(bounds.Bottom, dpi)};
-}
-
-bool Shows(const TControl::Native& native) {
-    return native.Visible && (native.Panel == nullptr || native.Panel->Visible);
-}
-
-void PaintPicture(HDC dc, const RECT& area, const TPicture& picture) {
-    if (picture.Empty()) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width;
-    // Negative: the rows run from the top, as TPicture keeps them.
-    info.bmiHeader.biHeight = -picture.Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    // Whole device pixels per picture pixel, never a blend of neighbours.
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0, picture.Width,
-                  picture.Height, picture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
-    TForm::Native& formNative = form.native();
-    const UINT dpi = formNative.Dpi;
-    const TControlDef& def = *native.Def;
-    RECT area = DeviceRect(ClientBounds(native), dpi);
-    switch (def.Kind) {
-        case TControlKind::Image:
-            if (native.Picture != nullptr) PaintPicture(dc, area, *native.Picture);
-            break;
-        case TControlKind::Label: {
-            const TFontDef& font = UsedFont(def, form.Definition());
-            HFONT hfont = formNative.Font(font.Height, font.Bold, native.Stretch);
-            const SIZE size = TextSize(hfont, native.Caption);
-            area.right = area.left + size.cx;
-            area.bottom = area.top + size.cy;
-            if (!def.Transparent) {
-                HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
-                FillRect(dc, &area, brush);
-                DeleteObject(brush);
-            }
-            HGDIOBJ old = SelectObject(dc, hfont);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, static_cast<COLORREF>(font.Color));
-            DrawTextW(dc, native.Caption.c_str(), static_cast<int>(native.Caption.size()), &area,
-                      DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-            SelectObject(dc, old);
-            break;
-        }
-        case TControlKind::Panel: {
-            if (!def.Transparent) {
-                HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
-                FillRect(dc, &area, brush);
-                DeleteObject(brush);
-            }
-            // A lowered outer and a raised inner bevel.
-            DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
-            break;
-        }
-        case TControlKind::Icon:
-            if (formNative.Icon != nullptr) {
-                DrawIconEx(dc, area.left, area.top, formNative.Icon, area.right - area.left, area.bottom - area.top, 0,
-                           nullptr, DI_NORMAL);
-            }
-            break;
-        case TControlKind::Button: break;
-    }
-}
-
-void Paint(TForm& form) {
-    HWND window = form.native().Window;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT client;
-    GetClientRect(window, &client);
-    // One off-screen frame, copied in one go: the scene and the labels over
-    // it never show half drawn.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP frame = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-    HGDIOBJ oldFrame = SelectObject(memory, frame);
-    FillRect(memory, &client, form.native().Background);
-    for (TControl* control : form.native().Painted) {
-        if (Shows(control->native())) PaintControl(memory, form, control->native());
-    }
-    BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-           paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
-    SelectObject(memory, oldFrame);
-    DeleteObject(frame);
-    DeleteDC(memory);
-    EndPaint(window, &paint);
-}
-
-HICON LoadProgramIcon(int size) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
-}
-
-// Puts the buttons and the fonts at the form's current DPI.
-void Layout(TForm& form) {
-    TForm::Native& native = form.native();
-    native.DropFonts();
-    if (native.Icon != nullptr) DestroyIcon(native.Icon);
-    native.Icon = LoadProgramIcon(Scale(32, native.Dpi));
-    for (TButton* button : native.Buttons) {
-        TControl::Native& b = button->native();
-        const RECT area = DeviceRect(ClientBounds(b), native.Dpi);
-        SetWindowPos(b.Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = UsedFont(*b.Def, form.Definition());
-        SendMessageW(b.Window, WM_SETFONT, reinterpret_cast<WPARAM>(native.Font(font.Height, font.Bold)), FALSE);
-    }
-    InvalidateRect(native.Window, nullptr, TRUE);
-}
-
-// Gives the window the size whose client area, below the menu bar, is the
-// definition's at the current DPI. A menu bar that wraps onto a second line
-// is only known once it is there, so the height is checked afterwards.
-void FitClientArea(TForm& form) {
-    TForm::Native& native = form.native();
-    const TFormDef& def = form.Definition();
-    HWND window = native.Window;
-    const int width = Scale(def.ClientWidth, native.Dpi);
-    const int height = Scale(def.ClientHeight, native.Dpi);
-    const RECT outer = win32::OuterRect({0, 0, width, height}, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
-                                        static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
-                                        native.Menu != nullptr, native.Dpi);
-    int outerWidth = outer.right - outer.left;
-    int outerHeight = outer.bottom - outer.top;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT client;
-        GetClientRect(window, &client);
-        if (client.right == width && client.bottom == height) break;
-        outerWidth += width - client.right;
-        outerHeight += height - client.bottom;
-    }
-}
-
-void Relayout(TForm& form, UINT dpi) {
-    form.native().Dpi = dpi;
-    Layout(form);
-    FitClientArea(form);
-}
-
-LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    TForm* form = FormOf(window);
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    TForm::Native& native = form->native();
-    switch (message) {
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            Paint(*form);
-            if (!native.FirstPaintSeen) {
-                native.FirstPaintSeen = true;
-                PostMessageW(window, win32::kAfterFirstPaint, 0, 0);
-            }
-            return 0;
-        case WM_COMMAND: {
-            const UINT id = LOWORD(wParam);
-            if (lParam != 0) {
-                if (HIWORD(wParam) != BN_CLICKED) break;
-                if (auto found = native.ButtonsById.find(id); found != native.ButtonsById.end()) found->second->Click();
-                return 0;
-            }
-            if (HIWORD(wParam) == 0) {
-                if (auto found = native.ItemsById.find(id); found != native.ItemsById.end()) found->second->Click();
-            }
-            // IDOK and IDCANCEL from the dialog manager fall here and do
-            // nothing: Enter is handled before it, and no button cancels.
-            return 0;
-        }
-        case DM_GETDEFID:
-            if (native.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(native.DefaultButton->native().Window), DC_HASDEFID);
-            }
-            return 0;
-        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(native.Background);
-        case WM_CLOSE:
-            if (native.ModalRunning) {
-                // The close box of a modal window answers "cancel".
-                form->SetModalResult(mrCancel);
-                return 0;
-            }
-            ShowWindow(window, SW_HIDE);
-            if (Application != nullptr && Application->MainForm() == form) Application->Terminate();
-            return 0;
-        case WM_ACTIVATE:
-            // A top-level window that is not a dialog forgets its focused child
-            // when another window takes over; the button gets it back.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) native.LastFocus = focus;
-                return 0;
-            }
-            if (native.LastFocus != nullptr && IsWindowVisible(native.LastFocus)) {
-                SetFocus(native.LastFocus);
-                return 0;
-            }
-            break;
-        case WM_DPICHANGED: {
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            Relayout(*form, HIWORD(wParam));
-            return 0;
-        }
-        case win32::kAfterFirstPaint:
-            if (Application != nullptr && Application->MainForm() == form) win32::RunAfterFirstPaint();
-            return 0;
-        default: break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-constexpr WNDPROC FormProc = win32::GuardedWindowProc<HandleMessage>;
 
 HMENU BuildMenu(const TFormDef& def, TForm::Native& native, detail::FormParts parts) {
     if (def.Menu.empty()) return nullptr;
@@ -432,24 +54,6 @@ HMENU BuildMenu(const TFormDef& def, TForm::Native& native, detail::FormParts pa
 }
 
 }  // namespace
-
-namespace win32 {
-
-void RegisterFormClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = FormProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kFormClass;
-    RegisterClassExW(&windowClass);
-    registered = true;
-}
-
-}  // namespace win32
 
 namespace detail {
 
@@ -486,7 +90,7 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
     if (def.ShowIcon) {
         native->SmallIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        native->BigIcon = LoadProgramIcon(GetSystemMetrics(SM_CXICON));
+        native->BigIcon = win32::LoadProgramIcon(GetSystemMetrics(SM_CXICON));
         if (native->SmallIcon != nullptr) {
             SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native->SmallIcon));
         }
@@ -514,7 +118,7 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
             const int height = c.Panel != nullptr ? c.Panel->Bounds.Height() : def.ClientHeight;
             c.Bounds = {0, 0, width, height};
         }
-        if (control.Kind == TControlKind::Label) MeasureLabel(c, def, true);
+        if (control.Kind == TControlKind::Label) win32::MeasureLabel(c, def, true);
         if (control.Kind == TControlKind::Panel) panels[control.Name] = &c;
 
         std::unique_ptr<TControl> made;
@@ -572,91 +176,9 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
 
 }  // namespace detail
 
-TControl::TControl(std::string name, std::unique_ptr<Native> native)
-    : TObject(std::move(name)), native_(std::move(native)) {}
-
-TControl::~TControl() {
-    if (native_ && native_->Window != nullptr) DestroyWindow(native_->Window);
-}
-
-bool TControl::Visible() const {
-    if (native_->Window != nullptr) return (GetWindowLongW(native_->Window, GWL_STYLE) & WS_VISIBLE) != 0;
-    return native_->Visible;
-}
-
-void TControl::SetVisible(bool visible) {
-    if (native_->Window != nullptr) {
-        ShowWindow(native_->Window, visible ? SW_SHOWNA : SW_HIDE);
-        return;
-    }
-    if (native_->Visible == visible) return;
-    native_->Visible = visible;
-    TForm::Native& form = native_->Form->native();
-    if (native_->Def->Kind == TControlKind::Panel) {
-        InvalidateRect(form.Window, nullptr, FALSE);
-        return;
-    }
-    RECT area = DeviceRect(ClientBounds(*native_), form.Dpi);
-    // A label's text may run past its measured box by a pixel at other scales.
-    InflateRect(&area, 2, 2);
-    InvalidateRect(form.Window, &area, FALSE);
-}
-
-void TControl::SetFocus() {
-    if (native_->Window == nullptr) return;
-    native_->Form->native().LastFocus = native_->Window;
-    ::SetFocus(native_->Window);
-}
-
-bool TControl::Focused() const { return native_->Window != nullptr && GetFocus() == native_->Window; }
-
-TRect TControl::BoundsRect() const { return native_->Bounds; }
-
-void TControl::SetLeft(int left) {
-    // Hidden and shown again, so that both the old and the new place repaint.
-    const bool shown = Visible();
-    if (shown) SetVisible(false);
-    const int width = native_->Bounds.Width();
-    native_->Bounds.Left = left;
-    native_->Bounds.Right = left + width;
-    if (shown) SetVisible(true);
-}
-
-std::string TLabel::Caption() const { return win32::Utf8(native().Caption); }
-
-void TLabel::SetCaption(const std::string& caption) {
-    TControl::Native& n = native();
-    const bool shown = Visible();
-    if (shown) SetVisible(false);  // invalidates the old text's place
-    n.Caption = Wide(caption);
-    MeasureLabel(n, n.Form->Definition(), false);
-    if (shown) SetVisible(true);
-}
-
-TButton::TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult)
-    : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
-
-std::string TButton::Caption() const {
-    HWND window = native().Window;
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return win32::Utf8(text);
-}
-
-TImage::TImage(std::string name, std::unique_ptr<Native> native, int width, int height)
-    : TControl(std::move(name), std::move(native)), canvas_(picture_) {
-    picture_.Reset(width, height, clWhite);
-}
-
-TMenuItem::TMenuItem(std::string name, std::unique_ptr<Native> native)
-    : TObject(std::move(name)), native_(std::move(native)) {}
-TMenuItem::~TMenuItem() = default;
-
-std::string TMenuItem::Caption() const { return native_->Caption; }
-
 TForm::TForm(const TFormDef& definition) : TObject(definition.Name), definition_(definition) {
     native_ = detail::BuildForm(*this, {controls_, menuItems_});
-    Relayout(*this, native_->Dpi);
+    win32::Relayout(*this, native_->Dpi);
     if (!definition_.Centered) {
         SetWindowPos(native_->Window, nullptr, definition_.Left, definition_.Top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -697,43 +219,17 @@ bool TForm::Visible() const { return IsWindowVisible(native_->Window) != FALSE; 
 
 void TForm::Close() { SendMessageW(native_->Window, WM_CLOSE, 0, 0); }
 
-namespace {
-
-BOOL CALLBACK DisableOther(HWND window, LPARAM lParam) {
-    auto* state = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lParam);
-    if (window != state->first && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        state->second->push_back(window);
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 int TForm::ShowModal() {
     modalResult_ = mrNone;
     HWND window = native_->Window;
-    // Every other window of the program waits while this one is open.
-    std::vector<HWND> disabled;
-    std::pair<HWND, std::vector<HWND>*> state{window, &disabled};
-    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&state));
+    const std::vector<HWND> disabled = win32::DisableOtherWindows(window);
     native_->ModalRunning = true;
     Show();
     if (native_->FirstInTabOrder != nullptr && native_->FirstInTabOrder->Visible()) native_->FirstInTabOrder->SetFocus();
-    MSG message;
-    while (native_->ModalRunning) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            // The program is ending: the outer loop must see that too.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (got == -1) break;
-        win32::DispatchOne(message);
-    }
+    win32::RunModalLoop([this] { return !native_->ModalRunning; });
     native_->ModalRunning = false;
     // Enabled before this one hides, so the main window takes the activation back.
-    for (HWND other : disabled) EnableWindow(other, TRUE);
+    win32::EnableWindows(disabled);
     ShowWindow(window, SW_HIDE);
     return modalResult_;
 }
@@ -744,5 +240,6 @@ void TForm::SetModalResult(int result) {
 }
 
 bool TForm::IsModalShowing() const { return native_->ModalRunning; }
+
 
 }  // namespace fw

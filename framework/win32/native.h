@@ -138,6 +138,36 @@ void RunAfterFirstPaint();
 // Registers the form window class once.
 void RegisterFormClass();
 
+// A text's size in |font| (fonts.cpp).
+SIZE TextSize(HFONT font, const std::wstring& text);
+
+// The painted controls (controls.cpp). A label keeps its corner and takes the
+// size of its caption, in a font narrowed where the caption would run past
+// the width it must keep.
+void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption);
+// Where a control lies in the client area, in design pixels, and in device
+// pixels at |dpi|.
+TRect ClientBounds(const TControl::Native& native);
+RECT DeviceRect(const TRect& bounds, UINT dpi);
+// Whether a control shows: it and the panel it lies on are visible.
+bool Shows(const TControl::Native& native);
+// Paints the form's client area in one go.
+void Paint(TForm& form);
+
+// The window of a form (window.cpp): the program icon at |size| pixels, and
+// the buttons, fonts and window size at |dpi|.
+HICON LoadProgramIcon(int size);
+void Relayout(TForm& form, UINT dpi);
+
+// Keeps every other window of the program from input while a modal window
+// runs, and gives it back (application.cpp).
+std::vector<HWND> DisableOtherWindows(HWND modal);
+void EnableWindows(const std::vector<HWND>& windows);
+// Hands messages to their windows until |done| says so; a message |keep|
+// refuses is dropped. A quit message ends the loop and is posted again for
+// the outer loop.
+void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep = {});
+
 inline HWND WindowOf(const TForm& form) { return form.native().Window; }
 inline HWND WindowOf(const TControl& control) { return control.native().Window; }
 
