@@ -182,10 +182,10 @@ std::string TLabel::Caption() const { return static_cast<QLabel*>(native().Widge
 
 void TLabel::SetCaption(const std::string& caption) { qt::SetLabelCaption(native().Widget, caption); }
 
+std::string TButton::Caption() const { return static_cast<QPushButton*>(native().Widget)->text().toStdString(); }
+
 TButton::TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult)
     : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
-
-std::string TButton::Caption() const { return static_cast<QPushButton*>(native().Widget)->text().toStdString(); }
 
 TImage::TImage(std::string name, std::unique_ptr<Native> native, int width, int height)
     : TControl(std::move(name), std::move(native)), canvas_(picture_) {

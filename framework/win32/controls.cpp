@@ -204,15 +204,15 @@ void TLabel::SetCaption(const std::string& caption) {
     if (shown) SetVisible(true);
 }
 
-TButton::TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult)
-    : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
-
 std::string TButton::Caption() const {
     HWND window = native().Window;
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return win32::Utf8(text);
 }
+
+TButton::TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult)
+    : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
 
 TImage::TImage(std::string name, std::unique_ptr<Native> native, int width, int height)
     : TControl(std::move(name), std::move(native)), canvas_(picture_) {

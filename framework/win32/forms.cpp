@@ -24,28 +24,29 @@ constexpr UINT kFirstMenuId = 1000;
 HMENU BuildMenu(const TFormDef& def, TForm::Native& native, detail::FormParts parts) {
     if (def.Menu.empty()) return nullptr;
     HMENU bar = CreateMenu();
-    // The open menu at each depth while walking the tree depth first.
-    std::map<int, HMENU> open;
-    open[-1] = bar;
+    // The drop-downs made so far, by their place in the definition.
+    std::map<int, HMENU> menus;
+    menus[-1] = bar;
     UINT nextId = kFirstMenuId;
-    const auto& items = def.Menu;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const TMenuItemDef& item = items[i];
-        const bool hasChildren = i + 1 < items.size() && items[i + 1].Depth == item.Depth + 1;
+    int index = 0;
+    for (const TMenuNode& node : MenuTree(def.Menu)) {
+        const TMenuItemDef& item = *node.Item;
+        const bool hasChildren = node.HasChildren;
+        HMENU parent = menus.at(node.Parent);
         const std::wstring caption = Wide(item.Caption);
         auto itemNative = std::make_unique<TMenuItem::Native>();
         itemNative->Caption = item.Caption;
         if (hasChildren) {
             HMENU popup = CreatePopupMenu();
-            AppendMenuW(open.at(item.Depth - 1), MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
-                        caption.c_str());
-            open[item.Depth] = popup;
+            AppendMenuW(parent, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
+            menus[index] = popup;
         } else {
             // A bar item without children is a command of its own: it runs
             // as soon as it is chosen, with no drop-down.
             itemNative->Id = nextId++;
-            AppendMenuW(open.at(item.Depth - 1), MF_STRING, itemNative->Id, caption.c_str());
+            AppendMenuW(parent, MF_STRING, itemNative->Id, caption.c_str());
         }
+        ++index;
         auto menuItem = std::make_unique<TMenuItem>(item.Name, std::move(itemNative));
         if (!hasChildren) native.ItemsById[menuItem->native().Id] = menuItem.get();
         parts.MenuItems.push_back(std::move(menuItem));
@@ -102,7 +103,7 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
     // Definition order is painting order; the buttons are made in tab order,
     // which is the order Tab walks through windows.
     std::map<std::string, TControl::Native*> panels;
-    std::vector<std::pair<int, TButton*>> tabOrder;
+    std::map<const TControlDef*, TButton*> buttons;
     UINT nextId = kFirstButtonId;
     for (const TControlDef& control : def.Controls) {
         auto controlNative = std::make_unique<TControl::Native>();
@@ -136,7 +137,7 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
                 native->ButtonsById[nextId++] = button.get();
                 native->Buttons.push_back(button.get());
                 if (control.Default) native->DefaultButton = button.get();
-                tabOrder.emplace_back(control.TabOrder, button.get());
+                buttons[&control] = button.get();
                 made = std::move(button);
                 break;
             }
@@ -160,14 +161,16 @@ std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts) {
         if (control.Kind != TControlKind::Button) native->Painted.push_back(made.get());
         parts.Controls.push_back(std::move(made));
     }
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Tab follows the windows' z-order: each button goes below the one before it.
     HWND previous = HWND_TOP;
-    for (const auto& [order, button] : tabOrder) {
+    for (const TControlDef* control : TabOrder(def)) {
+        const auto found = buttons.find(control);
+        if (found == buttons.end()) continue;
+        TButton* button = found->second;
         SetWindowPos(button->native().Window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = button->native().Window;
+        if (native->FirstInTabOrder == nullptr) native->FirstInTabOrder = button;
     }
-    if (!tabOrder.empty()) native->FirstInTabOrder = tabOrder.front().second;
 
     // The window procedure may now find the form.
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
