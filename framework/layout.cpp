@@ -1,6 +1,5 @@
 #include "framework/layout.h"
 
-#include <algorithm>
 
 namespace fw {
 
@@ -11,11 +10,17 @@ TPoint CentredTopLeft(int width, int height, const TRect& workArea) {
 int FittedStretch(int width, int stretch, const std::function<int(int stretch)>& measure) {
     const int advance = measure(stretch);
     if (advance <= width || advance == 0) return stretch;
-    int fitted = std::max(kNarrowestStretch, width * stretch / advance);
-    // Hinting rounds each glyph's advance, so the proportional guess may still
-    // be a pixel too wide.
-    while (fitted > kNarrowestStretch && measure(fitted) > width) --fitted;
-    return fitted;
+    // The widest stretch at which the caption fits. A font's width does not
+    // follow the stretch in proportion (hinting rounds each glyph's advance),
+    // so the stretch is searched for rather than worked out.
+    int fits = kNarrowestStretch;
+    if (measure(fits) > width) return fits;
+    int tooWide = stretch;
+    while (tooWide - fits > 1) {
+        const int middle = fits + (tooWide - fits) / 2;
+        (measure(middle) <= width ? fits : tooWide) = middle;
+    }
+    return fits;
 }
 
 }  // namespace fw

@@ -27,7 +27,8 @@ constexpr int kNarrowestStretch = 50;
 // the caption keeps |width|, so that a label still clears the buttons beside
 // it. |measure| gives the caption's width in the font narrowed to a stretch
 // (percent); |stretch| is where the font stands now. Returns the stretch to
-// use, |stretch| itself where the caption fits.
+// use: |stretch| itself where the caption fits, else the widest stretch at
+// which it does, and kNarrowestStretch where none does.
 int FittedStretch(int width, int stretch, const std::function<int(int stretch)>& measure);
 
 // The width a label's caption must keep: the designed one for the caption of

@@ -174,6 +174,16 @@ TEST(Layout, ATooWideCaptionIsNarrowedToItsWidth) {
     }
 }
 
+// A font that narrows faster than its stretch, as Windows' scaled fonts may:
+// the caption keeps as much of its width as fits, not the proportional guess.
+TEST(Layout, ACaptionIsNarrowedNoMoreThanItNeeds) {
+    const auto measure = [](int stretch) { return (120 * stretch * stretch + 9999) / 10000; };
+    const int got = fw::FittedStretch(96, 100, measure);
+    EXPECT_EQ(got, 89);
+    EXPECT_LE(measure(got), 96);
+    EXPECT_GT(measure(got + 1), 96);
+}
+
 // A definition shaped like the game's: a panel in the tab order before the
 // buttons, a control with a font of its own, and a menu two levels deep.
 const fw::TControlDef kControls[] = {
