@@ -6,17 +6,47 @@
 #include "framework/win32/native.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace fw {
 namespace win32 {
 
+// A caption's width at |stretch| percent. A narrowed caption is drawn with
+// its glyphs at exactly these steps (DrawCaption), so its width follows the
+// stretch: the font's own narrowing comes in whole pixels of its average
+// glyph, far too coarse for 12-pixel text.
+LONG Stretched(LONG width, int stretch) { return (width * stretch + 99) / 100; }
+
 // A caption's size in the label's font at the design's 96 pixels per inch.
 SIZE DesignTextSize(const TControl::Native& native, const TFormDef& form, int stretch) {
     const TFontDef& font = InheritedFont(*native.Def, form);
-    HFONT design = win32::MakeFont(font.Height, font.Bold, 96, stretch);
-    const SIZE size = TextSize(design, native.Caption);
+    HFONT design = win32::MakeFont(font.Height, font.Bold, 96);
+    SIZE size = TextSize(design, native.Caption);
     DeleteObject(design);
+    size.cx = Stretched(size.cx, stretch);
     return size;
+}
+
+// Draws a caption in |narrowed| at the steps of |normal| narrowed to
+// |stretch| percent.
+void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HFONT narrowed, int stretch) {
+    const int length = static_cast<int>(caption.size());
+    if (length == 0) return;
+    std::vector<INT> ends(caption.size());
+    SIZE size{};
+    HGDIOBJ old = SelectObject(dc, normal);
+    GetTextExtentExPointW(dc, caption.c_str(), length, 0, nullptr, ends.data(), &size);
+    std::vector<INT> steps(caption.size());
+    INT placed = 0;
+    for (int i = 0; i < length; ++i) {
+        const INT end = Stretched(ends[i], stretch);
+        steps[i] = end - placed;
+        placed = end;
+    }
+    SelectObject(dc, narrowed);
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    ExtTextOutW(dc, at.x, at.y, 0, nullptr, caption.c_str(), static_cast<UINT>(length), steps.data());
+    SelectObject(dc, old);
 }
 
 // The label keeps its corner and takes the size of its caption, in a font
@@ -79,18 +109,23 @@ void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
             break;
         case TControlKind::Label: {
             const TFontDef& font = InheritedFont(def, form.Definition());
-            HFONT hfont = formNative.Font(font.Height, font.Bold, native.Stretch);
+            HFONT hfont = formNative.Font(font.Height, font.Bold);
             const SIZE size = TextSize(hfont, native.Caption);
-            area.right = area.left + size.cx;
+            area.right = area.left + Stretched(size.cx, native.Stretch);
             area.bottom = area.top + size.cy;
             if (!def.Transparent) {
                 HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
                 FillRect(dc, &area, brush);
                 DeleteObject(brush);
             }
-            HGDIOBJ old = SelectObject(dc, hfont);
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, static_cast<COLORREF>(font.Color));
+            if (native.Stretch != 100) {
+                DrawCaption(dc, {area.left, area.top}, native.Caption, hfont,
+                            formNative.Font(font.Height, font.Bold, native.Stretch), native.Stretch);
+                break;
+            }
+            HGDIOBJ old = SelectObject(dc, hfont);
             DrawTextW(dc, native.Caption.c_str(), static_cast<int>(native.Caption.size()), &area,
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
             SelectObject(dc, old);
