@@ -4,6 +4,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "game/game.h"
 #include "sound/sound.h"
 
 #include <exception>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     fw::TApplication application(argc, argv);
     try {
         application.Initialize();
+        // The buttons and boxes read the same steady clock as the game.
+        application.SteadyClock(game::SteadyClockMs);
         application.Title("ぽむりこ");
         application.CreateForm(MainForm, TMainForm::ProgramServices());
         application.CreateForm(AboutBox);

@@ -16,6 +16,12 @@ std::string ErrorReportText(const std::string& message) {
     return text;
 }
 
+TButtonKeys& ButtonKeys() {
+    if (Application != nullptr) return Application->ButtonKeys();
+    static TButtonKeys withoutApplication(SystemSteadyMs);
+    return withoutApplication;
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
 void TApplication::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }

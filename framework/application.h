@@ -2,6 +2,7 @@
 // The application object: title, creation of the windows, the message loop
 // and the error report.
 #include "framework/forms.h"
+#include "framework/keys.h"
 
 #include <exception>
 #include <functional>
@@ -59,6 +60,12 @@ public:
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
+    // The steady clock that the buttons and boxes read is handed in here; it
+    // is the system's until then. The record of the keys that pushed a
+    // button runs on it.
+    void SteadyClock(TSteadyClock clock) { buttonKeys_ = TButtonKeys(std::move(clock)); }
+    TButtonKeys& ButtonKeys() { return buttonKeys_; }
+
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
@@ -68,8 +75,13 @@ private:
     std::unique_ptr<Native> native_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    TButtonKeys buttonKeys_{SystemSteadyMs};
 };
 
 extern TApplication* Application;
+
+// The application's record of the keys that pushed a button; one on the
+// system's clock where no application runs (a test of a lone button).
+TButtonKeys& ButtonKeys();
 
 }  // namespace fw

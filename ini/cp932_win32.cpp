@@ -54,6 +54,19 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return Narrow(kCp932, WC_NO_BEST_FIT_CHARS, wide, "?");
 }
 
+bool Cp932Holds(std::string_view utf8) {
+    // As Utf8ToCp932 converts: a character it would write as "?" is not held.
+    const std::wstring wide = Widen(CP_UTF8, 0, utf8);
+    if (wide.empty()) return true;
+    for (const wchar_t c : wide) {
+        if (IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c)) return false;
+    }
+    BOOL usedDefault = FALSE;
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", &usedDefault);
+    return n > 0 && usedDefault == FALSE;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
     // The usual file converts in one call. Only when it holds a byte sequence
     // that code page 932 does not define is it taken apart character by

@@ -1,7 +1,8 @@
 #include "framework/dialogs.h"
 
-#include "framework/qt/buttons.h"
-#include "ini/cp932.h"
+#include "framework/keys.h"
+#include "framework/namefield.h"
+#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QTextLayout>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -23,116 +23,41 @@
 namespace fw {
 namespace {
 
-// Qt would place a box without a parent on the screen under the mouse; ours
-// go to the middle of the main screen, once their final size is known.
-template <class Box>
-class Centred : public Box {
-protected:
-    void showEvent(QShowEvent* event) override {
-        Box::showEvent(event);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = this->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            this->move(frame.topLeft());
-        }
-    }
-};
-
-constexpr int kMaxInputLength = 255;
-
-// A keyboard player ends the game hammering Space or Enter, and the presses
-// after the 30th are still coming when the name box opens; they belong to
-// the game. A press of those keys that follows the previous one (in the game
-// or here) within this gap is taken as part of that burst.
-constexpr int kBurstGapMs = 500;
-
-// Keeps the keys of the finished game out of the name box: the rest of a
-// burst of button presses, and every key that was already down when the box
-// opened, with its auto-repeat and its release. Keys pressed in the box
-// itself behave as usual, held ones repeating as in any text field.
-class GameKeysGate : public QObject {
+// Keeps the keys of the finished game out of the name box, by the rule of
+// TGameKeysGate: every key of the box is put to it first.
+class GameKeysFilter : public QObject {
 public:
-    explicit GameKeysGate(QObject* parent) : QObject(parent), burstMs_(LastButtonKeyPressMs()) {}
+    explicit GameKeysFilter(QObject* parent)
+        : QObject(parent), gate_(ButtonKeys().LastPushMs(), ButtonKeys().Clock()) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) return !PassPress(*static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::KeyRelease) return !PassRelease(*static_cast<QKeyEvent*>(event));
-        return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        return !gate_.Pass({.Key = key.key(),
+                            .PushesButton = IsButtonPushKey(key.key()),
+                            .Press = event->type() == QEvent::KeyPress,
+                            .AutoRepeat = key.isAutoRepeat(),
+                            .Timestamp = static_cast<unsigned long>(key.timestamp())});
     }
 
 private:
-    bool PassPress(const QKeyEvent& key) {
-        if (key.isAutoRepeat()) return down_.contains(key.key());
-        // X may report an auto-repeat step as a release and a press with one
-        // time stamp, without marking it; such a press continues the key's hold.
-        if (key.timestamp() != 0 && key.key() == lastReleaseKey_ && key.timestamp() == lastReleaseTimestamp_) {
-            if (lastReleaseSeen_) down_.insert(key.key());
-            return lastReleaseSeen_;
-        }
-        const std::int64_t now = SteadyNowMs();
-        if (IsButtonPushKey(key.key()) && burstMs_ >= 0 && now - burstMs_ < kBurstGapMs) {
-            burstMs_ = now;
-            return false;
-        }
-        burstMs_ = -1;
-        down_.insert(key.key());
-        return true;
-    }
-
-    bool PassRelease(const QKeyEvent& key) {
-        const bool seen = down_.contains(key.key());
-        if (key.isAutoRepeat()) return seen;
-        down_.remove(key.key());
-        lastReleaseKey_ = key.key();
-        lastReleaseTimestamp_ = key.timestamp();
-        lastReleaseSeen_ = seen;
-        return seen;
-    }
-
-    std::int64_t burstMs_;
-    QSet<int> down_;
-    int lastReleaseKey_ = 0;
-    unsigned long lastReleaseTimestamp_ = 0;
-    bool lastReleaseSeen_ = false;
+    TGameKeysGate gate_;
 };
 
-bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029 || c == 0x85; }
-
-// The name goes into the settings file in code page 932. A character it
-// cannot hold would be stored as "?", so it is refused as it is typed or
-// pasted, and one that it holds only as a look-alike shows as the look-alike
-// that will be stored. Line breaks from a paste are dropped: the name is one line.
-class Cp932Validator : public QValidator {
+// The field takes only what the settings file can store (StorableFieldText).
+class StorableValidator : public QValidator {
 public:
-    Cp932Validator(QObject* parent, std::function<void()> onRefusal) : QValidator(parent), onRefusal_(std::move(onRefusal)) {}
+    StorableValidator(QObject* parent, std::function<void()> onRefusal)
+        : QValidator(parent), onRefusal_(std::move(onRefusal)) {}
 
     State validate(QString& input, int& pos) const override {
-        const std::string utf8 = input.toStdString();
-        bool breaks = false;
-        for (QChar c : input) breaks = breaks || IsLineBreak(c.unicode());
-        if (!breaks && Cp932Holds(utf8) && Cp932ToUtf8(Utf8ToCp932(utf8)) == utf8) return Acceptable;
-        bool refused = false;
-        QString kept;
-        int keptBeforeCursor = 0;
-        int index = 0;
-        for (const char32_t c : input.toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            const std::string character = one.toStdString();
-            QString stored;
-            if (IsLineBreak(c)) {
-            } else if (Cp932Holds(character)) {
-                stored = QString::fromStdString(Cp932ToUtf8(Utf8ToCp932(character)));
-            } else {
-                refused = true;
-            }
-            if (index < pos) keptBeforeCursor += stored.size();
-            index += one.size();
-            kept += stored;
-        }
-        input = kept;
-        pos = keptBeforeCursor;
-        if (refused) onRefusal_();
+        const TFieldText kept = StorableFieldText(
+            std::u16string_view(reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size())),
+            static_cast<std::size_t>(pos));
+        input = QString::fromUtf16(kept.Text.data(), static_cast<qsizetype>(kept.Text.size()));
+        pos = static_cast<int>(kept.Cursor);
+        if (kept.Refused) onRefusal_();
         return Acceptable;
     }
 
@@ -144,7 +69,7 @@ private:
 // and minimizes them only with it, and they offer no minimize button of their
 // own, which would hide a box that the main window waits for.
 void KeepWithMainWindow(QWidget* box) {
-    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBoxFrame(box);
     SetModalOwner(box);
 }
 
@@ -192,13 +117,13 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
     // Said under the field once a character was refused, and kept there; its
     // line is free before, so that the box does not change its size.
-    auto* hint = new QLabel(QStringLiteral("記録できない文字は使えません"), &box);
+    auto* hint = new QLabel(QString::fromUtf8(kRefusedHint), &box);
     hint->setObjectName(QStringLiteral("RefusedHint"));
     QSizePolicy keepPlace = hint->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     hint->setSizePolicy(keepPlace);
     hint->hide();
-    edit->setValidator(new Cp932Validator(edit, [hint] { hint->show(); }));
+    edit->setValidator(new StorableValidator(edit, [hint] { hint->show(); }));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &box);
@@ -218,7 +143,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Every key of the box reaches it through one of these three first.
-    auto* gate = new GameKeysGate(&box);
+    auto* gate = new GameKeysFilter(&box);
     for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
         target->installEventFilter(gate);
     }

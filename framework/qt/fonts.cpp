@@ -1,9 +1,10 @@
 #include "framework/qt/fonts.h"
 
+#include "framework/layout.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 
-#include <algorithm>
 #include <QStringList>
 
 namespace fw {
@@ -30,18 +31,15 @@ QFont DefinitionFont(int height, bool bold) {
 }
 
 QFont FitFontToWidth(const QFont& font, const QString& caption, int designedWidth) {
-    const int advance = QFontMetrics(font).horizontalAdvance(caption);
-    if (advance <= designedWidth || advance == 0) return font;
     // A font narrowed before is narrowed further from where it stands.
     const int stretch = font.stretch() > 0 ? font.stretch() : 100;
     QFont narrowed = font;
-    int fitted = std::max(50, designedWidth * stretch / advance);
+    const int fitted = FittedStretch(designedWidth, stretch, [&](int tried) {
+        narrowed.setStretch(tried);
+        return QFontMetrics(narrowed).horizontalAdvance(caption);
+    });
+    if (fitted == stretch) return font;
     narrowed.setStretch(fitted);
-    // Hinting rounds each glyph's advance, so the proportional guess may still
-    // be a pixel too wide.
-    while (fitted > 50 && QFontMetrics(narrowed).horizontalAdvance(caption) > designedWidth) {
-        narrowed.setStretch(--fitted);
-    }
     return narrowed;
 }
 

@@ -17,10 +17,12 @@
 
 #include "framework/application.h"
 #include "framework/forms.h"
+#include "framework/layout.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,11 @@ struct fw::TControl::Native {
     std::wstring Caption;
     // What an image control shows; owned by its TImage.
     const TPicture* Picture = nullptr;
+    // A label's font width in percent: narrowed where the caption would run
+    // past the width it must keep (FittedStretch); the designed caption's
+    // is where a later caption starts from.
+    int DesignedStretch = 100;
+    int Stretch = 100;
 };
 
 struct fw::TMenuItem::Native {
@@ -62,8 +69,8 @@ struct fw::TForm::Native {
     TButton* FirstInTabOrder = nullptr;
     // The child that had the focus when the window was last deactivated.
     HWND LastFocus = nullptr;
-    // Fonts at the current DPI by (height, bold), made on first use.
-    std::map<std::pair<int, bool>, HFONT> Fonts;
+    // Fonts at the current DPI by (height, bold, stretch), made on first use.
+    std::map<std::tuple<int, bool, int>, HFONT> Fonts;
     HBRUSH Background = nullptr;
     // The program icon at the size the Icon control paints it, and the two
     // the window shows in its caption and the task switcher.
@@ -76,7 +83,7 @@ struct fw::TForm::Native {
     bool FirstPaintSeen = false;
 
     ~Native();
-    HFONT Font(int height, bool bold);
+    HFONT Font(int height, bool bold, int stretch = 100);
     void DropFonts();
 };
 
@@ -98,8 +105,9 @@ std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 
 // A font of the definitions: family "ＭＳ Ｐゴシック" in SHIFTJIS_CHARSET, with
-// the height scaled from 96 pixels per inch to |dpi|.
-HFONT MakeFont(int height, bool bold, UINT dpi);
+// the height scaled from 96 pixels per inch to |dpi|, and its glyphs
+// narrowed to |stretch| percent of their width.
+HFONT MakeFont(int height, bool bold, UINT dpi, int stretch = 100);
 
 // Design pixels to device pixels at |dpi|.
 inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
@@ -110,6 +118,10 @@ UINT DpiOf(HWND window);
 
 // The outer rectangle of a window whose client area is |client|.
 RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi);
+
+// The top-left corner that centres a window of outer rectangle |outer| on the
+// work area of the monitor |window| stands on.
+TPoint CentredOnMonitor(HWND window, const RECT& outer);
 
 // The window the program's boxes belong to: the modal form on top, or the
 // main window, so that they keep it from input while they are open.
@@ -125,6 +137,36 @@ void RunAfterFirstPaint();
 
 // Registers the form window class once.
 void RegisterFormClass();
+
+// A text's size in |font| (fonts.cpp).
+SIZE TextSize(HFONT font, const std::wstring& text);
+
+// The painted controls (controls.cpp). A label keeps its corner and takes the
+// size of its caption, in a font narrowed where the caption would run past
+// the width it must keep.
+void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption);
+// Where a control lies in the client area, in design pixels, and in device
+// pixels at |dpi|.
+TRect ClientBounds(const TControl::Native& native);
+RECT DeviceRect(const TRect& bounds, UINT dpi);
+// Whether a control shows: it and the panel it lies on are visible.
+bool Shows(const TControl::Native& native);
+// Paints the form's client area in one go.
+void Paint(TForm& form);
+
+// The window of a form (window.cpp): the program icon at |size| pixels, and
+// the buttons, fonts and window size at |dpi|.
+HICON LoadProgramIcon(int size);
+void Relayout(TForm& form, UINT dpi);
+
+// Keeps every other window of the program from input while a modal window
+// runs, and gives it back (application.cpp).
+std::vector<HWND> DisableOtherWindows(HWND modal);
+void EnableWindows(const std::vector<HWND>& windows);
+// Hands messages to their windows until |done| says so; a message |keep|
+// refuses is dropped. A quit message ends the loop and is posted again for
+// the outer loop.
+void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep = {});
 
 inline HWND WindowOf(const TForm& form) { return form.native().Window; }
 inline HWND WindowOf(const TControl& control) { return control.native().Window; }

@@ -1,7 +1,8 @@
 // The push buttons under the keyboard: how many clicks a sequence of key
 // events makes. The events carry time stamps as X gives them, so that the
 // auto-repeat of a held key can be played back as the server sends it.
-#include "framework/qt/buttons.h"
+#include "framework/application.h"
+#include "framework/qt/keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,11 +111,11 @@ private slots:
         fw::PushButton button(QStringLiteral("OK"));
         button.show();
         button.setFocus();
-        const std::int64_t before = fw::SteadyNowMs();
+        const std::int64_t before = fw::ButtonKeys().Clock()();
         Play(&button, "A+10 A-20");
-        QVERIFY(fw::LastButtonKeyPressMs() < before);
+        QVERIFY(fw::ButtonKeys().LastPushMs() < before);
         Play(&button, "S+100 S-150");
-        QVERIFY(fw::LastButtonKeyPressMs() >= before);
+        QVERIFY(fw::ButtonKeys().LastPushMs() >= before);
     }
 };
 

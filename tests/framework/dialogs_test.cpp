@@ -9,7 +9,7 @@
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -150,13 +150,19 @@ void DialogsTest::guardReportsAndGoesOn() {
     FailingForm* form = nullptr;
     application.CreateForm(form);
     form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
-    QString title, text;
+    QString title, text, buttons;
     int icon = -1;
+    bool centred = false, plainButton = false;
     const auto answered = testsupport::AnswerNextModal([&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) buttons += button->text() + ";";
+        // A standard button carries the style's icon, which the other boxes' OK has not.
+        plainButton = box->standardButton(box->buttons().front()) == QMessageBox::NoButton &&
+                      box->buttons().front()->icon().isNull();
+        centred = CentredOnScreen(box);
         box->buttons().front()->click();
     });
     // The press goes through the toolkit, as a player's would.
@@ -165,6 +171,9 @@ void DialogsTest::guardReportsAndGoesOn() {
     QCOMPARE(title, QString("ぽむりこ"));
     QCOMPARE(text, QString("ファイル ./Tools/mouse1.bmp は開けません."));
     QCOMPARE(icon, int(QMessageBox::Critical));
+    QCOMPARE(buttons, QString("OK;"));
+    QVERIFY(plainButton);
+    QVERIFY(centred);
     // What the handler did before the error stays done, and the next event runs.
     QCOMPARE(form->Label("Note").Caption(), std::string("before the error"));
     testsupport::AnswerNextModal([](QWidget* widget) { qobject_cast<QMessageBox*>(widget)->buttons().front()->click(); });
@@ -326,7 +335,7 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
         PlayKeys(&button, "S+900 S-930");
     } else {
         // Keys pressed on a button in an earlier case are long past.
-        while (fw::SteadyNowMs() - fw::LastButtonKeyPressMs() < 1000) QTest::qWait(50);
+        while (fw::ButtonKeys().Clock()() - fw::ButtonKeys().LastPushMs() < 1000) QTest::qWait(50);
     }
     QString shown;
     bool stillOpen = false;

@@ -1,5 +1,5 @@
-// The application object on Win32: the message loop and the keyboard rules
-// every loop shares, the error report and where the program's file lies.
+// The application object on Win32: the message loops, the modal state of
+// the other windows and the error report.
 #include "framework/win32/native.h"
 
 #include <commctrl.h>
@@ -14,38 +14,6 @@ namespace {
 std::function<void()>& AfterFirstPaintTask() {
     static std::function<void()> task;
     return task;
-}
-
-// The program's windows that take Tab, Enter and Escape as a dialog does.
-bool TakesDialogKeys(HWND root) {
-    wchar_t name[64] = {};
-    GetClassNameW(root, name, 64);
-    return std::wcscmp(name, win32::kFormClass) == 0 || std::wcscmp(name, win32::kInputBoxClass) == 0;
-}
-
-TForm* FormOfRoot(HWND root) {
-    wchar_t name[64] = {};
-    GetClassNameW(root, name, 64);
-    if (std::wcscmp(name, win32::kFormClass) != 0) return nullptr;
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
-}
-
-// Enter presses the form's default button wherever the focus is, and else the
-// button that has the focus.
-void PressEnter(TForm& form) {
-    TForm::Native& native = form.native();
-    if (native.DefaultButton != nullptr && native.DefaultButton->Visible() &&
-        IsWindowEnabled(native.DefaultButton->native().Window)) {
-        native.DefaultButton->Click();
-        return;
-    }
-    HWND focus = GetFocus();
-    for (TButton* button : native.Buttons) {
-        if (button->native().Window == focus && button->Visible()) {
-            button->Click();
-            return;
-        }
-    }
 }
 
 }  // namespace
@@ -68,20 +36,43 @@ HWND BoxOwner() {
     return nullptr;
 }
 
-void DispatchOne(MSG& message) {
-    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (TForm* form = FormOfRoot(root)) {
-            // A held Enter is one press: its auto-repeat (bit 30, the key was
-            // already down) presses nothing more.
-            if ((message.lParam & (1L << 30)) == 0) PressEnter(*form);
-            return;
-        }
-        if ((message.lParam & (1L << 30)) != 0 && TakesDialogKeys(root)) return;
+namespace {
+
+BOOL CALLBACK DisableOther(HWND window, LPARAM lParam) {
+    auto* state = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lParam);
+    if (window != state->first && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        state->second->push_back(window);
     }
-    if (root != nullptr && TakesDialogKeys(root) && IsDialogMessageW(root, &message)) return;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> DisableOtherWindows(HWND modal) {
+    std::vector<HWND> disabled;
+    std::pair<HWND, std::vector<HWND>*> state{modal, &disabled};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&state));
+    return disabled;
+}
+
+void EnableWindows(const std::vector<HWND>& windows) {
+    for (HWND window : windows) EnableWindow(window, TRUE);
+}
+
+void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep) {
+    MSG message;
+    while (!done()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: the outer loop must see that too.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (got == -1) break;
+        if (keep && !keep(message)) continue;
+        DispatchOne(message);
+    }
 }
 
 }  // namespace win32

@@ -1,22 +1,10 @@
-#include "framework/qt/buttons.h"
+#include "framework/qt/keys.h"
+
+#include "framework/application.h"
 
 #include <QKeyEvent>
 
-#include <chrono>
-
 namespace fw {
-namespace {
-
-std::int64_t lastPushKeyPressMs = -1;
-
-}  // namespace
-
-std::int64_t SteadyNowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::int64_t LastButtonKeyPressMs() { return lastPushKeyPressMs; }
 
 bool IsButtonPushKey(int key) {
     return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -34,7 +22,7 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    lastPushKeyPressMs = SteadyNowMs();
+    ButtonKeys().NotePush();
     if (event->isAutoRepeat()) return;
     if (releasePending_) {
         // X reports each step of a held key's auto-repeat as a release and a

@@ -2,32 +2,80 @@
 // its own with the dialog manager's keys: Enter is "OK", Escape "キャンセル".
 #include "framework/dialogs.h"
 
+#include "framework/keys.h"
+#include "framework/layout.h"
+#include "framework/namefield.h"
 #include "framework/win32/native.h"
 
-#include <vector>
-
 #include <set>
+#include <vector>
 
 namespace fw {
 
 namespace {
 
-constexpr int kMaxInputLength = 255;
-
-// The box's layout in design pixels.
+// The box's layout in design pixels. The hint's line under the field is
+// free until a character is refused, so the box never changes its size.
 constexpr int kClientWidth = 260;
-constexpr int kClientHeight = 92;
+constexpr int kClientHeight = 106;
 constexpr RECT kPrompt{8, 8, 252, 24};
 constexpr RECT kEdit{8, 26, 252, 48};
-constexpr RECT kOk{96, 58, 171, 83};
-constexpr RECT kCancel{177, 58, 252, 83};
+constexpr RECT kHint{8, 52, 252, 66};
+constexpr RECT kOk{96, 72, 171, 97};
+constexpr RECT kCancel{177, 72, 252, 97};
+constexpr int kEditId = 100;
 
 struct InputState {
     HWND Edit = nullptr;
+    HWND Hint = nullptr;
     bool Done = false;
     bool Accepted = false;
+    bool Filtering = false;
     std::wstring Text;
 };
+
+std::wstring TextOf(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+// The field takes only what the settings file can store (StorableFieldText),
+// typed, pasted or committed by an input method alike.
+void KeepStorable(InputState& state) {
+    if (state.Filtering) return;
+    const std::wstring text = TextOf(state.Edit);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(state.Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const TFieldText kept =
+        StorableFieldText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), end);
+    if (kept.Refused) ShowWindow(state.Hint, SW_SHOWNA);
+    const std::wstring keptText(reinterpret_cast<const wchar_t*>(kept.Text.data()), kept.Text.size());
+    if (keptText == text) return;
+    state.Filtering = true;
+    SetWindowTextW(state.Edit, keptText.c_str());
+    SendMessageW(state.Edit, EM_SETSEL, kept.Cursor, kept.Cursor);
+    state.Filtering = false;
+}
+
+// A key message of the box as the rule of TGameKeysGate sees it. Windows
+// marks a press of a key that was already down (bit 30); that is a step of
+// auto-repeat only for a key that was really held when the box opened, since
+// Wine also marks fresh presses of a key whose release it missed (xdotool's
+// remapped keys, say).
+TKeyEvent KeyEventOf(const MSG& message, std::set<WPARAM>& heldAtOpen) {
+    const bool press = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool wasDown = (message.lParam & (1L << 30)) != 0;
+    const bool held = heldAtOpen.count(message.wParam) != 0;
+    if (!press) heldAtOpen.erase(message.wParam);
+    return {.Key = static_cast<int>(message.wParam),
+            .PushesButton = message.wParam == VK_SPACE || message.wParam == VK_RETURN,
+            .Press = press,
+            .AutoRepeat = press && wasDown && held,
+            .Timestamp = 0};
+}
 
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -39,11 +87,12 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_COMMAND:
+            if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
+                KeepStorable(*state);
+                return 0;
+            }
             if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-                const int length = GetWindowTextLengthW(state->Edit);
-                state->Text.assign(static_cast<std::size_t>(length) + 1, L'\0');
-                state->Text.resize(
-                    static_cast<std::size_t>(GetWindowTextW(state->Edit, state->Text.data(), length + 1)));
+                state->Text = TextOf(state->Edit);
                 state->Accepted = true;
                 state->Done = true;
                 return 0;
@@ -83,21 +132,12 @@ void RegisterInputBoxClass() {
 HWND Child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD exStyle, const RECT& at,
            int id, UINT dpi, HFONT font) {
     using win32::Scale;
-    HWND child = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scale(at.left, dpi),
+    HWND child = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | style, Scale(at.left, dpi),
                                  Scale(at.top, dpi), Scale(at.right - at.left, dpi), Scale(at.bottom - at.top, dpi),
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                  nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
-}
-
-BOOL CALLBACK DisableOther(HWND window, LPARAM lParam) {
-    auto* state = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lParam);
-    if (window != state->first && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        state->second->push_back(window);
-    }
-    return TRUE;
 }
 
 bool IsKeyMessage(UINT message) {
@@ -118,59 +158,39 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     const UINT dpi = win32::DpiOf(box);
     HFONT font = win32::MakeFont(-12, false, dpi);
 
-    // Centred on the screen the box opens on.
     const RECT outer = win32::OuterRect({0, 0, win32::Scale(kClientWidth, dpi), win32::Scale(kClientHeight, dpi)},
                                         style, exStyle, false, dpi);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : box, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const TPoint at = win32::CentredOnMonitor(owner != nullptr ? owner : box, outer);
+    SetWindowPos(box, nullptr, at.X, at.Y, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 
-    Child(box, L"STATIC", win32::Wide(prompt), SS_LEFT | SS_NOPREFIX, 0, kPrompt, -1, dpi, font);
+    Child(box, L"STATIC", win32::Wide(prompt), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kPrompt, -1, dpi, font);
     // The edit keeps the input method on, so names can be typed in kana and kanji.
-    state.Edit = Child(box, L"EDIT", win32::Wide(defaultText), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit,
-                       100, dpi, font);
+    state.Edit = Child(box, L"EDIT", win32::Wide(defaultText), WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                       WS_EX_CLIENTEDGE, kEdit, kEditId, dpi, font);
     SendMessageW(state.Edit, EM_LIMITTEXT, kMaxInputLength, 0);
-    Child(box, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
-    Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel, IDCANCEL, dpi, font);
+    state.Hint = Child(box, L"STATIC", win32::Wide(kRefusedHint), SS_LEFT | SS_NOPREFIX, 0, kHint, -1, dpi, font);
+    Child(box, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
+    Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel, IDCANCEL,
+          dpi, font);
 
-    // A keyboard player ends the game on a key that may still be held when
-    // the box opens; that key, its auto-repeat and its release belong to the
-    // game and stay out of the box. Keys pressed afresh here work as usual.
-    std::set<WPARAM> held;
+    // The keys of the finished game stay out of the box (TGameKeysGate).
+    TGameKeysGate gate(ButtonKeys().LastPushMs(), ButtonKeys().Clock());
+    std::set<WPARAM> heldAtOpen;
     for (int key = 1; key < 255; ++key) {
-        if ((GetAsyncKeyState(key) & 0x8000) != 0) held.insert(static_cast<WPARAM>(key));
+        if ((GetAsyncKeyState(key) & 0x8000) != 0) heldAtOpen.insert(static_cast<WPARAM>(key));
     }
 
-    std::vector<HWND> disabled;
-    std::pair<HWND, std::vector<HWND>*> others{box, &disabled};
-    EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&others));
+    const std::vector<HWND> disabled = win32::DisableOtherWindows(box);
     ShowWindow(box, SW_SHOW);
     SetForegroundWindow(box);
     SetFocus(state.Edit);
     SendMessageW(state.Edit, EM_SETSEL, 0, -1);
 
-    MSG message;
-    while (!state.Done) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (got == -1) break;
-        if (IsKeyMessage(message.message) && held.count(message.wParam) != 0) {
-            const bool repeat = (message.lParam & (1L << 30)) != 0;
-            const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
-            if (up || !repeat) held.erase(message.wParam);
-            if (up || repeat) continue;
-        }
-        win32::DispatchOne(message);
-    }
-    for (HWND other : disabled) EnableWindow(other, TRUE);
+    win32::RunModalLoop([&state] { return state.Done; }, [&](const MSG& message) {
+        return !IsKeyMessage(message.message) || gate.Pass(KeyEventOf(message, heldAtOpen));
+    });
+    win32::EnableWindows(disabled);
     DestroyWindow(box);
     DeleteObject(font);
     if (!state.Accepted) return defaultText;

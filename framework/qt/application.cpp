@@ -131,9 +131,15 @@ void TApplication::ShowException(const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorReportText(message)), QMessageBox::Ok);
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Like the program's other boxes: centred, and its OK a plain button
+    // (a standard button would carry the style's icon).
+    Centred<QMessageBox> box;
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(QString::fromStdString(title_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(ErrorReportText(message)));
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    SetBoxFrame(&box);
     SetModalOwner(&box);
     box.exec();
 }

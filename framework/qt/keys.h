@@ -2,6 +2,7 @@
 // Push buttons that answer the keyboard the way a desktop push button does:
 // Space, Enter and keypad Enter push the focused button, it is clicked when
 // the key comes up, and a key held down is one press however long it is held.
+// Every press of those keys is noted in fw::ButtonKeys() for the name box.
 #include <QPushButton>
 #include <QTimer>
 
@@ -9,12 +10,6 @@
 
 namespace fw {
 
-// When a key last pushed one of these buttons (the steady clock, in ms), or
-// -1 if none has been pushed yet. The name box uses it to tell a burst of
-// presses from the game from keys meant for it.
-std::int64_t LastButtonKeyPressMs();
-// Milliseconds of a clock that only runs forward, shared by the two.
-std::int64_t SteadyNowMs();
 // The keys that push a focused button.
 bool IsButtonPushKey(int key);
 

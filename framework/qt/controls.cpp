@@ -1,0 +1,127 @@
+// The widgets behind the controls of a definition: labels, push buttons,
+// images that show a canvas's pixels, bevelled panels and the icon.
+#include "framework/layout.h"
+#include "framework/qt/fonts.h"
+#include "framework/qt/keys.h"
+#include "framework/qt/native.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace fw::qt {
+namespace {
+
+// Shows an image control's picture, scaled without smoothing: under high-DPI
+// scaling the widget covers more device pixels than the picture has, and
+// every scene pixel must stay a sharp block.
+class ImageWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    const TPicture* Picture = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        if (Picture == nullptr || Picture->Empty()) return;
+        const QImage image(reinterpret_cast<const uchar*>(Picture->Pixels.data()), Picture->Width, Picture->Height,
+                           Picture->Width * 4, QImage::Format_RGB32);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(rect(), image);
+    }
+};
+
+// A panel with a lowered outer and a raised inner bevel, one pixel each.
+class BevelPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect outer = rect();
+        qDrawShadeRect(&painter, outer, palette(), true, 1, 0);
+        qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1, 0);
+    }
+};
+
+QFont FontOf(const TFontDef& font) { return DefinitionFont(font.Height, font.Bold); }
+
+void SetTextColor(QWidget* widget, const TFontDef& font) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+    palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
+    widget->setPalette(palette);
+}
+
+QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+    auto* label = new QLabel(Text(def.Caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    // The definitions give each caption the width it takes in the Windows
+    // font; a stand-in font that runs wider is narrowed to keep that width.
+    label->setFont(FitFontToWidth(FontOf(font), Text(def.Caption), LabelWidthToKeep(true, def.Width, 0)));
+    SetTextColor(label, font);
+    if (!def.Transparent) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, ToQColor(def.Color));
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+    }
+    label->setProperty(kDesignedFont, label->font());
+    label->setContentsMargins(0, 0, 0, 0);
+    label->move(def.Left, def.Top);
+    label->adjustSize();
+    return label;
+}
+
+QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+    auto* button = new PushButton(Text(def.Caption), parent);
+    button->setGeometry(def.Left, def.Top, def.Width, def.Height);
+    button->setFont(FontOf(font));
+    button->setAutoDefault(false);
+    button->setDefault(def.Default);
+    return button;
+}
+
+}  // namespace
+
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+    switch (def.Kind) {
+        case TControlKind::Label: return MakeLabel(parent, def, font);
+        case TControlKind::Button: return MakeButton(parent, def, font);
+        case TControlKind::Image: {
+            auto* image = new ImageWidget(parent);
+            image->setAttribute(Qt::WA_OpaquePaintEvent);
+            image->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            return image;
+        }
+        case TControlKind::Panel: {
+            auto* panel = new BevelPanel(parent);
+            panel->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            return panel;
+        }
+        case TControlKind::Icon: {
+            auto* icon = new QLabel(parent);
+            icon->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            icon->setScaledContents(true);
+            icon->setPixmap(ProgramIcon());
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
+void ShowPicture(QWidget* image, const TPicture* picture) { static_cast<ImageWidget*>(image)->Picture = picture; }
+
+void SetLabelCaption(QWidget* widget, const std::string& caption) {
+    auto* label = static_cast<QLabel*>(widget);
+    const QString text = QString::fromStdString(caption);
+    const QFont designed = label->property(kDesignedFont).value<QFont>();
+    if (label->parentWidget() != nullptr) {
+        label->setFont(FitFontToWidth(designed, text, LabelWidthToKeep(false, 0, label->parentWidget()->width())));
+    }
+    label->setText(text);
+    label->adjustSize();
+}
+
+}  // namespace fw::qt

@@ -1,0 +1,88 @@
+// The window of a form and the frames of the boxes on Qt: the close box, the
+// default button's Enter, the owner of a box and its place on the screen.
+#include "framework/layout.h"
+#include "framework/qt/native.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace fw {
+namespace qt {
+namespace {
+
+// The window of a form: its close box ends a modal showing with "cancel", or
+// the program when it is the main window; Enter presses the default button.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form) : form_(form) {}
+    TButton* DefaultButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        TForm::Native& native = form_.native();
+        if (QEventLoop* loop = native.ModalLoop) {
+            // The close box of a modal window answers "cancel".
+            native.ModalLoop = nullptr;
+            if (form_.ModalResult() == mrNone) form_.SetModalResult(mrCancel);
+            loop->exit();
+            return;
+        }
+        if (Application != nullptr && Application->MainForm() == &form_) Application->Terminate();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        // Enter belongs to the default button wherever the focus is. Escape
+        // does nothing where no button cancels.
+        if (DefaultButton != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            DefaultButton->Click();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    TForm& form_;
+};
+
+}  // namespace
+
+std::unique_ptr<QWidget> MakeFormWindow(TForm& form) { return std::make_unique<FormWindow>(form); }
+
+void SetDefaultButton(QWidget* window, TButton* button) { static_cast<FormWindow*>(window)->DefaultButton = button; }
+
+}  // namespace qt
+
+void SetModalOwner(QWidget* box) {
+    TForm* mainForm = Application != nullptr ? Application->MainForm() : nullptr;
+    QWidget* owner = mainForm != nullptr ? mainForm->native().Window.get() : nullptr;
+    if (owner == nullptr || owner == box) return;
+    // Without a widget parent the box keeps its own font and colours; only
+    // the window system learns whose box it is.
+    box->winId();
+    owner->winId();
+    if (QWindow* window = box->windowHandle()) window->setTransientParent(owner->windowHandle());
+}
+
+void SetBoxFrame(QWidget* box) {
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect work = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const TPoint at = CentredTopLeft(frame.width(), frame.height(),
+                                     {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
+    window->move(at.X, at.Y);
+}
+
+}  // namespace fw

@@ -1,0 +1,115 @@
+// Text and sizes on Win32: UTF-8 and UTF-16, the fonts of the definitions,
+// text measured in them, pixels per inch and window rectangles.
+#include "framework/win32/native.h"
+
+#include <algorithm>
+
+namespace fw {
+namespace win32 {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+namespace {
+
+HFONT CreateDefinitionFont(int height, int width, bool bold) {
+    static const std::wstring face = Wide(kDefaultFontFace);
+    return CreateFontW(height, width, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                       face.c_str());
+}
+
+}  // namespace
+
+HFONT MakeFont(int height, bool bold, UINT dpi, int stretch) {
+    HFONT normal = CreateDefinitionFont(Scale(height, dpi), 0, bold);
+    if (stretch == 100) return normal;
+    // A font is narrowed through its average glyph width, which the font
+    // gives at its normal width.
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, normal);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(normal);
+    return CreateDefinitionFont(Scale(height, dpi), std::max(1, MulDiv(metrics.tmAveCharWidth, stretch, 100)), bold);
+}
+
+UINT DpiOf(HWND window) {
+    // GetDpiForWindow came with Windows 10; older systems scale per screen.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && window != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi != 0) return dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi) {
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT outer = client;
+    if (adjustForDpi != nullptr) {
+        adjustForDpi(&outer, style, menu, exStyle, dpi);
+    } else {
+        AdjustWindowRectEx(&outer, style, menu, exStyle);
+    }
+    return outer;
+}
+
+TPoint CentredOnMonitor(HWND window, const RECT& outer) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    return CentredTopLeft(outer.right - outer.left, outer.bottom - outer.top,
+                          {work.left, work.top, work.right, work.bottom});
+}
+
+
+// A label's caption measured in |font|.
+SIZE TextSize(HFONT font, const std::wstring& text) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return size;
+}
+
+}  // namespace win32
+
+HFONT TForm::Native::Font(int height, bool bold, int stretch) {
+    const auto key = std::make_tuple(height, bold, stretch);
+    auto found = Fonts.find(key);
+    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
+    return found->second;
+}
+
+void TForm::Native::DropFonts() {
+    for (auto& [key, font] : Fonts) DeleteObject(font);
+    Fonts.clear();
+}
+
+}  // namespace fw

@@ -1,0 +1,71 @@
+// The keyboard of the program's windows on Win32, which every message loop
+// runs through: Tab between buttons, Enter for the default or focused button,
+// a held key pressing only once, and every button key noted for the name box.
+#include "framework/win32/native.h"
+
+#include <cwchar>
+
+namespace fw {
+namespace {
+
+// The program's windows that take Tab, Enter and Escape as a dialog does.
+bool TakesDialogKeys(HWND root) {
+    wchar_t name[64] = {};
+    GetClassNameW(root, name, 64);
+    return std::wcscmp(name, win32::kFormClass) == 0 || std::wcscmp(name, win32::kInputBoxClass) == 0;
+}
+
+TForm* FormOfRoot(HWND root) {
+    wchar_t name[64] = {};
+    GetClassNameW(root, name, 64);
+    if (std::wcscmp(name, win32::kFormClass) != 0) return nullptr;
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
+// Enter presses the form's default button wherever the focus is, and else the
+// button that has the focus.
+void PressEnter(TForm& form) {
+    TForm::Native& native = form.native();
+    if (native.DefaultButton != nullptr && native.DefaultButton->Visible() &&
+        IsWindowEnabled(native.DefaultButton->native().Window)) {
+        native.DefaultButton->Click();
+        return;
+    }
+    HWND focus = GetFocus();
+    for (TButton* button : native.Buttons) {
+        if (button->native().Window == focus && button->Visible()) {
+            button->Click();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+namespace win32 {
+
+void DispatchOne(MSG& message) {
+    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    // Every press of a key that pushes a form's button is noted for the name
+    // box: Enter wherever the focus is, Space on a button (a form's only
+    // child windows are its buttons).
+    if (root != nullptr && message.message == WM_KEYDOWN && FormOfRoot(root) != nullptr &&
+        (message.wParam == VK_RETURN || (message.wParam == VK_SPACE && message.hwnd != root))) {
+        ButtonKeys().NotePush();
+    }
+    if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        if (TForm* form = FormOfRoot(root)) {
+            // A held Enter is one press: its auto-repeat (bit 30, the key was
+            // already down) presses nothing more.
+            if ((message.lParam & (1L << 30)) == 0) PressEnter(*form);
+            return;
+        }
+        if ((message.lParam & (1L << 30)) != 0 && TakesDialogKeys(root)) return;
+    }
+    if (root != nullptr && TakesDialogKeys(root) && IsDialogMessageW(root, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace win32
+}  // namespace fw

@@ -1,0 +1,238 @@
+// The rules of the form layer that a player feels, without a window: which
+// keys reach the name box, what the name field takes, where boxes stand and
+// how far a caption is narrowed. Both toolkits obey these same functions.
+#include "framework/forms.h"
+#include "framework/keys.h"
+#include "framework/layout.h"
+#include "framework/namefield.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Key events as scripts: "S+100" is Space pressed when the clock reads 100 ms,
+// "S-760*" its release at 760 ms marked as auto-repeat, "S+900@7" a press
+// with the window system's time stamp 7. Keys: S Space, E Enter, A the letter a.
+// Gives one letter a event: p where it passes, k where it is kept out.
+std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
+    std::int64_t now = 0;
+    fw::TGameKeysGate gate(lastGameKeyMs, [&now] { return now; });
+    std::istringstream steps(script);
+    std::string answers;
+    for (std::string step; steps >> step;) {
+        fw::TKeyEvent event;
+        event.Key = step[0];
+        event.PushesButton = step[0] == 'S' || step[0] == 'E';
+        event.Press = step[1] == '+';
+        event.AutoRepeat = step.back() == '*';
+        const std::size_t at = step.find('@');
+        now = std::stoll(step.substr(2));
+        if (at != std::string::npos) event.Timestamp = std::stoul(step.substr(at + 1));
+        answers += gate.Pass(event) ? 'p' : 'k';
+    }
+    return answers;
+}
+
+struct GateCase {
+    const char* Name;
+    std::int64_t LastGameKeyMs;
+    const char* Script;
+    const char* Answers;
+};
+
+const GateCase kGateCases[] = {
+    // The presses of a player hammering Space at 30 ms after the 30th click.
+    {"hammered space after the game", 0, "S+30 S-45 S+60 S-75 S+90 S-105 S+120 S-135 S+150 S-165", "kkkkkkkkkk"},
+    // Each kept-out press must not restart the wait: Enter tapped every
+    // 0.4 s gets through at 0.8 s, not never.
+    {"enter every 0.4 s", 0, "E+400 E-450 E+800 E-850", "kkpp"},
+    {"enter every 0.1 s", 0, "E+100 E+200 E+300 E+400 E+500", "kkkkp"},
+    {"enter after a pause", 0, "E+1100", "p"},
+    {"no game key before", -1, "S+10 S-20", "pp"},
+    // A letter is meant for the box; the burst is over once it passes.
+    {"letter during the burst", 0, "A+100 A-120 S+150 S-170", "pppp"},
+    // A key held since the game: its repeats and its release stay out,
+    // marked or paired by time stamp as X reports them.
+    {"held space, repeats marked", -1, "S+900* S-940* S+940* S-990", "kkkk"},
+    {"held space, repeats unmarked", -1, "S-900@9 S+900@9 S-940@10 S+940@10 S-990@11", "kkkkk"},
+    // Keys that begin in the box repeat as in any field.
+    {"letter held in the box", -1, "A+1000@1 A+1500* A+1540* A-1600@2", "pppp"},
+    {"letter held in the box, repeats unmarked", -1, "A+1000@1 A-1500@2 A+1500@2 A-1600@3", "pppp"},
+    // Windows marks the auto-repeat of a key held since the game, not the pair.
+    {"held enter on Windows", 0, "E+900* E+930* E-960", "kkk"},
+};
+
+TEST(GameKeysGate, KeepsTheFinishedGamesKeysOut) {
+    for (const GateCase& c : kGateCases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Gate(c.LastGameKeyMs, c.Script), c.Answers);
+    }
+}
+
+// Whatever the pace of a player tapping Enter after the game, the first tap
+// that gets through comes within a second of the game's last key.
+TEST(GameKeysGate, EnterAtAnyPaceGetsThroughWithinASecond) {
+    for (std::int64_t pace = 20; pace < 1000; pace += 10) {
+        std::int64_t now = 0;
+        fw::TGameKeysGate gate(0, [&now] { return now; });
+        std::int64_t through = -1;
+        for (now = pace; now < 5000 && through < 0; now += pace) {
+            if (gate.Pass({.Key = 'E', .PushesButton = true})) through = now;
+            gate.Pass({.Key = 'E', .PushesButton = true, .Press = false});
+        }
+        EXPECT_GE(through, fw::TGameKeysGate::kBurstGapMs) << "pace " << pace;
+        EXPECT_LT(through, 1000) << "pace " << pace;
+    }
+}
+
+TEST(ButtonKeys, NotesThePushOnTheClockHandedIn) {
+    std::int64_t now = 1234;
+    fw::TButtonKeys keys([&now] { return now; });
+    EXPECT_EQ(keys.LastPushMs(), -1);
+    keys.NotePush();
+    now = 2000;
+    EXPECT_EQ(keys.LastPushMs(), 1234);
+}
+
+struct FieldCase {
+    const char* Name;
+    std::u16string Typed;
+    std::size_t Cursor;
+    fw::TFieldText Expected;
+};
+
+const FieldCase kFieldCases[] = {
+    // What the Windows box used to store as "A?B??".
+    {"emoji, accent and euro", u"A🌰Bé€", 7, {u"AB", 2, true}},
+    {"emoji around kana", u"🌰くり😀", 6, {u"くり", 2, true}},
+    {"cursor after a refused character", u"く🌰り", 3, {u"くり", 1, true}},
+    {"kana, kanji and NEC signs", u"ぽむ太①髙", 5, {u"ぽむ太①髙", 5, false}},
+    {"line breaks pasted", u"ぽむ\r\nり\nこ", 8, {u"ぽむりこ", 4, false}},
+#ifdef _WIN32
+    // Windows writes a wave dash as "?" where no look-alike is allowed.
+    {"wave dash", u"ぽむ〜", 3, {u"ぽむ", 2, true}},
+#else
+    // The file keeps a wave dash as the full-width tilde; the field shows that.
+    {"wave dash", u"ぽむ〜", 3, {u"ぽむ～", 3, false}},
+#endif
+    {"lone surrogate", u"a\xD83C" "b", 3, {u"ab", 2, true}},
+    {"empty", u"", 0, {u"", 0, false}},
+};
+
+TEST(NameField, TakesOnlyWhatTheSettingsFileStores) {
+    for (const FieldCase& c : kFieldCases) {
+        SCOPED_TRACE(c.Name);
+        const fw::TFieldText got = fw::StorableFieldText(c.Typed, c.Cursor);
+        EXPECT_TRUE(got.Text == c.Expected.Text);
+        EXPECT_EQ(got.Cursor, c.Expected.Cursor);
+        EXPECT_EQ(got.Refused, c.Expected.Refused);
+    }
+}
+
+TEST(Layout, BoxesStandInTheMiddleOfTheWorkArea) {
+    struct Case {
+        int Width, Height;
+        fw::TRect Work;
+        fw::TPoint Expected;
+    };
+    const Case cases[] = {
+        {200, 100, {0, 0, 1024, 768}, {412, 334}},
+        // A panel at the top or left of the screen moves the middle.
+        {200, 100, {0, 32, 1024, 768}, {412, 350}},
+        {201, 101, {64, 0, 1024, 768}, {443, 333}},
+        // A second screen to the right of the first.
+        {200, 100, {1024, 0, 2048, 768}, {1436, 334}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fw::CentredTopLeft(c.Width, c.Height, c.Work), c.Expected);
+}
+
+TEST(Layout, ATooWideCaptionIsNarrowedToItsWidth) {
+    // A font whose captions are |full| pixels wide at 100 %, rounded up per
+    // glyph the way hinting may round.
+    struct Case {
+        const char* Name;
+        int Full, Width, Stretch, Expected;
+    };
+    const Case cases[] = {
+        {"fits", 90, 96, 100, 100},
+        {"fits exactly", 96, 96, 100, 100},
+        {"wider stand-in font", 120, 96, 100, 79},
+        {"narrowed before, from where it stands", 120, 96, 80, 79},
+        {"no narrower than half", 400, 96, 100, fw::kNarrowestStretch},
+        {"empty caption", 0, 96, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto measure = [&](int stretch) { return (c.Full * stretch + 99) / 100 + (stretch < 100 ? 1 : 0); };
+        const int got = fw::FittedStretch(c.Width, c.Stretch, measure);
+        EXPECT_EQ(got, c.Expected);
+        if (got > fw::kNarrowestStretch) EXPECT_LE(measure(got), c.Width);
+    }
+}
+
+// A font that narrows faster than its stretch, as Windows' scaled fonts may:
+// the caption keeps as much of its width as fits, not the proportional guess.
+TEST(Layout, ACaptionIsNarrowedNoMoreThanItNeeds) {
+    const auto measure = [](int stretch) { return (120 * stretch * stretch + 9999) / 10000; };
+    const int got = fw::FittedStretch(96, 100, measure);
+    EXPECT_EQ(got, 89);
+    EXPECT_LE(measure(got), 96);
+    EXPECT_GT(measure(got + 1), 96);
+}
+
+// A definition shaped like the game's: a panel in the tab order before the
+// buttons, a control with a font of its own, and a menu two levels deep.
+const fw::TControlDef kControls[] = {
+    {.Name = "Scene", .Kind = fw::TControlKind::Image, .Left = 0, .Top = 0, .Width = 10, .Height = 10},
+    {.Name = "Second", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 2},
+    {.Name = "Big", .Kind = fw::TControlKind::Label, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .Font = {-24, true, fw::clLime}},
+    {.Name = "First", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 1},
+    {.Name = "Panel", .Kind = fw::TControlKind::Panel, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 0},
+    {.Name = "AlsoSecond", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
+     .TabOrder = 2},
+};
+const fw::TMenuItemDef kMenu[] = {
+    {"File", "ファイル(&F)", 0},   {"Start", "スタート", 1, "Start"}, {"Colour", "背景", 1},
+    {"Aqua", "水色", 2, "Aqua"},    {"Lime", "黄緑", 2, "Lime"},       {"Quit", "終了", 1, "Quit"},
+    {"Scores", "スコア(&S)", 0, "Scores"},
+};
+const fw::TFormDef kForm = {.Name = "Form", .Caption = "", .Border = fw::TBorderStyle::ToolWindow,
+                            .ClientWidth = 100, .ClientHeight = 100, .Left = 0, .Top = 0, .Centered = false,
+                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = true,
+                            .Controls = kControls, .Menu = kMenu};
+
+TEST(Builder, TabOrderKeepsDefinitionOrderWithinAPlace) {
+    std::string names;
+    for (const fw::TControlDef* control : fw::TabOrder(kForm)) names += std::string(control->Name) + ";";
+    EXPECT_EQ(names, "Panel;First;Second;AlsoSecond;");
+}
+
+TEST(Builder, AControlWithoutAFontTakesTheForms) {
+    EXPECT_EQ(fw::InheritedFont(kControls[0], kForm).Height, -12);
+    EXPECT_EQ(fw::InheritedFont(kControls[2], kForm).Height, -24);
+    EXPECT_TRUE(fw::InheritedFont(kControls[2], kForm).Bold);
+}
+
+TEST(Builder, MenuTreeNamesEachItemsDropDown) {
+    std::string tree;
+    for (const fw::TMenuNode& node : fw::MenuTree(kMenu)) {
+        tree += std::string(node.Item->Name) + "<" + (node.Parent < 0 ? "bar" : kMenu[node.Parent].Name) +
+                (node.HasChildren ? "+" : "") + ";";
+    }
+    EXPECT_EQ(tree, "File<bar+;Start<File;Colour<File+;Aqua<Colour;Lime<Colour;Quit<File;Scores<bar;");
+}
+
+TEST(Builder, AMenuItemDeeperThanItsDropDownIsRefused) {
+    const fw::TMenuItemDef broken[] = {{"File", "File", 0}, {"Lost", "Lost", 2, "Lost"}};
+    EXPECT_THROW(fw::MenuTree(broken), std::logic_error);
+}
+
+}  // namespace
