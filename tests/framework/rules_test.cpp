@@ -170,7 +170,9 @@ TEST(Layout, ATooWideCaptionIsNarrowedToItsWidth) {
         const auto measure = [&](int stretch) { return (c.Full * stretch + 99) / 100 + (stretch < 100 ? 1 : 0); };
         const int got = fw::FittedStretch(c.Width, c.Stretch, measure);
         EXPECT_EQ(got, c.Expected);
-        if (got > fw::kNarrowestStretch) EXPECT_LE(measure(got), c.Width);
+        if (got > fw::kNarrowestStretch) {
+            EXPECT_LE(measure(got), c.Width);
+        }
     }
 }
 
