@@ -245,6 +245,22 @@ TEST(IniWrite, LinkStaysALink) {
 }
 #endif
 
+// A second name of the file through a hard link must see every write: a
+// replace would give the written name a new file and leave the other with
+// the old content. Both platforms' profile functions write in place.
+TEST(IniWrite, HardLinkedFileStaysOneFile) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    const fs::path other = folder / "other.ini";
+    WriteBytes(path, "[s]\r\nk=old value that is longer\r\n");
+    fs::create_hard_link(path, other);
+    for (const std::string value : {"new", "a value longer than the old one was"}) {
+        fw::TIniFile(path.string()).WriteString("s", "k", value);
+        EXPECT_EQ(ReadBytes(other), "[s]\r\nk=" + value + "\r\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
 // Several writes in one update reach the file as one replace, and an update
 // whose result equals the file writes nothing at all: no temporary file, no
 // new file in its place, no new time stamp. So a read-only file takes it.
