@@ -3,6 +3,7 @@
 // in definition order, into one off-screen bitmap, and its buttons are
 // standard BUTTON windows above them.
 #include "framework/win32/native.h"
+#include "framework/session.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -350,6 +351,13 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             Relayout(*form, HIWORD(wParam));
             return 0;
         }
+        case WM_ENDSESSION:
+            // The session ends: the game ends as "終了" does (framework/session.h).
+            if (wParam && Application != nullptr) {
+                BeginSessionEnd();
+                Application->Terminate();
+            }
+            return 0;
         case win32::kAfterFirstPaint:
             if (Application != nullptr && Application->MainForm() == form) win32::RunAfterFirstPaint();
             return 0;

@@ -54,6 +54,7 @@ public:
                     return Name;
                 },
             .ShowAbout = [] { AboutBox->ShowModal(); },
+            .WhileLocked = fw::TApplication::PaintWhileWaiting,
         };
     }
 
