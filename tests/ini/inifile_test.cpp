@@ -337,6 +337,30 @@ TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
     fw::TIniFile(path.string()).WriteString("s", "k", "new");
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
 }
+
+// The caller's task runs again and again while the other program holds the
+// lock (the game paints its window there): the update goes through once the
+// lock is let go, and what the task throws ends the update with nothing written.
+TEST(IniUpdate, TaskRunsWhileTheLockIsHeld) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int runs = 0;
+    fw::TIniFile(path.string(), [&] {
+        if (++runs == 3) ::close(holder);
+    }).WriteString("s", "k", "new");
+    EXPECT_EQ(runs, 3) << "the task ran on after the lock was had, or not at all";
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
+
+    struct Ending {};
+    holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_THROW(fw::TIniFile(path.string(), [] { throw Ending{}; }).WriteString("s", "k", "newer"), Ending);
+    ::close(holder);
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
+}
 #endif
 
 // A file that Notepad saved as "Unicode": UTF-16LE after its byte order mark.
