@@ -45,6 +45,8 @@ struct DiskFullCase {
     bool secondName;
 };
 
+void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
+
 class DiskFullDuringAWrite : public SettingsFileFaults, public testing::WithParamInterface<DiskFullCase> {};
 
 TEST_P(DiskFullDuringAWrite, KeepsTheOldFile) {
