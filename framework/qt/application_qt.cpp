@@ -141,8 +141,8 @@ void TApplication::Run() {
     QApplication::exec();
 }
 
-// Every message loop ends, a modal box's included, whose caller then finds
-// the session ending.
+// Every message loop ends, a modal box's included; the caller of a box that
+// the end of the session closed tells it by SessionEnding().
 void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::PaintWhileWaiting() {
