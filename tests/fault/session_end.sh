@@ -23,6 +23,10 @@ for tool in Xvfb xdotool timeout cmp; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup.sh installs it)"; exit 1; }
 done
 
+# The X platform whatever the caller set (the sanitizer run sets offscreen).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-session.XXXXXX") || exit 1
 XVFB_PID=""
 GAME_PID=""
