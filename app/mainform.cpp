@@ -6,6 +6,7 @@
 #include "app/definitions.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
+#include "framework/session.h"
 #include "sound/sound.h"
 #include "scores/executable_path.h"
 #include "scores/settings.h"
@@ -20,8 +21,15 @@ TMainForm::Services TMainForm::ProgramServices() {
         .GameClock = game::GameClockMs,
         .SteadyClock = game::SteadyClockMs,
         .PlaySound = sound::PlaySoundAsync,
-        .AskName = fw::InputBox,
+        .AskName =
+            [](const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+                std::string name = fw::InputBox(caption, prompt, defaultText);
+                // A box that the end of the session closed gives no name to store.
+                fw::ThrowIfSessionEnding();
+                return name;
+            },
         .ShowAbout = [] { AboutBox->ShowModal(); },
+        .WhileLocked = fw::TApplication::PaintWhileWaiting,
     };
 }
 

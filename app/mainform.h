@@ -29,10 +29,14 @@ public:
         std::function<void(const std::string&)> PlaySound;
         scores::NamePrompt AskName;
         std::function<void()> ShowAbout;
+        // What the window does while another copy of the game holds the
+        // settings file: it goes on painting.
+        fw::LockWait WhileLocked;
     };
-    // The program's own services: the settings file beside the executable,
-    // ./Tools in the working directory, the wall clock, the sound thread, the
-    // input box and the About box.
+    // The program's own services: the settings file that SettingsFileToUse
+    // chooses, ./Tools in the working directory, the wall clock, the sound
+    // thread, the input box, the About box and the application's paints while
+    // it waits.
     static Services ProgramServices();
 
     explicit TMainForm(Services services);

@@ -60,12 +60,12 @@ void TMainForm::FileExitMenuClick(fw::TObject* /*Sender*/) { Close(); }
 void TMainForm::HelpAboutMenuClick(fw::TObject* /*Sender*/) { Services_.ShowAbout(); }
 
 void TMainForm::EnterRanking() {
-    scores::EnterRanking(Services_.SettingsFile, Game_.ElapsedMs(), Services_.AskName);
+    scores::EnterRanking(Services_.SettingsFile, Game_.ElapsedMs(), Services_.AskName, Services_.WhileLocked);
 }
 
 void TMainForm::ScoreClick(fw::TObject* /*Sender*/) {
     // The file is let go before the box opens.
-    const scores::ScoreTable loaded = scores::RunScoreSequence(Services_.SettingsFile);
+    const scores::ScoreTable loaded = scores::RunScoreSequence(Services_.SettingsFile, {}, Services_.WhileLocked);
     fw::ShowMessage(scores::ScoreMessage(loaded));
 }
 
@@ -73,7 +73,7 @@ void TMainForm::SetBackground(std::int32_t number) {
     // The number is in force before the write: should the write fail, the new
     // colour still shows from the next redraw while the file keeps the old one.
     BackgroundNo_ = number;
-    scores::WriteBackgroundNo(Services_.SettingsFile, number);
+    scores::WriteBackgroundNo(Services_.SettingsFile, number, Services_.WhileLocked);
     DrawScene();
 }
 

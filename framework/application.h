@@ -54,6 +54,11 @@ public:
     void Run();
     // Ends the message loop; called when the main window closes.
     void Terminate();
+    // For a wait of the UI thread on another copy of the game: paints what
+    // waits to be painted and takes no input and no end signal, so that the
+    // window does not freeze and no handler runs inside the wait. Throws
+    // SessionEnded (framework/session.h) once the session is ending.
+    static void PaintWhileWaiting();
 
     void ShowException(const std::exception& error);
     void ShowException(const std::string& message);

@@ -3,6 +3,7 @@
 #include "framework/forms.h"
 
 #include "framework/application.h"
+#include "framework/session.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -14,6 +15,8 @@ TObject::~TObject() = default;
 void Guarded(const std::function<void()>& handler) noexcept {
     try {
         handler();
+    } catch (const SessionEnded&) {
+        // The game is ending as asked; that is no error.
     } catch (const std::exception& error) {
         if (Application != nullptr) Application->ShowException(error);
         else std::fprintf(stderr, "%s\n", error.what());

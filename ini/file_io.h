@@ -15,6 +15,7 @@
 // locked file. So an interrupted first use leaves no file at all, as before.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,10 @@ LoadedFile ReadFile(const std::string& path, std::size_t limit = SIZE_MAX);
 // Takes the exclusive lock on the file at |path|, makes sure that the locked
 // file is the one at the path, and reads it. A lock that cannot be had within
 // about two seconds raises the write error "<path> に書き込めません": another
-// copy of the game holds it far longer than any write takes.
-LoadedFile LockAndRead(const std::string& path);
+// copy of the game holds it far longer than any write takes. |whileWaiting|,
+// when given, runs every few milliseconds while another copy holds the lock,
+// so that the game's window goes on painting; what it throws ends the wait.
+LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting = {});
 
 // Raises the write error unless new content could be put in place for the
 // file at |path|, which |exists| or not. Nothing on disk changes.

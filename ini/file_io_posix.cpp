@@ -1,5 +1,6 @@
 // The file layer on Linux: flock() on the settings file, rename() over it
-// for a whole replace, and a write in place only where the folder is closed.
+// for a whole replace, and a write in place only where the folder is closed
+// or the file has more than one name.
 #include "ini/file_io.h"
 
 #include "ini/error.h"
@@ -97,14 +98,56 @@ bool FileMayBeWritten(const std::string& target) {
            MayWrite(target, W_OK);
 }
 
+bool ReadAllAt(int fd, std::string& bytes, off_t size) {
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes sure the disk holds room for |size| bytes of the file before any byte
+// of it changes. The room is taken without moving the file's end where the
+// file system allows, so that a reader meanwhile sees the old content whole.
+bool Reserve(int fd, off_t size) {
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    return ::posix_fallocate(fd, 0, size) == 0;
+}
+
 // Less safe than the replace, since a crash halfway leaves a mix of the old
-// and the new content; used only where the folder takes no new file.
+// and the new content; used only where the folder takes no new file, or where
+// the file has other names (hard links) that a replace would leave behind
+// with the old content. No byte changes unless the whole new content has
+// room, and a write that fails all the same puts the old bytes back.
 void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) CannotWrite(path);
-    bool ok = WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) CannotWrite(path);
+    const auto fail = [&] {
+        ::close(fd);
+        CannotWrite(path);
+    };
+    struct stat info {};
+    std::string old;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadAllAt(fd, old, info.st_size)) fail();
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > info.st_size && !Reserve(fd, size)) {
+        // A reservation that failed halfway may have moved the end.
+        ::ftruncate(fd, info.st_size);
+        fail();
+    }
+    if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
+        // The old bytes had room before, so they have it again.
+        WriteAll(fd, old, 0);
+        ::ftruncate(fd, info.st_size);
+        ::fsync(fd);
+        fail();
+    }
+    if (::close(fd) != 0) CannotWrite(path);
 }
 
 enum class Placed { Yes, FileThere, Failed };
@@ -147,7 +190,7 @@ LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     return file;
 }
 
-LoadedFile LockAndRead(const std::string& path) {
+LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting) {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
         LoadedFile file;
@@ -167,6 +210,7 @@ LoadedFile LockAndRead(const std::string& path) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
                 CannotWrite(path);
             }
+            if (whileWaiting) whileWaiting();
             std::this_thread::sleep_for(kLockPoll);
         }
         // The copy that held the lock may have replaced the file meanwhile.
@@ -198,6 +242,11 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
     struct stat old {};
     if (exists) {
         if (!FileMayBeWritten(target) || ::stat(target.c_str(), &old) != 0) CannotWrite(path);
+        // A replace would make a new file under this one name only.
+        if (old.st_nlink > 1) {
+            WriteInPlace(path, target, bytes);
+            return PutOutcome::Put;
+        }
     }
 
     std::string temp;

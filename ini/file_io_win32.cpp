@@ -1,7 +1,7 @@
 // The file layer on Windows, with wide-character paths throughout so that a
 // folder named in any script works: a named mutex as the file's lock,
 // MoveFileExW over the file for a whole replace, and a write in place only
-// where the folder takes no new file.
+// where the folder takes no new file or the file has more than one name.
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 
@@ -28,6 +28,7 @@ namespace {
 // Long enough for any other copy to finish its write on a slow disk, short
 // enough that a stuck copy shows as an error instead of a frozen window.
 constexpr DWORD kLockWaitMs = 2000;
+constexpr DWORD kLockPollMs = 5;
 
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw Error(FormatMessage("%s に書き込めません", path));
@@ -163,16 +164,53 @@ bool FolderTakesNewFile(const std::wstring& target) {
     return CreateTemp(target, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe).valid();
 }
 
+// Sets the file's end at |size| and gives whether that went right.
+bool EndAt(HANDLE h, std::int64_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    return ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+}
+
+bool WriteFrom(HANDLE h, std::int64_t offset, std::string_view bytes) {
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    return ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && WriteAll(h, bytes);
+}
+
 // Less safe than the replace, since a crash halfway leaves a mix of the old
-// and the new content; used only where the folder takes no new file.
+// and the new content; used only where the folder takes no new file, or where
+// the file has other names (hard links) that a replace would leave behind
+// with the old content. The file is first made long enough for the new
+// content, so that a full disk shows before any byte changes; a write that
+// fails all the same puts the old bytes back.
 void WriteInPlaceTo(const std::string& path, const std::wstring& target, std::string_view bytes) {
     if (!FileMayBeWritten(target)) CannotWrite(path);
-    OwnedHandle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedHandle h(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) CannotWrite(path);
-    bool ok = WriteAll(h.get(), bytes) && ::SetEndOfFile(h.get()) && ::FlushFileBuffers(h.get());
-    ok = h.Close() && ok;
-    if (!ok) CannotWrite(path);
+    std::string old;
+    if (ReadAll(target, old) != LoadedFile::State::Read) CannotWrite(path);
+    const auto oldSize = static_cast<std::int64_t>(old.size());
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (size > oldSize && !EndAt(h.get(), size)) {
+        EndAt(h.get(), oldSize);
+        CannotWrite(path);
+    }
+    if (!WriteFrom(h.get(), 0, bytes) || !EndAt(h.get(), size) || !::FlushFileBuffers(h.get())) {
+        // The old bytes had room before, so they have it again.
+        WriteFrom(h.get(), 0, old);
+        EndAt(h.get(), oldSize);
+        ::FlushFileBuffers(h.get());
+        CannotWrite(path);
+    }
+    if (!h.Close()) CannotWrite(path);
+}
+
+// More than one name through hard links.
+bool HasOtherNames(const std::wstring& target) {
+    OwnedHandle h(::CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h.valid() && ::GetFileInformationByHandle(h.get(), &info) && info.nNumberOfLinks > 1;
 }
 
 // The lock is a named mutex, not a lock on the file: Windows does not let a
@@ -225,11 +263,27 @@ LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     return file;
 }
 
-LoadedFile LockAndRead(const std::string& path) {
+// Waits for the mutex up to kLockWaitMs, running |whileWaiting| between looks.
+DWORD WaitForLock(HANDLE mutex, const std::function<void()>& whileWaiting) {
+    if (!whileWaiting) return ::WaitForSingleObject(mutex, kLockWaitMs);
+    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    for (;;) {
+        const DWORD waited = ::WaitForSingleObject(mutex, kLockPollMs);
+        if (waited != WAIT_TIMEOUT || ::GetTickCount64() >= deadline) return waited;
+        try {
+            whileWaiting();
+        } catch (...) {
+            ::CloseHandle(mutex);
+            throw;
+        }
+    }
+}
+
+LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting) {
     const std::wstring wide = WidePath(path);
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(wide).c_str());
     if (mutex == nullptr) CannotWrite(path);
-    const DWORD waited = ::WaitForSingleObject(mutex, kLockWaitMs);
+    const DWORD waited = WaitForLock(mutex, whileWaiting);
     // WAIT_ABANDONED: the last holder died holding it. The file is whole all
     // the same unless it died halfway through a write in place, which no lock
     // could undo.
@@ -257,6 +311,11 @@ void CheckCanPut(const std::string& path, bool exists) {
 PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes) {
     const std::wstring target = Target(path);
     if (exists && !FileMayBeWritten(target)) CannotWrite(path);
+    // A replace would make a new file under this one name only.
+    if (exists && HasOtherNames(target)) {
+        WriteInPlaceTo(path, target, bytes);
+        return PutOutcome::Put;
+    }
 
     std::wstring temp;
     OwnedHandle out = CreateTemp(target, FILE_ATTRIBUTE_NORMAL, temp);

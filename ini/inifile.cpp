@@ -224,7 +224,8 @@ struct TIniFile::Held {
     fileio::FileLock lock;
 };
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName, LockWait whileWaiting)
+    : fileName_(std::move(fileName)), whileWaiting_(std::move(whileWaiting)) {}
 TIniFile::~TIniFile() = default;
 TIniFile::TIniFile(TIniFile&&) noexcept = default;
 TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
@@ -292,7 +293,7 @@ void TIniFile::CheckWritable() const {
 }
 
 void TIniFile::Hold() {
-    fileio::LoadedFile file = fileio::LockAndRead(fileName_);
+    fileio::LoadedFile file = fileio::LockAndRead(fileName_, whileWaiting_);
     auto held = std::make_unique<Held>();
     held->lock = std::move(file.lock);
     held->content = Decode(file);

@@ -23,9 +23,14 @@
 
 namespace fw {
 
+// What the caller does while another copy holds the file's lock, for up to
+// about two seconds: the game paints its window meanwhile. Whatever it throws
+// ends the wait, and the update with it, writing nothing.
+using LockWait = std::function<void()>;
+
 class TIniFile {
 public:
-    explicit TIniFile(std::string fileName);
+    explicit TIniFile(std::string fileName, LockWait whileWaiting = {});
     ~TIniFile();
     TIniFile(TIniFile&&) noexcept;
     TIniFile& operator=(TIniFile&&) noexcept;
@@ -75,6 +80,7 @@ private:
     bool Commit();
 
     std::string fileName_;
+    LockWait whileWaiting_;
     std::unique_ptr<Held> held_;  // set while Update() runs
 };
 

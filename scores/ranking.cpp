@@ -27,11 +27,12 @@ void EnterRow(fw::TIniFile& file, const ScoreTable& loaded, int rank, const Scor
 
 }  // namespace
 
-int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName) {
+int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName,
+                 const fw::LockWait& whileWaiting) {
     // The name box may stay open for minutes, and the game may be killed or
     // closed while it is: so nothing is written and no lock is held before
     // the name is known. The first look only decides whether to ask.
-    fw::TIniFile file = OpenSettingsFile(path);
+    fw::TIniFile file = OpenSettingsFile(path, whileWaiting);
     int asked = 0;
     file.Update([&] {
         const ScoreTable loaded = LoadScoreTable(file);
@@ -58,7 +59,7 @@ int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NameProm
     RunScoreSequence(path, [&](fw::TIniFile& held, const ScoreTable& loaded) {
         rank = FindRank(loaded, elapsedMs);
         if (rank != 0) EnterRow(held, loaded, rank, {name, elapsedMs});
-    });
+    }, whileWaiting);
     return rank;
 }
 

@@ -69,8 +69,8 @@ bool HoldsTime(const fw::TIniFile& file, int rank) {
            file.ReadInteger(SectionOf(rank), "Time", DefaultScoreTable[rank - 1].Time);
 }
 
-ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step) {
-    fw::TIniFile file = OpenSettingsFile(path);
+ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step, const fw::LockWait& whileWaiting) {
+    fw::TIniFile file = OpenSettingsFile(path, whileWaiting);
     ScoreTable loaded;
     // Every access of the sequence works on the content read under the lock,
     // and the result goes to the file as one write at the end: a sequence cut

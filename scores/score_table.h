@@ -61,7 +61,9 @@ bool HoldsTime(const fw::TIniFile& file, int rank);
 // sequence holds the file's lock and writes once, at its end, only what
 // changed; when anything fails nothing is written. |step| must not wait on
 // the player, since the lock keeps every other copy of the game waiting.
+// |whileWaiting| runs while another copy holds the file (see fw::LockWait).
 using ScoreStep = std::function<void(fw::TIniFile& file, const ScoreTable& loaded)>;
-ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step = {});
+ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step = {},
+                            const fw::LockWait& whileWaiting = {});
 
 }  // namespace scores

@@ -1,5 +1,7 @@
 #include "scores/settings.h"
 
+#include <utility>
+
 namespace scores {
 
 std::string SettingsPathFor(std::string_view executablePath) {
@@ -17,12 +19,14 @@ std::string SettingsPathFor(std::string_view executablePath) {
     return std::string(stem) + ".ini";
 }
 
-fw::TIniFile OpenSettingsFile(const std::string& path) { return fw::TIniFile(path); }
+fw::TIniFile OpenSettingsFile(const std::string& path, fw::LockWait whileWaiting) {
+    return fw::TIniFile(path, std::move(whileWaiting));
+}
 
 std::int32_t ReadBackgroundNo(const std::string& path) { return OpenSettingsFile(path).ReadInteger("Color", "Num", 0); }
 
-void WriteBackgroundNo(const std::string& path, std::int32_t number) {
-    OpenSettingsFile(path).WriteInteger("Color", "Num", number);
+void WriteBackgroundNo(const std::string& path, std::int32_t number, const fw::LockWait& whileWaiting) {
+    OpenSettingsFile(path, whileWaiting).WriteInteger("Color", "Num", number);
 }
 
 }  // namespace scores

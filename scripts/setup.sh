@@ -7,7 +7,7 @@ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-t
 libqt6svg6 qt6-qpa-plugins libpulse-dev libasound2-dev pulseaudio pulseaudio-utils libxtst-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho \
-xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox \
+xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
 g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"

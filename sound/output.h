@@ -21,6 +21,8 @@ public:
     virtual bool Playing() const = 0;
     // How many starts found the output idle and had to bring it up.
     virtual unsigned StartsFromIdle() const = 0;
+    // How many starts found the output's server gone and tried to reach it again.
+    virtual unsigned Reconnects() const { return 0; }
 
     // Serves the output's events until `on_wake` gives false. `on_wake` runs
     // whenever `wake_fd` can be read; it must drain the descriptor.

@@ -166,6 +166,7 @@ bool Player::Handle() {
     state_ = work_;
     state_.playing = output_ && output_->Playing();
     state_.starts_from_idle = output_ ? output_->StartsFromIdle() : 0;
+    state_.reconnects = output_ ? output_->Reconnects() : 0;
     done_ = upto;
     settled_.notify_all();
     return true;

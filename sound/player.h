@@ -47,6 +47,7 @@ public:
         std::uint64_t decodes = 0;    // how often a file was read and decoded
         std::uint64_t starts = 0;     // how often a clip was started
         unsigned starts_from_idle = 0;  // starts that had to wake the output first
+        unsigned reconnects = 0;        // starts that tried to reach a sound server gone away
     };
     State Settle();  // for tests and the benchmark; waits for the worker to answer
 

@@ -3,6 +3,11 @@
 // library's own). The library is loaded at run time: linked into the
 // program it would be loaded before main and lengthen every start.
 //
+// A server that goes away (restarted by an update, crashed, replaced at a
+// login) is connected to again on the next start after it is found gone: one
+// attempt per start, made without waiting, the clip beginning once the new
+// connection and its stream are up.
+//
 // One stream plays the clip. It is corked whenever it has nothing to play,
 // so a quiet game streams no silence and the thread sleeps until the next
 // click. A start flushes the server's buffer and writes the clip from its
@@ -31,7 +36,7 @@ constexpr int kConnectSeconds = 3;
 
 #define POMURIKO_PULSE_ENTRY_POINTS(X)                                                                       \
     X(pa_mainloop_new) X(pa_mainloop_free) X(pa_mainloop_get_api) X(pa_mainloop_iterate) X(pa_context_new)   \
-    X(pa_context_connect) X(pa_context_get_state) X(pa_context_disconnect) X(pa_context_unref)              \
+    X(pa_context_connect) X(pa_context_get_state) X(pa_context_set_state_callback) X(pa_context_disconnect) X(pa_context_unref)              \
     X(pa_stream_new) X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_set_state_callback)   \
     X(pa_stream_write) X(pa_stream_flush) X(pa_stream_cork) X(pa_stream_drain) X(pa_stream_disconnect)     \
     X(pa_stream_unref) X(pa_operation_unref) X(pa_operation_cancel)
@@ -60,11 +65,7 @@ public:
 
     ~PulseOutput() override {
         if (wake_) api_->io_free(wake_);
-        DropStream();
-        if (context_) {
-            pa_.pa_context_disconnect(context_);
-            pa_.pa_context_unref(context_);
-        }
+        DropContext();
         if (loop_) pa_.pa_mainloop_free(loop_);
     }
 
@@ -72,9 +73,7 @@ public:
         loop_ = pa_.pa_mainloop_new();
         if (!loop_) return false;
         api_ = pa_.pa_mainloop_get_api(loop_);
-        context_ = pa_.pa_context_new(api_, "ぽむりこ");
-        // Never start a server: a desktop without one stays without one.
-        if (!context_ || pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
+        if (!BeginConnect()) return false;
 
         timeval deadline{};
         gettimeofday(&deadline, nullptr);
@@ -93,13 +92,21 @@ public:
     }
 
     void Start(const Clip& clip) override {
-        if (pa_.pa_context_get_state(context_) != PA_CONTEXT_READY) return;  // the server went away
         const pa_sample_spec format{PA_SAMPLE_S16NE, clip.rate, clip.channels};
         if (stream_ && (format_.rate != format.rate || format_.channels != format.channels)) DropStream();
         clip_.assign(clip.samples.begin(), clip.samples.end());
         frame_bytes_ = clip.channels * sizeof(std::int16_t);
         format_ = format;
         wanted_ = true;
+        const pa_context_state_t state = context_ ? pa_.pa_context_get_state(context_) : PA_CONTEXT_FAILED;
+        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+            // The server went away: one attempt to reach it again, for this start.
+            ++reconnects_;
+            if (!BeginConnect()) wanted_ = false;
+            return;
+        }
+        // A connection under way opens the stream once it is up.
+        if (state != PA_CONTEXT_READY) return;
         if (!stream_ && !OpenStream()) {
             wanted_ = false;
             return;
@@ -118,6 +125,7 @@ public:
 
     bool Playing() const override { return wanted_ || (stream_ && !corked_); }
     unsigned StartsFromIdle() const override { return from_idle_; }
+    unsigned Reconnects() const override { return reconnects_; }
 
     void Run(int wake_fd, const std::function<bool()>& on_wake) override {
         on_wake_ = &on_wake;
@@ -134,6 +142,45 @@ public:
     }
 
 private:
+    // Starts a connection on a new context, without waiting for it; the
+    // context's state callback takes it from there. Never starts a server: a
+    // desktop without one stays without one.
+    bool BeginConnect() {
+        DropContext();
+        context_ = pa_.pa_context_new(api_, "ぽむりこ");
+        if (!context_) return false;
+        pa_.pa_context_set_state_callback(
+            context_, [](pa_context* c, void* self) { static_cast<PulseOutput*>(self)->ContextChanged(c); }, this);
+        return pa_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    }
+
+    void ContextChanged(pa_context* c) {
+        if (c != context_) return;
+        switch (pa_.pa_context_get_state(c)) {
+            case PA_CONTEXT_READY:
+                if (wanted_ && !stream_ && !OpenStream()) wanted_ = false;
+                break;
+            case PA_CONTEXT_FAILED:
+            case PA_CONTEXT_TERMINATED:
+                // The stream went with the connection; a later start connects again.
+                DropStream();
+                corked_ = true;
+                wanted_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void DropContext() {
+        DropStream();
+        if (!context_) return;
+        pa_.pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_.pa_context_disconnect(context_);
+        pa_.pa_context_unref(context_);
+        context_ = nullptr;
+    }
+
     bool OpenStream() {
         stream_ = pa_.pa_stream_new(context_, "munch", &format_, nullptr);
         if (!stream_) return false;
@@ -230,6 +277,7 @@ private:
     bool corked_ = true;
     bool wanted_ = false;  // a start waits for the stream to be set up
     unsigned from_idle_ = 0;
+    unsigned reconnects_ = 0;
     pa_io_event* wake_ = nullptr;
     const std::function<bool()>* on_wake_ = nullptr;
     bool quit_ = false;

@@ -22,7 +22,8 @@ void BM_DrawSceneOneClick(benchmark::State& state) {
                     .SteadyClock = [] { return std::int64_t{1000}; },
                     .PlaySound = [](const std::string&) {},
                     .AskName = {},
-                    .ShowAbout = {}});
+                    .ShowAbout = {},
+                    .WhileLocked = {}});
     form.FormCreate(nullptr);
     // The middle of a game: chestnut and mouse both on the scene.
     for (int click = 0; click < 13; ++click) form.click_count(nullptr);

@@ -2,8 +2,10 @@
 // report and where the program's file lies.
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
+#include "framework/session.h"
 
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,14 +43,20 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     std::_Exit(kExitCannotStart);
 }
 
-// Qt gives up with a fatal message when it loses its window system later (the
-// X server went away, say). That is a failure, not one of the game's own ends.
+// Qt gives up when it loses its window system later (the X server went away,
+// say): with a fatal message, or, for a broken X connection, with a warning
+// and exit(1), which would run the program's destructors under its running
+// threads. That is a failure, not one of the game's own ends: one line says
+// so, as at start-up, and the process ends before anything else runs.
 void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtFatalMsg) {
+    const bool lost = type == QtFatalMsg ||
+                      (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")));
+    if (!lost) {
         qt_message_output(type, context, message);
         return;
     }
-    std::fprintf(stderr, "pomuriko: %s\n", qPrintable(message.simplified()));
+    std::fprintf(stderr, "pomuriko: lost the window system: %s\n", qPrintable(message.simplified()));
+    std::fflush(stderr);
     std::_Exit(kExitCannotStart);
 }
 
@@ -91,7 +99,16 @@ void TApplication::Initialize() {
     if (QApplication::instance() == nullptr) {
         startMessages.clear();
         qInstallMessageHandler(HoldStartMessage);
+        KeepOffAbsentSessionBus();
         native_->OwnApp = std::make_unique<QApplication>(argc_, argv_);
+        // SIGTERM, SIGINT and SIGHUP end the game from the message loop.
+        if (const int fd = CatchEndSignals(); fd >= 0) {
+            auto* endSignals = new QSocketNotifier(fd, QSocketNotifier::Read, native_->OwnApp.get());
+            QObject::connect(endSignals, &QSocketNotifier::activated, endSignals, [this, fd] {
+                TakeEndSignals(fd);
+                Terminate();
+            });
+        }
         qInstallMessageHandler(ReportLostWindowSystem);
         // It started after all: what was said on the way is said now.
         for (const StartMessage& held : startMessages) {
@@ -124,7 +141,14 @@ void TApplication::Run() {
     QApplication::exec();
 }
 
+// Every message loop ends, a modal box's included; the caller of a box that
+// the end of the session closed tells it by SessionEnding().
 void TApplication::Terminate() { QCoreApplication::exit(0); }
+
+void TApplication::PaintWhileWaiting() {
+    ThrowIfSessionEnding();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
 
 void TApplication::ShowException(const std::string& message) {
     if (QApplication::instance() == nullptr) {

@@ -1,6 +1,7 @@
 // The application object on Win32: the message loops, the modal state of
 // the other windows and the error report.
 #include "framework/win32/native.h"
+#include "framework/session.h"
 
 #include <commctrl.h>
 
@@ -116,6 +117,15 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::PaintWhileWaiting() {
+    ThrowIfSessionEnding();
+    // Sent messages (the end of the session among them) are handled inside
+    // PeekMessageW whatever the filter; of the posted ones only paints are taken.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
+    ThrowIfSessionEnding();
+}
 
 void TApplication::ShowException(const std::string& message) {
     const std::wstring text = win32::Wide(ErrorReportText(message));

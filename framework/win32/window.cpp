@@ -1,6 +1,7 @@
 // The window of a form on Win32: its window procedure, its size and layout
 // at the monitor's pixels per inch, and its window class.
 #include "framework/win32/native.h"
+#include "framework/session.h"
 
 #include <algorithm>
 
@@ -143,6 +144,13 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             Relayout(*form, HIWORD(wParam));
             return 0;
         }
+        case WM_ENDSESSION:
+            // The session ends: the game ends as "終了" does (framework/session.h).
+            if (wParam && Application != nullptr) {
+                BeginSessionEnd();
+                Application->Terminate();
+            }
+            return 0;
         case win32::kAfterFirstPaint:
             if (Application != nullptr && Application->MainForm() == form) win32::RunAfterFirstPaint();
             return 0;

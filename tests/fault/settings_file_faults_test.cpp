@@ -1,6 +1,7 @@
 // The settings file as something other than a plain file with room to grow:
 // a named pipe in its place, and a disk that fills up during a write.
 #include "ini/error.h"
+#include "scores/ranking.h"
 #include "scores/score_table.h"
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
@@ -36,16 +37,30 @@ TEST_F(SettingsFileFaults, NamedPipeReadsAsNoFile) {
 
 // A disk that is full by the time the new version is written: the write is
 // reported and the file keeps its old content. A file size limit stands in
-// for the full disk, in a child process so that nothing else feels it.
-TEST_F(SettingsFileFaults, DiskFullDuringAWriteKeepsTheOldFile) {
+// for the full disk, in a child process so that nothing else feels it. A file
+// alone is replaced through a temporary file; one with a second name (a hard
+// link) is written in place, where a write cut short would tear it.
+struct DiskFullCase {
+    const char* name;
+    bool secondName;
+};
+
+void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
+
+class DiskFullDuringAWrite : public SettingsFileFaults, public testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(DiskFullDuringAWrite, KeepsTheOldFile) {
     WriteBytes(settings_, kDefaultSettings);
+    const std::string other = folder_ / "other.ini";
+    if (GetParam().secondName) std::filesystem::create_hard_link(settings_, other);
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{kDefaultSettings.size() / 2, kDefaultSettings.size() / 2};
+        // Room for the old content and a little more, not for the new.
+        const rlimit small{kDefaultSettings.size() + 8, kDefaultSettings.size() + 8};
         ::setrlimit(RLIMIT_FSIZE, &small);
         try {
-            scores::WriteBackgroundNo(settings_, 4);
+            scores::EnterRanking(settings_, 1000, [](auto&&...) { return std::string(26, 'A'); });
         } catch (const fw::Error& error) {
             ::_exit(std::string(error.what()) == settings_ + " に書き込めません" ? 0 : 2);
         }
@@ -56,7 +71,16 @@ TEST_F(SettingsFileFaults, DiskFullDuringAWriteKeepsTheOldFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went through, 2: another error";
     EXPECT_EQ(ReadBytes(settings_), kDefaultSettings);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "a temporary file was left";
+    if (GetParam().secondName) {
+        EXPECT_EQ(std::filesystem::hard_link_count(settings_), 2u);
+    }
+    const auto files = GetParam().secondName ? 2 : 1;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), files)
+        << "a temporary file was left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, DiskFullDuringAWrite,
+                         testing::Values(DiskFullCase{"Replaced", false}, DiskFullCase{"WrittenInPlace", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,23 @@ TEST_F(Win32FileTest, LockIsExclusiveAndWaitsOnlySoLong) {
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=old\r\n");
     first.reset();
     EXPECT_TRUE(FreeForOthers(path)) << "the lock outlived its holder";
+}
+
+// The caller's task runs again and again while another holder keeps the
+// lock (the game paints its window there), and the write goes through once
+// the lock is let go.
+TEST_F(Win32FileTest, TaskRunsWhileTheLockIsHeld) {
+    Put("settings.ini", "[s]\r\nk=old\r\n");
+    const std::string path = Utf8("settings.ini");
+    auto held = std::make_unique<LoadedFile>(fw::fileio::LockAndRead(path));
+    std::atomic<int> runs{0};
+    auto writer = std::async(std::launch::async, [&] { fw::TIniFile(path, [&] { ++runs; }).WriteString("s", "k", "new"); });
+    const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+    while (runs < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    held.reset();
+    EXPECT_NO_THROW(writer.get());
+    EXPECT_GE(runs, 3) << "the task did not run while the lock was held";
+    EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
 }
 
 TEST_F(Win32FileTest, LockHolderCanReplaceTheFile) {

@@ -247,6 +247,22 @@ TEST(IniWrite, LinkStaysALink) {
 }
 #endif
 
+// A second name of the file through a hard link must see every write: a
+// replace would give the written name a new file and leave the other with
+// the old content. Both platforms' profile functions write in place.
+TEST(IniWrite, HardLinkedFileStaysOneFile) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    const fs::path other = folder / "other.ini";
+    WriteBytes(path, "[s]\r\nk=old value that is longer\r\n");
+    fs::create_hard_link(path, other);
+    for (const std::string value : {"new", "a value longer than the old one was"}) {
+        fw::TIniFile(path.string()).WriteString("s", "k", value);
+        EXPECT_EQ(ReadBytes(other), "[s]\r\nk=" + value + "\r\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
 // Several writes in one update reach the file as one replace, and an update
 // whose result equals the file writes nothing at all: no temporary file, no
 // new file in its place, no new time stamp. So a read-only file takes it.
@@ -321,6 +337,30 @@ TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
     ::close(holder);
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=old\r\n");
     fw::TIniFile(path.string()).WriteString("s", "k", "new");
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
+}
+
+// The caller's task runs again and again while the other program holds the
+// lock (the game paints its window there): the update goes through once the
+// lock is let go, and what the task throws ends the update with nothing written.
+TEST(IniUpdate, TaskRunsWhileTheLockIsHeld) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.ini";
+    WriteBytes(path, "[s]\r\nk=old\r\n");
+    int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int runs = 0;
+    fw::TIniFile(path.string(), [&] {
+        if (++runs == 3) ::close(holder);
+    }).WriteString("s", "k", "new");
+    EXPECT_EQ(runs, 3) << "the task ran on after the lock was had, or not at all";
+    EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
+
+    struct Ending {};
+    holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_THROW(fw::TIniFile(path.string(), [] { throw Ending{}; }).WriteString("s", "k", "newer"), Ending);
+    ::close(holder);
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
 }
 #endif

@@ -130,7 +130,9 @@ TEST_P(SettingsFileToUseTest, ChoosesTheFileAndCarriesTheTableOver) {
         EXPECT_NO_THROW(scores::WriteBackgroundNo(chosen, 7));
         EXPECT_EQ(scores::ReadBackgroundNo(chosen), 7);
     }
-    if (row.home == SettingsHome::PlayersFolder) EXPECT_EQ(Bytes(beside_), besideBefore);
+    if (row.home == SettingsHome::PlayersFolder) {
+        EXPECT_EQ(Bytes(beside_), besideBefore);
+    }
 }
 
 const DiskCase kDiskCases[] = {

@@ -65,6 +65,7 @@ public:
                     return Name;
                 },
             .ShowAbout = [] { AboutBox->ShowModal(); },
+            .WhileLocked = fw::TApplication::PaintWhileWaiting,
         };
     }
 
