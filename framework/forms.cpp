@@ -19,10 +19,10 @@ void Guarded(const std::function<void()>& handler) noexcept {
         // The game is ending as asked; that is no error.
     } catch (const std::exception& error) {
         if (Application != nullptr) Application->ShowException(error);
-        else std::fprintf(stderr, "%s\n", error.what());
+        else std::fputs((std::string(error.what()) + "\n").c_str(), stderr);
     } catch (...) {
         if (Application != nullptr) Application->ShowException(std::string("Unknown error"));
-        else std::fprintf(stderr, "Unknown error\n");
+        else std::fputs("Unknown error\n", stderr);
     }
 }
 

@@ -74,6 +74,17 @@ private:
 // next copy's replace.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// A number in decimal digits. std::to_wstring would bring the C library's
+// whole wide printf engine into the exe for the temporary file's name.
+std::wstring Decimal(unsigned long long value) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Reads a file on disk to its end; a pipe or a device ("CON", "NUL") is not
@@ -149,7 +160,7 @@ bool FileMayBeWritten(const std::wstring& target) {
 // INVALID_HANDLE_VALUE with the reason in GetLastError when none can be made.
 OwnedHandle CreateTemp(const std::wstring& target, DWORD flags, std::wstring& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." + std::to_wstring(attempt) + L".tmp";
+        temp = target + L"." + Decimal(::GetCurrentProcessId()) + L"." + Decimal(attempt) + L".tmp";
         OwnedHandle out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr));
         if (out.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return out;
     }
@@ -240,8 +251,10 @@ std::wstring MutexName(const std::wstring& path) {
     for (const wchar_t c : full) {
         hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
     }
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\pomuriko-ini-%016llx", static_cast<unsigned long long>(hash));
+    // Sixteen hex digits, written by hand: the C library's formatting would
+    // bring its whole printf engine into the exe for this one name.
+    std::wstring name = L"Local\\pomuriko-ini-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[hash >> shift & 0xF];
     return name;
 }
 

@@ -10,18 +10,34 @@
 #endif
 
 #include <cstdlib>
+#ifndef _WIN32
 #include <filesystem>
 #include <system_error>
+#endif
 
 namespace scores {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Paths are UTF-8 inside the program, also on Windows.
-fs::path Utf8Path(const std::string& path) {
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+// Makes the folders above |file|. On Windows through the shell's own call:
+// std::filesystem there brings the C++ runtime's locale machinery into the
+// exe, several hundred kilobytes for one folder.
+bool MakeFoldersAbove(const std::string& file) {
+#ifdef _WIN32
+    const auto cut = file.find_last_of("\\/");
+    if (cut == std::string::npos) return true;
+    const std::string folder = file.substr(0, cut);
+    const int size = static_cast<int>(folder.size());
+    std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, nullptr, 0)),
+                      L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, wide.data(), static_cast<int>(wide.size()));
+    const int result = ::SHCreateDirectoryExW(nullptr, wide.c_str(), nullptr);
+    return result == ERROR_SUCCESS || result == ERROR_ALREADY_EXISTS || result == ERROR_FILE_EXISTS;
+#else
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+    return !error;
+#endif
 }
 
 // The same questions the INI engine asks before it writes, so that the choice
@@ -36,8 +52,8 @@ bool CanPut(const std::string& path, bool exists) {
 }
 
 FileState StateOf(const std::string& path) {
-    std::error_code error;
-    if (!fs::exists(Utf8Path(path), error)) return FileState::Missing;
+    // Nothing is read: only whether something stands at the path.
+    if (fw::fileio::ReadFile(path, 0).state == fw::fileio::LoadedFile::State::Missing) return FileState::Missing;
     return CanPut(path, true) ? FileState::Writable : FileState::ReadOnly;
 }
 
@@ -46,9 +62,7 @@ FileState StateOf(const std::string& path) {
 // place only while the player's file is still missing, so two copies of the
 // game starting at once never overwrite a table.
 bool MakePlayersFile(const std::string& besideProgram, const std::string& players) {
-    std::error_code error;
-    fs::create_directories(Utf8Path(players).parent_path(), error);
-    if (error) return false;
+    if (!MakeFoldersAbove(players)) return false;
     try {
         const auto beside = fw::fileio::LockAndRead(besideProgram);
         if (beside.state != fw::fileio::LoadedFile::State::Read) return CanPut(players, false);
