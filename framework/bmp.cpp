@@ -93,11 +93,14 @@ bool ReadHeader(std::string_view bytes, Header& header) {
         colorsUsed = Le32(bytes, kFileHeader + 32);
         if (header.Compression == kBitFields) {
             // The masks sit in the larger headers, or just after the 40-byte one.
-            std::size_t masksAt = kFileHeader + kInfoHeader;
+            // A header between the two sizes would end inside the masks.
+            const std::size_t masksAt = kFileHeader + kInfoHeader;
             if (infoSize == kInfoHeader) {
-                if (bytes.size() < masksAt + 12) return false;
                 paletteAt += 12;
+            } else if (infoSize < kInfoHeader + 12) {
+                return false;
             }
+            if (bytes.size() < masksAt + 12) return false;
             for (std::size_t i = 0; i < 3; ++i) header.Masks[i] = Channel(Le32(bytes, masksAt + 4 * i));
         }
     } else {

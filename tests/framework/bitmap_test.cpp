@@ -241,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"run-length at 24 bits", Patched(kGood, 30, 1)},
                     RefusedCase{"fields at 24 bits", Patched(kGood, 30, 3)},
                     RefusedCase{"header of 200 bytes", Patched(kGood, 14, 200)},
+                    // Found by the fuzzer: bit fields in a header too short to hold their masks.
+                    RefusedCase{"fields in a 44-byte header at the end of the file",
+                                Patched(Patched(kGood, 14, 44), 30, 3).substr(0, 14 + 44)},
                     RefusedCase{"data offset past the end", Patched(kGood, 10, 0xFFFFFFF0u)},
                     RefusedCase{"palette cut short", kGoodEight.substr(0, 14 + 40 + 100)},
                     RefusedCase{"run-length rows top down",
