@@ -9,6 +9,9 @@
 #
 #   ./scripts/bench-windows.sh
 #   RUNS=30 MEMORY_RUNS=5 ./scripts/bench-windows.sh   (default 15 and 3)
+#   BASELINE=/path/to/an/older/pomuriko.exe ./scripts/bench-windows.sh
+#       also measures another build the same way, in the same run, and
+#       prints its table after the first
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -39,7 +42,8 @@ cp "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" "$buil
 cp -r "$root/Tools" "$work/run/Tools"
 # bench_startup starts a program by its path; these keep the process id
 # through Wine's start, so its memory is read from the right process.
-for exe in pomuriko bench_bare_window_win32 bench_bare_window_sound_win32; do
+[ -n "${BASELINE:-}" ] && cp "$BASELINE" "$work/run/baseline.exe"
+for exe in pomuriko ${BASELINE:+baseline} bench_bare_window_win32 bench_bare_window_sound_win32; do
     printf '#!/bin/sh\nexec "%s" "./%s.exe"\n' "$WINE" "$exe" >"$work/run/$exe.sh"
     chmod +x "$work/run/$exe.sh"
 done
@@ -63,6 +67,13 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
     "bare window with sound=./bench_bare_window_sound_win32.sh" \
     >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
     { cat "$work/startup.log" >&2; exit 1; }
+if [ -n "${BASELINE:-}" ]; then
+    "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" \
+        "baseline=./baseline.sh" "bare window=./bench_bare_window_win32.sh" \
+        "bare window with sound=./bench_bare_window_sound_win32.sh" \
+        >"$work/baseline.md" 2>>"$work/startup.log" </dev/null ||
+        { cat "$work/startup.log" >&2; exit 1; }
+fi
 click=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')
 
 size() { stat -c %s "$1"; }
@@ -75,3 +86,12 @@ echo "|---|---|---|---|---|---|"
 echo "| Size of the exe, bytes, stripped (as built, with debug information) | $(stripped "$build/pomuriko.exe") ($(size "$build/pomuriko.exe")) | $(stripped "$build/bench/win32/bench_bare_window_win32.exe") | | | |"
 cat "$work/startup.md"
 echo "| One click on the UI thread, \`click_count\` with sound start and \`DrawScene\`, µs: $click | | | | | |"
+if [ -n "${BASELINE:-}" ]; then
+    echo
+    echo "Baseline, $BASELINE, in the same run:"
+    echo
+    echo "| Figure | baseline | bare window | ratio | goal | met |"
+    echo "|---|---|---|---|---|---|"
+    echo "| Size of the exe, bytes, stripped (as built) | $(stripped "$BASELINE") ($(size "$BASELINE")) | $(stripped "$build/bench/win32/bench_bare_window_win32.exe") | | | |"
+    cat "$work/baseline.md"
+fi
