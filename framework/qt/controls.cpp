@@ -54,7 +54,7 @@ void SetTextColor(QWidget* widget, const TFontDef& font) {
     widget->setPalette(palette);
 }
 
-QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
     auto* label = new QLabel(Text(def.Caption), parent);
     label->setTextFormat(Qt::PlainText);
     // The definitions give each caption the width it takes in the Windows
@@ -69,14 +69,18 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font
     }
     label->setProperty(kDesignedFont, label->font());
     label->setContentsMargins(0, 0, 0, 0);
-    label->move(def.Left, def.Top);
+    label->move(bounds.Left, bounds.Top);
     label->adjustSize();
     return label;
 }
 
-QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+void Place(QWidget* widget, const TRect& bounds) {
+    widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
     auto* button = new PushButton(Text(def.Caption), parent);
-    button->setGeometry(def.Left, def.Top, def.Width, def.Height);
+    Place(button, bounds);
     button->setFont(FontOf(font));
     button->setAutoDefault(false);
     button->setDefault(def.Default);
@@ -85,24 +89,24 @@ QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& fon
 
 }  // namespace
 
-QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
     switch (def.Kind) {
-        case TControlKind::Label: return MakeLabel(parent, def, font);
-        case TControlKind::Button: return MakeButton(parent, def, font);
+        case TControlKind::Label: return MakeLabel(parent, def, font, bounds);
+        case TControlKind::Button: return MakeButton(parent, def, font, bounds);
         case TControlKind::Image: {
             auto* image = new ImageWidget(parent);
             image->setAttribute(Qt::WA_OpaquePaintEvent);
-            image->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(image, bounds);
             return image;
         }
         case TControlKind::Panel: {
             auto* panel = new BevelPanel(parent);
-            panel->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(panel, bounds);
             return panel;
         }
         case TControlKind::Icon: {
             auto* icon = new QLabel(parent);
-            icon->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(icon, bounds);
             icon->setScaledContents(true);
             icon->setPixmap(ProgramIcon());
             return icon;
@@ -111,17 +115,34 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
     return nullptr;
 }
 
-void ShowPicture(QWidget* image, const TPicture* picture) { static_cast<ImageWidget*>(image)->Picture = picture; }
+std::string Control::Caption() const {
+    if (auto* label = qobject_cast<QLabel*>(Widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget)) return button->text().toStdString();
+    return {};
+}
 
-void SetLabelCaption(QWidget* widget, const std::string& caption) {
-    auto* label = static_cast<QLabel*>(widget);
+void Control::SetCaption(const std::string& caption, int widthToKeep) {
     const QString text = QString::fromStdString(caption);
-    const QFont designed = label->property(kDesignedFont).value<QFont>();
-    if (label->parentWidget() != nullptr) {
-        label->setFont(FitFontToWidth(designed, text, LabelWidthToKeep(false, 0, label->parentWidget()->width())));
+    auto* label = qobject_cast<QLabel*>(Widget);
+    if (label == nullptr) {
+        if (auto* button = qobject_cast<QAbstractButton*>(Widget)) button->setText(text);
+        return;
     }
+    const QFont designed = label->property(kDesignedFont).value<QFont>();
+    label->setFont(FitFontToWidth(designed, text, widthToKeep));
     label->setText(text);
     label->adjustSize();
+}
+
+TRect Control::Bounds() const {
+    const QRect g = Widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void Control::SetBounds(const TRect& bounds) { Place(Widget, bounds); }
+
+void Control::ShowPicture(const TPicture* picture) {
+    if (auto* image = dynamic_cast<ImageWidget*>(Widget)) image->Picture = picture;
 }
 
 }  // namespace fw::qt

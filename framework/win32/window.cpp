@@ -6,8 +6,15 @@
 
 namespace fw {
 
-TForm::Native::~Native() {
-    if (Window != nullptr) DestroyWindow(Window);
+namespace win32 {
+
+FormWindow::~FormWindow() {
+    // Nothing may reach the form through its window from here on; the button
+    // windows go with it.
+    if (Window != nullptr) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        DestroyWindow(Window);
+    }
     DropFonts();
     if (Background != nullptr) DeleteObject(Background);
     if (Icon != nullptr) DestroyIcon(Icon);
@@ -15,13 +22,11 @@ TForm::Native::~Native() {
     if (BigIcon != nullptr) DestroyIcon(BigIcon);
 }
 
-namespace win32 {
 namespace {
 
-TForm* FormOf(HWND window) {
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+FormWindow* FormOf(HWND window) {
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
-
 
 }  // namespace
 
@@ -30,18 +35,16 @@ HICON LoadProgramIcon(int size) {
 }
 
 // Puts the buttons and the fonts at the form's current DPI.
-void Layout(TForm& form) {
-    TForm::Native& native = form.native();
+void Layout(FormWindow& native) {
     native.DropFonts();
     if (native.Icon != nullptr) DestroyIcon(native.Icon);
     native.Icon = LoadProgramIcon(Scale(32, native.Dpi));
-    for (TButton* button : native.Buttons) {
-        TControl::Native& b = button->native();
-        const RECT area = DeviceRect(ClientBounds(b), native.Dpi);
-        SetWindowPos(b.Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+    for (Control* b : native.Buttons) {
+        const RECT area = DeviceRect(ClientBounds(*b), native.Dpi);
+        SetWindowPos(b->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = InheritedFont(*b.Def, form.Definition());
-        SendMessageW(b.Window, WM_SETFONT, reinterpret_cast<WPARAM>(native.Font(font.Height, font.Bold)), FALSE);
+        SendMessageW(b->Window, WM_SETFONT, reinterpret_cast<WPARAM>(native.Font(b->Font.Height, b->Font.Bold)),
+                     FALSE);
     }
     InvalidateRect(native.Window, nullptr, TRUE);
 }
@@ -49,9 +52,8 @@ void Layout(TForm& form) {
 // Gives the window the size whose client area, below the menu bar, is the
 // definition's at the current DPI. A menu bar that wraps onto a second line
 // is only known once it is there, so the height is checked afterwards.
-void FitClientArea(TForm& form) {
-    TForm::Native& native = form.native();
-    const TFormDef& def = form.Definition();
+void FitClientArea(FormWindow& native) {
+    const TFormDef& def = native.Def;
     HWND window = native.Window;
     const int width = Scale(def.ClientWidth, native.Dpi);
     const int height = Scale(def.ClientHeight, native.Dpi);
@@ -70,8 +72,8 @@ void FitClientArea(TForm& form) {
     }
 }
 
-void Relayout(TForm& form, UINT dpi) {
-    form.native().Dpi = dpi;
+void Relayout(FormWindow& form, UINT dpi) {
+    form.Dpi = dpi;
     Layout(form);
     FitClientArea(form);
 }
@@ -82,9 +84,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    TForm* form = FormOf(window);
+    FormWindow* form = FormOf(window);
     if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    TForm::Native& native = form->native();
+    FormWindow& native = *form;
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
@@ -98,11 +100,15 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const UINT id = LOWORD(wParam);
             if (lParam != 0) {
                 if (HIWORD(wParam) != BN_CLICKED) break;
-                if (auto found = native.ButtonsById.find(id); found != native.ButtonsById.end()) found->second->Click();
+                if (auto found = native.ButtonsById.find(id); found != native.ButtonsById.end() && found->second->Clicked) {
+                    found->second->Clicked();
+                }
                 return 0;
             }
             if (HIWORD(wParam) == 0) {
-                if (auto found = native.ItemsById.find(id); found != native.ItemsById.end()) found->second->Click();
+                if (auto found = native.ItemsById.find(id); found != native.ItemsById.end() && found->second->Chosen) {
+                    found->second->Chosen();
+                }
             }
             // IDOK and IDCANCEL from the dialog manager fall here and do
             // nothing: Enter is handled before it, and no button cancels.
@@ -110,18 +116,12 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case DM_GETDEFID:
             if (native.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(native.DefaultButton->native().Window), DC_HASDEFID);
+                return MAKELRESULT(GetDlgCtrlID(native.DefaultButton->Window), DC_HASDEFID);
             }
             return 0;
         case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(native.Background);
         case WM_CLOSE:
-            if (native.ModalRunning) {
-                // The close box of a modal window answers "cancel".
-                form->SetModalResult(mrCancel);
-                return 0;
-            }
-            ShowWindow(window, SW_HIDE);
-            if (Application != nullptr && Application->MainForm() == form) Application->Terminate();
+            if (native.CloseBox) native.CloseBox();
             return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
@@ -144,7 +144,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case win32::kAfterFirstPaint:
-            if (Application != nullptr && Application->MainForm() == form) win32::RunAfterFirstPaint();
+            if (native.IsMain()) win32::RunAfterFirstPaint();
             return 0;
         default: break;
     }
