@@ -41,11 +41,24 @@ void TControl::SetLeft(int left) {
     native_->SetBounds({left, bounds.Top, left + bounds.Width(), bounds.Bottom});
 }
 
-TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, int widthToKeep)
-    : TControl(std::move(name), std::move(native)), widthToKeep_(widthToKeep) {}
+TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption,
+               int designedWidth, int parentWidth)
+    : TControl(std::move(name), std::move(native)), parentWidth_(parentWidth) {
+    designedStretch_ = Fit(caption, LabelWidthToKeep(true, designedWidth, parentWidth), 100);
+}
+
+int TLabel::Fit(const std::string& caption, int width, int from) {
+    const int stretch =
+        FittedStretch(width, from, [&](int tried) { return native().CaptionWidth(caption, tried); });
+    native().SetCaption(caption, stretch);
+    return stretch;
+}
 
 std::string TLabel::Caption() const { return native().Caption(); }
-void TLabel::SetCaption(const std::string& caption) { native().SetCaption(caption, widthToKeep_); }
+
+void TLabel::SetCaption(const std::string& caption) {
+    Fit(caption, LabelWidthToKeep(false, 0, parentWidth_), designedStretch_);
+}
 
 TButton::TButton(std::string name, std::unique_ptr<NativeControl> native, TForm& form, int modalResult)
     : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
@@ -166,8 +179,8 @@ void TForm::BuildControls() {
         std::unique_ptr<TControl> control;
         switch (def.Kind) {
             case TControlKind::Label:
-                control = std::make_unique<TLabel>(def.Name, std::move(native),
-                                                   LabelWidthToKeep(false, def.Width, parentArea.Width()));
+                control = std::make_unique<TLabel>(def.Name, std::move(native), def.Caption, def.Width,
+                                                   parentArea.Width());
                 break;
             case TControlKind::Button: {
                 auto button = std::make_unique<TButton>(def.Name, std::move(native), *this, def.ModalResult);

@@ -67,8 +67,10 @@ private:
 
 class TLabel : public TControl {
 public:
-    // |widthToKeep|: the width a later caption must keep, its parent's.
-    TLabel(std::string name, std::unique_ptr<NativeControl> native, int widthToKeep);
+    // Shows the designed |caption|, narrowed to keep |designedWidth|; a later
+    // caption keeps |parentWidth|.
+    TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption, int designedWidth,
+           int parentWidth);
     std::string Caption() const;
     // The label keeps its top-left corner and takes the size of its caption.
     // A caption wider than the label's parent is drawn in a narrowed font, so
@@ -76,7 +78,13 @@ public:
     void SetCaption(const std::string& caption);
 
 private:
-    int widthToKeep_;
+    // Shows |caption| in the font narrowed from |from| percent just enough
+    // to keep |width|; returns the stretch it took.
+    int Fit(const std::string& caption, int width, int from);
+
+    int parentWidth_;
+    // Where a later caption's font starts: the designed caption's.
+    int designedStretch_ = 100;
 };
 
 class TButton : public TControl {

@@ -21,9 +21,12 @@ public:
     virtual ~NativeControl() = default;
 
     virtual std::string Caption() const = 0;
-    // A later caption of a label, drawn in a font narrowed where it would run
-    // past |widthToKeep|; the label keeps its corner and takes the caption's size.
-    virtual void SetCaption(const std::string& caption, int widthToKeep) = 0;
+    // The width of |caption| in the control's font narrowed to |stretch|
+    // percent of its normal width, in design pixels.
+    virtual int CaptionWidth(const std::string& caption, int stretch) const = 0;
+    // Shows |caption| in the control's font narrowed to |stretch| percent; a
+    // label keeps its corner and takes the caption's size.
+    virtual void SetCaption(const std::string& caption, int stretch) = 0;
     // Where the control stands on its parent, in design pixels.
     virtual TRect Bounds() const = 0;
     virtual void SetBounds(const TRect& bounds) = 0;
@@ -54,8 +57,8 @@ public:
     virtual ~NativeWindow() = default;
 
     // A control of the definition on |parent| (a panel; null for the client
-    // area), hidden or shown as the definition says later, in |font|, at
-    // |bounds| (a label: its corner, its caption narrowed to the designed width).
+    // area), in |font|, at |bounds| (a label: its corner; the form layer
+    // gives it its caption). The form layer hides it where the definition says.
     virtual std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font,
                                                          NativeControl* parent, const TRect& bounds) = 0;
     // An item of the menu bar (|parent| null) or of a drop-down; one that

@@ -1,10 +1,10 @@
 // The widgets behind the controls of a definition: labels, push buttons,
 // images that show a canvas's pixels, bevelled panels and the icon.
-#include "framework/layout.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -55,11 +55,9 @@ void SetTextColor(QWidget* widget, const TFontDef& font) {
 }
 
 QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
-    auto* label = new QLabel(Text(def.Caption), parent);
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    // The definitions give each caption the width it takes in the Windows
-    // font; a stand-in font that runs wider is narrowed to keep that width.
-    label->setFont(FitFontToWidth(FontOf(font), Text(def.Caption), LabelWidthToKeep(true, def.Width, 0)));
+    label->setFont(FontOf(font));
     SetTextColor(label, font);
     if (!def.Transparent) {
         QPalette palette = label->palette();
@@ -70,7 +68,6 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font
     label->setProperty(kDesignedFont, label->font());
     label->setContentsMargins(0, 0, 0, 0);
     label->move(bounds.Left, bounds.Top);
-    label->adjustSize();
     return label;
 }
 
@@ -121,15 +118,31 @@ std::string Control::Caption() const {
     return {};
 }
 
-void Control::SetCaption(const std::string& caption, int widthToKeep) {
+namespace {
+
+// A label's font narrowed to |stretch| percent of its normal width.
+QFont NarrowedFont(const QWidget* label, int stretch) {
+    QFont font = label->property(kDesignedFont).value<QFont>();
+    if (stretch != 100) font.setStretch(stretch);
+    return font;
+}
+
+}  // namespace
+
+int Control::CaptionWidth(const std::string& caption, int stretch) const {
+    QFont font = Widget->property(kDesignedFont).value<QFont>();
+    font.setStretch(stretch);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption));
+}
+
+void Control::SetCaption(const std::string& caption, int stretch) {
     const QString text = QString::fromStdString(caption);
     auto* label = qobject_cast<QLabel*>(Widget);
     if (label == nullptr) {
         if (auto* button = qobject_cast<QAbstractButton*>(Widget)) button->setText(text);
         return;
     }
-    const QFont designed = label->property(kDesignedFont).value<QFont>();
-    label->setFont(FitFontToWidth(designed, text, widthToKeep));
+    label->setFont(NarrowedFont(label, stretch));
     label->setText(text);
     label->adjustSize();
 }

@@ -53,8 +53,7 @@ namespace fw::qt {
 inline QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QColor ToQColor(TColor color) { return QColor::fromRgb(PixelOf(color)); }
 
-// A label's font as its definition gives it, fitted to the designed caption;
-// a later caption is fitted from this one.
+// A label's font as its definition gives it, before any narrowing.
 inline constexpr const char* kDesignedFont = "designedFont";
 
 // A control: its own widget, a child of the client area or of its panel.
@@ -62,7 +61,8 @@ class Control : public NativeControl {
 public:
     explicit Control(QWidget* widget) : Widget(widget) {}
     std::string Caption() const override;
-    void SetCaption(const std::string& caption, int widthToKeep) override;
+    int CaptionWidth(const std::string& caption, int stretch) const override;
+    void SetCaption(const std::string& caption, int stretch) override;
     TRect Bounds() const override;
     void SetBounds(const TRect& bounds) override;
     bool Visible() const override { return !Widget->isHidden(); }

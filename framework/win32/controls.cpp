@@ -18,9 +18,9 @@ namespace win32 {
 LONG Stretched(LONG width, int stretch) { return (width * stretch + 99) / 100; }
 
 // A caption's size in the label's font at the design's 96 pixels per inch.
-SIZE DesignTextSize(const Control& label, int stretch) {
+SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch) {
     HFONT design = win32::MakeFont(label.Font.Height, label.Font.Bold, 96);
-    SIZE size = TextSize(design, label.Text);
+    SIZE size = TextSize(design, caption);
     DeleteObject(design);
     size.cx = Stretched(size.cx, stretch);
     return size;
@@ -46,17 +46,6 @@ void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HF
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     ExtTextOutW(dc, at.x, at.y, 0, nullptr, caption.c_str(), static_cast<UINT>(length), steps.data());
     SelectObject(dc, old);
-}
-
-// The label keeps its corner and takes the size of its caption, in a font
-// narrowed where the caption would run past the width it must keep.
-void MeasureLabel(Control& label, int widthToKeep, bool designedCaption) {
-    const int from = designedCaption ? 100 : label.DesignedStretch;
-    label.Stretch = FittedStretch(widthToKeep, from, [&](int stretch) { return DesignTextSize(label, stretch).cx; });
-    if (designedCaption) label.DesignedStretch = label.Stretch;
-    const SIZE size = DesignTextSize(label, label.Stretch);
-    label.Place.Right = label.Place.Left + size.cx;
-    label.Place.Bottom = label.Place.Top + size.cy;
 }
 
 // Where a control lies in the client area, in design pixels.
@@ -227,7 +216,11 @@ std::string Control::Caption() const {
     return Utf8(text);
 }
 
-void Control::SetCaption(const std::string& caption, int widthToKeep) {
+int Control::CaptionWidth(const std::string& caption, int stretch) const {
+    return DesignTextSize(*this, Wide(caption), stretch).cx;
+}
+
+void Control::SetCaption(const std::string& caption, int stretch) {
     if (Window != nullptr) {
         SetWindowTextW(Window, Wide(caption).c_str());
         return;
@@ -235,7 +228,11 @@ void Control::SetCaption(const std::string& caption, int widthToKeep) {
     const bool shown = Visible();
     if (shown) SetVisible(false);  // invalidates the old text's place
     Text = Wide(caption);
-    MeasureLabel(*this, widthToKeep, false);
+    Stretch = stretch;
+    // The label keeps its corner and takes the size of its caption.
+    const SIZE size = DesignTextSize(*this, Text, Stretch);
+    Place.Right = Place.Left + size.cx;
+    Place.Bottom = Place.Top + size.cy;
     if (shown) SetVisible(true);
 }
 

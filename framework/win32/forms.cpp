@@ -60,7 +60,6 @@ std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def,
                                                          NativeControl* parent, const TRect& bounds) {
     auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds);
     control->Text = Wide(def.Caption);
-    if (def.Kind == TControlKind::Label) MeasureLabel(*control, def.Width, true);
     if (def.Kind != TControlKind::Button) {
         Painted.push_back(control.get());
         return control;

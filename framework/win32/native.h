@@ -43,7 +43,8 @@ public:
     Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const TRect& bounds)
         : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
     std::string Caption() const override;
-    void SetCaption(const std::string& caption, int widthToKeep) override;
+    int CaptionWidth(const std::string& caption, int stretch) const override;
+    void SetCaption(const std::string& caption, int stretch) override;
     TRect Bounds() const override { return Place; }
     void SetBounds(const TRect& bounds) override;
     bool Visible() const override;
@@ -68,10 +69,7 @@ public:
     std::wstring Text;
     // What an image control shows; owned by the form layer.
     const TPicture* Picture = nullptr;
-    // A label's font width in percent: narrowed where the caption would run
-    // past the width it must keep (FittedStretch); the designed caption's
-    // is where a later caption starts from.
-    int DesignedStretch = 100;
+    // A label's font width in percent, as the form layer narrowed it.
     int Stretch = 100;
 };
 
@@ -191,11 +189,7 @@ void RegisterFormClass();
 // A text's size in |font| (fonts.cpp).
 SIZE TextSize(HFONT font, const std::wstring& text);
 
-// The painted controls (controls.cpp). A label keeps its corner and takes the
-// size of its caption, in a font narrowed where the caption would run past
-// the width it must keep.
-void MeasureLabel(Control& label, int widthToKeep, bool designedCaption);
-// Where a control lies in the client area, in design pixels, and in device
+// The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
 // pixels at |dpi|.
 TRect ClientBounds(const Control& control);
 RECT DeviceRect(const TRect& bounds, UINT dpi);
