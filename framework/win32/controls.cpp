@@ -84,19 +84,19 @@ void PaintPicture(HDC dc, const RECT& area, const TPicture& picture) {
                   picture.Height, picture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void PaintControl(HDC dc, FormWindow& formNative, const Control& native) {
-    const UINT dpi = formNative.Dpi;
-    const TControlDef& def = native.Def;
-    RECT area = DeviceRect(ClientBounds(native), dpi);
+void PaintControl(HDC dc, FormWindow& form, const Control& control) {
+    const UINT dpi = form.Dpi;
+    const TControlDef& def = control.Def;
+    RECT area = DeviceRect(ClientBounds(control), dpi);
     switch (def.Kind) {
         case TControlKind::Image:
-            if (native.Picture != nullptr) PaintPicture(dc, area, *native.Picture);
+            if (control.Picture != nullptr) PaintPicture(dc, area, *control.Picture);
             break;
         case TControlKind::Label: {
-            const TFontDef& font = native.Font;
-            HFONT hfont = formNative.Font(font.Height, font.Bold);
-            const SIZE size = TextSize(hfont, native.Text);
-            area.right = area.left + Stretched(size.cx, native.Stretch);
+            const TFontDef& font = control.Font;
+            HFONT hfont = form.Font(font.Height, font.Bold);
+            const SIZE size = TextSize(hfont, control.Text);
+            area.right = area.left + Stretched(size.cx, control.Stretch);
             area.bottom = area.top + size.cy;
             if (!def.Transparent) {
                 HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
@@ -105,13 +105,13 @@ void PaintControl(HDC dc, FormWindow& formNative, const Control& native) {
             }
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, static_cast<COLORREF>(font.Color));
-            if (native.Stretch != 100) {
-                DrawCaption(dc, {area.left, area.top}, native.Text, hfont,
-                            formNative.Font(font.Height, font.Bold, native.Stretch), native.Stretch);
+            if (control.Stretch != 100) {
+                DrawCaption(dc, {area.left, area.top}, control.Text, hfont,
+                            form.Font(font.Height, font.Bold, control.Stretch), control.Stretch);
                 break;
             }
             HGDIOBJ old = SelectObject(dc, hfont);
-            DrawTextW(dc, native.Text.c_str(), static_cast<int>(native.Text.size()), &area,
+            DrawTextW(dc, control.Text.c_str(), static_cast<int>(control.Text.size()), &area,
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
             SelectObject(dc, old);
             break;
@@ -127,8 +127,8 @@ void PaintControl(HDC dc, FormWindow& formNative, const Control& native) {
             break;
         }
         case TControlKind::Icon:
-            if (formNative.Icon != nullptr) {
-                DrawIconEx(dc, area.left, area.top, formNative.Icon, area.right - area.left, area.bottom - area.top, 0,
+            if (form.Icon != nullptr) {
+                DrawIconEx(dc, area.left, area.top, form.Icon, area.right - area.left, area.bottom - area.top, 0,
                            nullptr, DI_NORMAL);
             }
             break;

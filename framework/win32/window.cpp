@@ -35,31 +35,31 @@ HICON LoadProgramIcon(int size) {
 }
 
 // Puts the buttons and the fonts at the form's current DPI.
-void Layout(FormWindow& native) {
-    native.DropFonts();
-    if (native.Icon != nullptr) DestroyIcon(native.Icon);
-    native.Icon = LoadProgramIcon(Scale(32, native.Dpi));
-    for (Control* b : native.Buttons) {
-        const RECT area = DeviceRect(ClientBounds(*b), native.Dpi);
-        SetWindowPos(b->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+void Layout(FormWindow& form) {
+    form.DropFonts();
+    if (form.Icon != nullptr) DestroyIcon(form.Icon);
+    form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+    for (Control* button : form.Buttons) {
+        const RECT area = DeviceRect(ClientBounds(*button), form.Dpi);
+        SetWindowPos(button->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(b->Window, WM_SETFONT, reinterpret_cast<WPARAM>(native.Font(b->Font.Height, b->Font.Bold)),
-                     FALSE);
+        const TFontDef& font = button->Font;
+        SendMessageW(button->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)), FALSE);
     }
-    InvalidateRect(native.Window, nullptr, TRUE);
+    InvalidateRect(form.Window, nullptr, TRUE);
 }
 
 // Gives the window the size whose client area, below the menu bar, is the
 // definition's at the current DPI. A menu bar that wraps onto a second line
 // is only known once it is there, so the height is checked afterwards.
-void FitClientArea(FormWindow& native) {
-    const TFormDef& def = native.Def;
-    HWND window = native.Window;
-    const int width = Scale(def.ClientWidth, native.Dpi);
-    const int height = Scale(def.ClientHeight, native.Dpi);
+void FitClientArea(FormWindow& form) {
+    const TFormDef& def = form.Def;
+    HWND window = form.Window;
+    const int width = Scale(def.ClientWidth, form.Dpi);
+    const int height = Scale(def.ClientHeight, form.Dpi);
     const RECT outer = win32::OuterRect({0, 0, width, height}, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
                                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
-                                        native.Menu != nullptr, native.Dpi);
+                                        form.Menu != nullptr, form.Dpi);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -84,15 +84,15 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    FormWindow* form = FormOf(window);
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    FormWindow& native = *form;
+    FormWindow* found = FormOf(window);
+    if (found == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    FormWindow& form = *found;
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            Paint(*form);
-            if (!native.FirstPaintSeen) {
-                native.FirstPaintSeen = true;
+            Paint(form);
+            if (!form.FirstPaintSeen) {
+                form.FirstPaintSeen = true;
                 PostMessageW(window, win32::kAfterFirstPaint, 0, 0);
             }
             return 0;
@@ -100,13 +100,13 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const UINT id = LOWORD(wParam);
             if (lParam != 0) {
                 if (HIWORD(wParam) != BN_CLICKED) break;
-                if (auto found = native.ButtonsById.find(id); found != native.ButtonsById.end() && found->second->Clicked) {
+                if (auto found = form.ButtonsById.find(id); found != form.ButtonsById.end() && found->second->Clicked) {
                     found->second->Clicked();
                 }
                 return 0;
             }
             if (HIWORD(wParam) == 0) {
-                if (auto found = native.ItemsById.find(id); found != native.ItemsById.end() && found->second->Chosen) {
+                if (auto found = form.ItemsById.find(id); found != form.ItemsById.end() && found->second->Chosen) {
                     found->second->Chosen();
                 }
             }
@@ -115,24 +115,24 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case DM_GETDEFID:
-            if (native.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(native.DefaultButton->Window), DC_HASDEFID);
+            if (form.DefaultButton != nullptr) {
+                return MAKELRESULT(GetDlgCtrlID(form.DefaultButton->Window), DC_HASDEFID);
             }
             return 0;
-        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(native.Background);
+        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
         case WM_CLOSE:
-            if (native.CloseBox) native.CloseBox();
+            if (form.CloseBox) form.CloseBox();
             return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
             // when another window takes over; the button gets it back.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) native.LastFocus = focus;
+                if (focus != nullptr && IsChild(window, focus)) form.LastFocus = focus;
                 return 0;
             }
-            if (native.LastFocus != nullptr && IsWindowVisible(native.LastFocus)) {
-                SetFocus(native.LastFocus);
+            if (form.LastFocus != nullptr && IsWindowVisible(form.LastFocus)) {
+                SetFocus(form.LastFocus);
                 return 0;
             }
             break;
@@ -140,11 +140,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            Relayout(*form, HIWORD(wParam));
+            Relayout(form, HIWORD(wParam));
             return 0;
         }
         case win32::kAfterFirstPaint:
-            if (native.IsMain()) win32::RunAfterFirstPaint();
+            if (form.IsMain()) win32::RunAfterFirstPaint();
             return 0;
         default: break;
     }
