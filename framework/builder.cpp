@@ -1,5 +1,6 @@
-// The rules of building a window from its definition that every toolkit's
-// builder follows: the font a control inherits, the tab order, the menu tree.
+// The rules of building a window from its definition that the form layer's
+// builder (forms.cpp) follows: the font a control inherits, the tab order,
+// the menu tree.
 #include "framework/forms.h"
 
 #include <algorithm>

@@ -1,11 +1,14 @@
-// The toolkit-independent part of the forms: finding controls by name, the
-// binding of handlers by name, and the handler guard.
+// Forms and controls over the toolkit's native windows: finding controls by
+// name, the binding of handlers by name, the handler guard, showing, centring,
+// the close box and the modal bookkeeping.
 #include "framework/forms.h"
 
 #include "framework/application.h"
+#include "framework/native.h"
 #include "framework/session.h"
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 namespace fw {
@@ -25,6 +28,56 @@ void Guarded(const std::function<void()>& handler) noexcept {
         else std::fputs("Unknown error\n", stderr);
     }
 }
+
+TControl::TControl(std::string name, std::unique_ptr<NativeControl> native)
+    : TObject(std::move(name)), native_(std::move(native)) {}
+TControl::~TControl() = default;
+
+bool TControl::Visible() const { return native_->Visible(); }
+void TControl::SetVisible(bool visible) { native_->SetVisible(visible); }
+void TControl::SetFocus() { native_->SetFocus(); }
+bool TControl::Focused() const { return native_->Focused(); }
+TRect TControl::BoundsRect() const { return native_->Bounds(); }
+
+void TControl::SetLeft(int left) {
+    const TRect bounds = native_->Bounds();
+    native_->SetBounds({left, bounds.Top, left + bounds.Width(), bounds.Bottom});
+}
+
+TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption,
+               int designedWidth, int parentWidth)
+    : TControl(std::move(name), std::move(native)), parentWidth_(parentWidth) {
+    designedStretch_ = Fit(caption, LabelWidthToKeep(true, designedWidth, parentWidth), 100);
+}
+
+int TLabel::Fit(const std::string& caption, int width, int from) {
+    const int stretch =
+        FittedStretch(width, from, [&](int tried) { return native().CaptionWidth(caption, tried); });
+    native().SetCaption(caption, stretch);
+    return stretch;
+}
+
+std::string TLabel::Caption() const { return native().Caption(); }
+
+void TLabel::SetCaption(const std::string& caption) {
+    Fit(caption, LabelWidthToKeep(false, 0, parentWidth_), designedStretch_);
+}
+
+TButton::TButton(std::string name, std::unique_ptr<NativeControl> native, TForm& form, int modalResult)
+    : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
+
+std::string TButton::Caption() const { return native().Caption(); }
+
+TImage::TImage(std::string name, std::unique_ptr<NativeControl> native, int width, int height)
+    : TControl(std::move(name), std::move(native)), canvas_(picture_) {
+    picture_.Reset(width, height, clWhite);
+}
+
+TMenuItem::TMenuItem(std::string name, std::unique_ptr<NativeMenuItem> native)
+    : TObject(std::move(name)), native_(std::move(native)) {}
+TMenuItem::~TMenuItem() = default;
+
+std::string TMenuItem::Caption() const { return native_->Caption(); }
 
 void TButton::Click() {
     if (OnClick) Guarded([this] { OnClick(this); });
@@ -88,5 +141,137 @@ void TForm::BindHandlers(std::vector<std::pair<std::string_view, TNotifyEvent>> 
 void TForm::RunCreateHandler() {
     if (onCreate_) Guarded([this] { onCreate_(this); });
 }
+
+// The builder: the menu and definition walks, where each control stands and
+// the font it inherits, tab order and the default button, all through the
+// toolkit's native window.
+TForm::TForm(const TFormDef& definition)
+    : TObject(definition.Name), definition_(definition), native_(CreateNativeWindow(definition)) {
+    native_->CloseBox = [this] { CloseBox(); };
+    BuildMenu();
+    BuildControls();
+    native_->Finish();
+    if (!definition_.Centered) native_->MoveTo({definition_.Left, definition_.Top});
+    FocusFirst();
+}
+
+void TForm::BuildMenu() {
+    std::vector<NativeMenuItem*> made;
+    for (const TMenuNode& node : MenuTree(definition_.Menu)) {
+        NativeMenuItem* parent = node.Parent < 0 ? nullptr : made.at(static_cast<std::size_t>(node.Parent));
+        auto item = std::make_unique<TMenuItem>(node.Item->Name,
+                                                native_->CreateMenuItem(*node.Item, parent, node.HasChildren));
+        made.push_back(&item->native());
+        if (!node.HasChildren) item->native().Chosen = [raw = item.get()] { raw->Click(); };
+        menuItems_.push_back(std::move(item));
+    }
+}
+
+void TForm::BuildControls() {
+    // Definition order is painting order: later controls lie over earlier ones.
+    std::map<std::string, TControl*> panels;
+    std::map<const TControlDef*, TControl*> made;
+    for (const TControlDef& def : definition_.Controls) {
+        TControl* panel = def.Parent != nullptr ? panels.at(def.Parent) : nullptr;
+        const TRect parentArea = panel != nullptr ? panel->BoundsRect()
+                                                  : TRect{0, 0, definition_.ClientWidth, definition_.ClientHeight};
+        const TRect bounds = def.AlignClient ? TRect{0, 0, parentArea.Width(), parentArea.Height()}
+                                             : TRect{def.Left, def.Top, def.Left + def.Width, def.Top + def.Height};
+        std::unique_ptr<NativeControl> native = native_->CreateControl(
+            def, InheritedFont(def, definition_), panel != nullptr ? &panel->native() : nullptr, bounds);
+        std::unique_ptr<TControl> control;
+        switch (def.Kind) {
+            case TControlKind::Label:
+                control = std::make_unique<TLabel>(def.Name, std::move(native), def.Caption, def.Width,
+                                                   parentArea.Width());
+                break;
+            case TControlKind::Button: {
+                auto button = std::make_unique<TButton>(def.Name, std::move(native), *this, def.ModalResult);
+                button->native().Clicked = [raw = button.get()] { raw->Click(); };
+                if (def.Default) native_->SetDefaultButton(&button->native());
+                control = std::move(button);
+                break;
+            }
+            case TControlKind::Image: {
+                auto image = std::make_unique<TImage>(def.Name, std::move(native), def.Width, def.Height);
+                NativeControl* shown = &image->native();
+                shown->ShowPicture(&image->Picture());
+                image->Canvas().OnChange = [shown] { shown->PictureChanged(); };
+                control = std::move(image);
+                break;
+            }
+            default: control = std::make_unique<TControl>(def.Name, std::move(native)); break;
+        }
+        if (!def.Visible) control->Hide();
+        if (def.Kind == TControlKind::Panel) panels[def.Name] = control.get();
+        made[&def] = control.get();
+        controls_.push_back(std::move(control));
+    }
+    std::vector<NativeControl*> order;
+    for (const TControlDef* def : TabOrder(definition_)) {
+        tabOrder_.push_back(made.at(def));
+        order.push_back(&made.at(def)->native());
+    }
+    native_->SetTabOrder(order);
+}
+
+TForm::~TForm() = default;
+
+void TForm::FocusFirst() {
+    for (TControl* control : tabOrder_) {
+        if (dynamic_cast<TButton*>(control) != nullptr && control->Visible()) {
+            control->SetFocus();
+            return;
+        }
+    }
+}
+
+void TForm::Show() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (definition_.Centered) {
+            const TRect frame = native_->Frame();
+            native_->MoveTo(CentredTopLeft(frame.Width(), frame.Height(), native_->WorkArea()));
+        }
+    }
+    native_->Show();
+}
+
+bool TForm::Visible() const { return native_->Visible(); }
+
+void TForm::Close() { CloseBox(); }
+
+void TForm::CloseBox() {
+    if (modalShowing_) {
+        if (modalResult_ == mrNone) SetModalResult(mrCancel);
+        return;
+    }
+    native_->Hide();
+    if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+int TForm::ShowModal() {
+    modalResult_ = mrNone;
+    modalShowing_ = true;
+    native_->BeginModal();
+    Show();
+    native_->Activate();
+    FocusFirst();
+    native_->RunModalLoop([this] { return !modalShowing_; });
+    modalShowing_ = false;
+    native_->EndModal();
+    native_->Hide();
+    return modalResult_;
+}
+
+void TForm::SetModalResult(int result) {
+    modalResult_ = result;
+    if (modalShowing_ && result != mrNone) {
+        modalShowing_ = false;
+        native_->WakeModalLoop();
+    }
+}
+
+bool TForm::IsModalShowing() const { return modalShowing_; }
 
 }  // namespace fw

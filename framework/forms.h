@@ -2,7 +2,7 @@
 // Windows built from a definition (framework/definition.h), their controls
 // and menu items, and the binding of events to handlers by name. Every
 // handler runs inside the handler guard. No toolkit type shows here: each
-// toolkit keeps its own widgets behind the Native parts.
+// toolkit implements the native windows beneath (framework/native.h).
 #include "framework/definition.h"
 #include "framework/graphics.h"
 
@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace fw {
+
+class NativeControl;
+class NativeMenuItem;
+class NativeWindow;
 
 class TObject {
 public:
@@ -40,8 +44,7 @@ class TForm;
 
 class TControl : public TObject {
 public:
-    struct Native;  // the toolkit's side of the control
-    TControl(std::string name, std::unique_ptr<Native> native);
+    TControl(std::string name, std::unique_ptr<NativeControl> native);
     ~TControl() override;
 
     bool Visible() const;
@@ -55,25 +58,38 @@ public:
     // Moves the control's left edge, keeping its top and size.
     void SetLeft(int left);
 
-    Native& native() const { return *native_; }
+    // The toolkit's side of the control.
+    NativeControl& native() const { return *native_; }
 
 private:
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<NativeControl> native_;
 };
 
 class TLabel : public TControl {
 public:
-    using TControl::TControl;
+    // Shows the designed |caption|, narrowed to keep |designedWidth|; a later
+    // caption keeps |parentWidth|.
+    TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption, int designedWidth,
+           int parentWidth);
     std::string Caption() const;
     // The label keeps its top-left corner and takes the size of its caption.
     // A caption wider than the label's parent is drawn in a narrowed font, so
     // that all of it can show.
     void SetCaption(const std::string& caption);
+
+private:
+    // Shows |caption| in the font narrowed from |from| percent just enough
+    // to keep |width|; returns the stretch it took.
+    int Fit(const std::string& caption, int width, int from);
+
+    int parentWidth_;
+    // Where a later caption's font starts: the designed caption's.
+    int designedStretch_ = 100;
 };
 
 class TButton : public TControl {
 public:
-    TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult);
+    TButton(std::string name, std::unique_ptr<NativeControl> native, TForm& form, int modalResult);
     std::string Caption() const;
     // Presses the button as the player would: its click handler runs inside
     // the guard, and a button with a modal result then closes a modal form.
@@ -92,7 +108,7 @@ private:
 // smoothing, so pixel art stays crisp at any scale factor.
 class TImage : public TControl {
 public:
-    TImage(std::string name, std::unique_ptr<Native> native, int width, int height);
+    TImage(std::string name, std::unique_ptr<NativeControl> native, int width, int height);
     TCanvas& Canvas() { return canvas_; }
     const TCanvas& Canvas() const { return canvas_; }
     TRect ClientRect() const { return {0, 0, picture_.Width, picture_.Height}; }
@@ -105,8 +121,7 @@ private:
 
 class TMenuItem : public TObject {
 public:
-    struct Native;
-    TMenuItem(std::string name, std::unique_ptr<Native> native);
+    TMenuItem(std::string name, std::unique_ptr<NativeMenuItem> native);
     ~TMenuItem() override;
     std::string Caption() const;
     // Chooses the item as the player would, running its click handler inside
@@ -115,15 +130,14 @@ public:
 
     TNotifyEvent OnClick;
 
-    Native& native() const { return *native_; }
+    NativeMenuItem& native() const { return *native_; }
 
 private:
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<NativeMenuItem> native_;
 };
 
 class TForm : public TObject {
 public:
-    struct Native;
     // Builds the window and every control and menu item of |definition|,
     // hidden. The definition must outlive the form.
     explicit TForm(const TFormDef& definition);
@@ -159,19 +173,31 @@ public:
     void SetModalResult(int result);
     bool IsModalShowing() const;
 
-    Native& native() const { return *native_; }
+    NativeWindow& native() const { return *native_; }
 
 private:
+    void BuildMenu();
+    void BuildControls();
+    // The close box: "cancel" for a modal showing, else the window hides,
+    // and the main window ends the program.
+    void CloseBox();
+    // The first button in tab order that shows takes the focus.
+    void FocusFirst();
+
     const TFormDef& definition_;
-    std::unique_ptr<Native> native_;
+    // Declared before the controls: the window goes after them.
+    std::unique_ptr<NativeWindow> native_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
+    std::vector<TControl*> tabOrder_;
     TNotifyEvent onCreate_;
     int modalResult_ = mrNone;
+    bool modalShowing_ = false;
+    bool shownBefore_ = false;
 };
 
 // The rules of building a window from its definition, the same for every
-// toolkit: each toolkit's builder walks the definition through these.
+// toolkit: the form layer's builder walks the definition through these.
 
 // The font a control is drawn in: its own, or the form's where it names none.
 const TFontDef& InheritedFont(const TControlDef& control, const TFormDef& form);
@@ -189,16 +215,5 @@ struct TMenuNode {
     bool HasChildren;
 };
 std::vector<TMenuNode> MenuTree(std::span<const TMenuItemDef> menu);
-
-namespace detail {
-// What a toolkit fills in when it builds a form: the controls and menu items
-// in definition order.
-struct FormParts {
-    std::vector<std::unique_ptr<TControl>>& Controls;
-    std::vector<std::unique_ptr<TMenuItem>>& MenuItems;
-};
-// Builds the window of |form| from its definition, hidden. One per toolkit.
-std::unique_ptr<TForm::Native> BuildForm(TForm& form, FormParts parts);
-}  // namespace detail
 
 }  // namespace fw

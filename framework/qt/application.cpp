@@ -134,7 +134,7 @@ void TApplication::AfterFirstPaint(std::function<void()> task) { native_->AfterF
 void TApplication::Run() {
     TForm* main = MainForm();
     if (main == nullptr) return;
-    QWidget* window = main->native().Window.get();
+    QWidget* window = qt::WindowOf(*main);
     if (native_->AfterFirstPaint) window->installEventFilter(new AfterFirstPaintFilter(native_->AfterFirstPaint));
     main->Show();
     window->activateWindow();

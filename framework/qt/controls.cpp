@@ -1,10 +1,10 @@
 // The widgets behind the controls of a definition: labels, push buttons,
 // images that show a canvas's pixels, bevelled panels and the icon.
-#include "framework/layout.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -54,12 +54,10 @@ void SetTextColor(QWidget* widget, const TFontDef& font) {
     widget->setPalette(palette);
 }
 
-QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font) {
-    auto* label = new QLabel(Text(def.Caption), parent);
+QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    // The definitions give each caption the width it takes in the Windows
-    // font; a stand-in font that runs wider is narrowed to keep that width.
-    label->setFont(FitFontToWidth(FontOf(font), Text(def.Caption), LabelWidthToKeep(true, def.Width, 0)));
+    label->setFont(FontOf(font));
     SetTextColor(label, font);
     if (!def.Transparent) {
         QPalette palette = label->palette();
@@ -69,14 +67,17 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font
     }
     label->setProperty(kDesignedFont, label->font());
     label->setContentsMargins(0, 0, 0, 0);
-    label->move(def.Left, def.Top);
-    label->adjustSize();
+    label->move(bounds.Left, bounds.Top);
     return label;
 }
 
-QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+void Place(QWidget* widget, const TRect& bounds) {
+    widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
     auto* button = new PushButton(Text(def.Caption), parent);
-    button->setGeometry(def.Left, def.Top, def.Width, def.Height);
+    Place(button, bounds);
     button->setFont(FontOf(font));
     button->setAutoDefault(false);
     button->setDefault(def.Default);
@@ -85,24 +86,24 @@ QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& fon
 
 }  // namespace
 
-QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font) {
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
     switch (def.Kind) {
-        case TControlKind::Label: return MakeLabel(parent, def, font);
-        case TControlKind::Button: return MakeButton(parent, def, font);
+        case TControlKind::Label: return MakeLabel(parent, def, font, bounds);
+        case TControlKind::Button: return MakeButton(parent, def, font, bounds);
         case TControlKind::Image: {
             auto* image = new ImageWidget(parent);
             image->setAttribute(Qt::WA_OpaquePaintEvent);
-            image->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(image, bounds);
             return image;
         }
         case TControlKind::Panel: {
             auto* panel = new BevelPanel(parent);
-            panel->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(panel, bounds);
             return panel;
         }
         case TControlKind::Icon: {
             auto* icon = new QLabel(parent);
-            icon->setGeometry(def.Left, def.Top, def.Width, def.Height);
+            Place(icon, bounds);
             icon->setScaledContents(true);
             icon->setPixmap(ProgramIcon());
             return icon;
@@ -111,17 +112,50 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
     return nullptr;
 }
 
-void ShowPicture(QWidget* image, const TPicture* picture) { static_cast<ImageWidget*>(image)->Picture = picture; }
+std::string Control::Caption() const {
+    if (auto* label = qobject_cast<QLabel*>(Widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget)) return button->text().toStdString();
+    return {};
+}
 
-void SetLabelCaption(QWidget* widget, const std::string& caption) {
-    auto* label = static_cast<QLabel*>(widget);
+namespace {
+
+// A label's font narrowed to |stretch| percent of its normal width.
+QFont NarrowedFont(const QWidget* label, int stretch) {
+    QFont font = label->property(kDesignedFont).value<QFont>();
+    if (stretch != 100) font.setStretch(stretch);
+    return font;
+}
+
+}  // namespace
+
+int Control::CaptionWidth(const std::string& caption, int stretch) const {
+    QFont font = Widget->property(kDesignedFont).value<QFont>();
+    font.setStretch(stretch);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption));
+}
+
+void Control::SetCaption(const std::string& caption, int stretch) {
     const QString text = QString::fromStdString(caption);
-    const QFont designed = label->property(kDesignedFont).value<QFont>();
-    if (label->parentWidget() != nullptr) {
-        label->setFont(FitFontToWidth(designed, text, LabelWidthToKeep(false, 0, label->parentWidget()->width())));
+    auto* label = qobject_cast<QLabel*>(Widget);
+    if (label == nullptr) {
+        if (auto* button = qobject_cast<QAbstractButton*>(Widget)) button->setText(text);
+        return;
     }
+    label->setFont(NarrowedFont(label, stretch));
     label->setText(text);
     label->adjustSize();
+}
+
+TRect Control::Bounds() const {
+    const QRect g = Widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void Control::SetBounds(const TRect& bounds) { Place(Widget, bounds); }
+
+void Control::ShowPicture(const TPicture* picture) {
+    if (auto* image = dynamic_cast<ImageWidget*>(Widget)) image->Picture = picture;
 }
 
 }  // namespace fw::qt

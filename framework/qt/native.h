@@ -1,9 +1,11 @@
 #pragma once
-// The Qt side of the form layer: the widget behind each control, the action
-// behind each menu item and the window behind each form. Only the form layer
-// and the tests of its Qt side see these.
+// The Qt side of the form layer: the native windows of framework/native.h on
+// Qt Widgets. The widget behind each control, the action behind each menu
+// item and the window behind each form; only the toolkit and the tests of its
+// Qt side see these.
 #include "framework/application.h"
 #include "framework/forms.h"
+#include "framework/native.h"
 
 #include <QAction>
 #include <QColor>
@@ -14,20 +16,9 @@
 
 #include <memory>
 
-struct fw::TControl::Native {
-    QWidget* Widget = nullptr;
-};
-
-struct fw::TMenuItem::Native {
-    QAction* Action = nullptr;
-};
-
-struct fw::TForm::Native {
-    // Owned here: the window and, through Qt's parents, all its widgets.
-    std::unique_ptr<QWidget> Window;
-    QEventLoop* ModalLoop = nullptr;
-    bool ShownBefore = false;
-};
+class QMenu;
+class QMenuBar;
+class QVBoxLayout;
 
 struct fw::TApplication::Native {
     std::unique_ptr<QApplication> OwnApp;
@@ -62,23 +53,81 @@ namespace fw::qt {
 inline QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QColor ToQColor(TColor color) { return QColor::fromRgb(PixelOf(color)); }
 
-// A label's font as its definition gives it, fitted to the designed caption;
-// a later caption is fitted from this one.
+// A label's font as its definition gives it, before any narrowing.
 inline constexpr const char* kDesignedFont = "designedFont";
 
-// The widget of one control of a definition, drawn in |font|.
-QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font);
-// Shows |picture| in the widget of an image control.
-void ShowPicture(QWidget* image, const TPicture* picture);
-// A later caption of a label, narrowed to its parent's width.
-void SetLabelCaption(QWidget* label, const std::string& caption);
+// A control: its own widget, a child of the client area or of its panel.
+class Control : public NativeControl {
+public:
+    explicit Control(QWidget* widget) : Widget(widget) {}
+    std::string Caption() const override;
+    int CaptionWidth(const std::string& caption, int stretch) const override;
+    void SetCaption(const std::string& caption, int stretch) override;
+    TRect Bounds() const override;
+    void SetBounds(const TRect& bounds) override;
+    bool Visible() const override { return !Widget->isHidden(); }
+    void SetVisible(bool visible) override { Widget->setVisible(visible); }
+    void SetFocus() override { Widget->setFocus(); }
+    bool Focused() const override { return Widget->hasFocus(); }
+    void ShowPicture(const TPicture* picture) override;
+    void PictureChanged() override { Widget->update(); }
 
-// The window of |form|, and the button Enter presses in it.
-std::unique_ptr<QWidget> MakeFormWindow(TForm& form);
-void SetDefaultButton(QWidget* window, TButton* button);
+    // Owned by the window, through Qt's parents.
+    QWidget* const Widget;
+};
 
-inline QWidget* WidgetOf(const TControl& control) { return control.native().Widget; }
-inline QAction* ActionOf(const TMenuItem& item) { return item.native().Action; }
-inline QWidget* WindowOf(const TForm& form) { return form.native().Window.get(); }
+class MenuItem : public NativeMenuItem {
+public:
+    MenuItem(QAction* action, QMenu* menu) : Action(action), Menu(menu) {}
+    std::string Caption() const override { return Action->text().toStdString(); }
+
+    QAction* const Action;
+    // The drop-down an item with children opens; null for the others.
+    QMenu* const Menu;
+};
+
+class Window : public NativeWindow {
+public:
+    explicit Window(const TFormDef& def);
+    std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
+                                                 const TRect& bounds) override;
+    std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
+                                                   bool hasChildren) override;
+    void SetTabOrder(const std::vector<NativeControl*>& order) override;
+    void SetDefaultButton(NativeControl* button) override { DefaultButton = button; }
+    void Finish() override { Widget->adjustSize(); }
+    TRect Frame() const override;
+    TRect WorkArea() const override;
+    void MoveTo(TPoint topLeft) override { Widget->move(topLeft.X, topLeft.Y); }
+    void Show() override { Widget->show(); }
+    void Activate() override;
+    void Hide() override { Widget->hide(); }
+    bool Visible() const override { return Widget->isVisible(); }
+    void BeginModal() override;
+    void RunModalLoop(const std::function<bool()>& done) override;
+    void WakeModalLoop() override;
+    void EndModal() override {}
+
+    // Owned here: the window and, through Qt's parents, all its widgets.
+    std::unique_ptr<QWidget> Widget;
+    // The button Enter presses wherever the focus is.
+    NativeControl* DefaultButton = nullptr;
+
+private:
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* client_ = nullptr;
+    QMenuBar* bar_ = nullptr;
+    QEventLoop* loop_ = nullptr;
+};
+
+// The widget of one control of a definition at |bounds|, drawn in |font|.
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds);
+
+// The widget of a form's window: its close box and Enter go to |window|.
+std::unique_ptr<QWidget> MakeFormWindow(Window& window);
+
+inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
+inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }
+inline QWidget* WindowOf(const TForm& form) { return static_cast<Window&>(form.native()).Widget.get(); }
 
 }  // namespace fw::qt

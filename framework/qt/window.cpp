@@ -13,32 +13,25 @@ namespace fw {
 namespace qt {
 namespace {
 
-// The window of a form: its close box ends a modal showing with "cancel", or
-// the program when it is the main window; Enter presses the default button.
+// The window of a form: its close box goes to the form layer, which ends a
+// modal showing with "cancel" or the program when it is the main window;
+// Enter presses the default button.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form) : form_(form) {}
-    TButton* DefaultButton = nullptr;
+    explicit FormWindow(Window& window) : window_(window) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->accept();
-        TForm::Native& native = form_.native();
-        if (QEventLoop* loop = native.ModalLoop) {
-            // The close box of a modal window answers "cancel".
-            native.ModalLoop = nullptr;
-            if (form_.ModalResult() == mrNone) form_.SetModalResult(mrCancel);
-            loop->exit();
-            return;
-        }
-        if (Application != nullptr && Application->MainForm() == &form_) Application->Terminate();
+        if (window_.CloseBox) window_.CloseBox();
     }
 
     void keyPressEvent(QKeyEvent* event) override {
         // Enter belongs to the default button wherever the focus is. Escape
         // does nothing where no button cancels.
-        if (DefaultButton != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            DefaultButton->Click();
+        NativeControl* button = window_.DefaultButton;
+        if (button != nullptr && button->Clicked && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            button->Clicked();
             return;
         }
         if (event->key() == Qt::Key_Escape) {
@@ -49,20 +42,18 @@ protected:
     }
 
 private:
-    TForm& form_;
+    Window& window_;
 };
 
 }  // namespace
 
-std::unique_ptr<QWidget> MakeFormWindow(TForm& form) { return std::make_unique<FormWindow>(form); }
-
-void SetDefaultButton(QWidget* window, TButton* button) { static_cast<FormWindow*>(window)->DefaultButton = button; }
+std::unique_ptr<QWidget> MakeFormWindow(Window& window) { return std::make_unique<FormWindow>(window); }
 
 }  // namespace qt
 
 void SetModalOwner(QWidget* box) {
     TForm* mainForm = Application != nullptr ? Application->MainForm() : nullptr;
-    QWidget* owner = mainForm != nullptr ? mainForm->native().Window.get() : nullptr;
+    QWidget* owner = mainForm != nullptr ? qt::WindowOf(*mainForm) : nullptr;
     if (owner == nullptr || owner == box) return;
     // Without a widget parent the box keeps its own font and colours; only
     // the window system learns whose box it is.

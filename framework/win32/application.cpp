@@ -31,7 +31,7 @@ HWND BoxOwner() {
     HWND active = GetActiveWindow();
     if (active != nullptr && IsWindowEnabled(active)) return active;
     if (Application != nullptr && Application->MainForm() != nullptr) {
-        HWND main = Application->MainForm()->native().Window;
+        HWND main = WindowOf(*Application->MainForm());
         if (IsWindowVisible(main)) return main;
     }
     return nullptr;

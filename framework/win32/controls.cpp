@@ -18,10 +18,9 @@ namespace win32 {
 LONG Stretched(LONG width, int stretch) { return (width * stretch + 99) / 100; }
 
 // A caption's size in the label's font at the design's 96 pixels per inch.
-SIZE DesignTextSize(const TControl::Native& native, const TFormDef& form, int stretch) {
-    const TFontDef& font = InheritedFont(*native.Def, form);
-    HFONT design = win32::MakeFont(font.Height, font.Bold, 96);
-    SIZE size = TextSize(design, native.Caption);
+SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch) {
+    HFONT design = win32::MakeFont(label.Font.Height, label.Font.Bold, 96);
+    SIZE size = TextSize(design, caption);
     DeleteObject(design);
     size.cx = Stretched(size.cx, stretch);
     return size;
@@ -49,27 +48,14 @@ void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HF
     SelectObject(dc, old);
 }
 
-// The label keeps its corner and takes the size of its caption, in a font
-// narrowed where the caption would run past the width it must keep.
-void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption) {
-    const int parentWidth = native.Panel != nullptr ? native.Panel->Bounds.Width() : form.ClientWidth;
-    const int keep = LabelWidthToKeep(designedCaption, native.Def->Width, parentWidth);
-    const int from = designedCaption ? 100 : native.DesignedStretch;
-    native.Stretch = FittedStretch(keep, from, [&](int stretch) { return DesignTextSize(native, form, stretch).cx; });
-    if (designedCaption) native.DesignedStretch = native.Stretch;
-    const SIZE size = DesignTextSize(native, form, native.Stretch);
-    native.Bounds.Right = native.Bounds.Left + size.cx;
-    native.Bounds.Bottom = native.Bounds.Top + size.cy;
-}
-
 // Where a control lies in the client area, in design pixels.
-TRect ClientBounds(const TControl::Native& native) {
-    TRect bounds = native.Bounds;
-    if (native.Panel != nullptr) {
-        bounds.Left += native.Panel->Bounds.Left;
-        bounds.Right += native.Panel->Bounds.Left;
-        bounds.Top += native.Panel->Bounds.Top;
-        bounds.Bottom += native.Panel->Bounds.Top;
+TRect ClientBounds(const Control& control) {
+    TRect bounds = control.Place;
+    if (control.Panel != nullptr) {
+        bounds.Left += control.Panel->Place.Left;
+        bounds.Right += control.Panel->Place.Left;
+        bounds.Top += control.Panel->Place.Top;
+        bounds.Bottom += control.Panel->Place.Top;
     }
     return bounds;
 }
@@ -78,8 +64,8 @@ RECT DeviceRect(const TRect& bounds, UINT dpi) {
     return {Scale(bounds.Left, dpi), Scale(bounds.Top, dpi), Scale(bounds.Right, dpi), Scale(bounds.Bottom, dpi)};
 }
 
-bool Shows(const TControl::Native& native) {
-    return native.Visible && (native.Panel == nullptr || native.Panel->Visible);
+bool Shows(const Control& control) {
+    return control.Shown && (control.Panel == nullptr || control.Panel->Shown);
 }
 
 void PaintPicture(HDC dc, const RECT& area, const TPicture& picture) {
@@ -98,20 +84,19 @@ void PaintPicture(HDC dc, const RECT& area, const TPicture& picture) {
                   picture.Height, picture.Pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
-    TForm::Native& formNative = form.native();
-    const UINT dpi = formNative.Dpi;
-    const TControlDef& def = *native.Def;
-    RECT area = DeviceRect(ClientBounds(native), dpi);
+void PaintControl(HDC dc, FormWindow& form, const Control& control) {
+    const UINT dpi = form.Dpi;
+    const TControlDef& def = control.Def;
+    RECT area = DeviceRect(ClientBounds(control), dpi);
     switch (def.Kind) {
         case TControlKind::Image:
-            if (native.Picture != nullptr) PaintPicture(dc, area, *native.Picture);
+            if (control.Picture != nullptr) PaintPicture(dc, area, *control.Picture);
             break;
         case TControlKind::Label: {
-            const TFontDef& font = InheritedFont(def, form.Definition());
-            HFONT hfont = formNative.Font(font.Height, font.Bold);
-            const SIZE size = TextSize(hfont, native.Caption);
-            area.right = area.left + Stretched(size.cx, native.Stretch);
+            const TFontDef& font = control.Font;
+            HFONT hfont = form.Font(font.Height, font.Bold);
+            const SIZE size = TextSize(hfont, control.Text);
+            area.right = area.left + Stretched(size.cx, control.Stretch);
             area.bottom = area.top + size.cy;
             if (!def.Transparent) {
                 HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
@@ -120,13 +105,13 @@ void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
             }
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, static_cast<COLORREF>(font.Color));
-            if (native.Stretch != 100) {
-                DrawCaption(dc, {area.left, area.top}, native.Caption, hfont,
-                            formNative.Font(font.Height, font.Bold, native.Stretch), native.Stretch);
+            if (control.Stretch != 100) {
+                DrawCaption(dc, {area.left, area.top}, control.Text, hfont,
+                            form.Font(font.Height, font.Bold, control.Stretch), control.Stretch);
                 break;
             }
             HGDIOBJ old = SelectObject(dc, hfont);
-            DrawTextW(dc, native.Caption.c_str(), static_cast<int>(native.Caption.size()), &area,
+            DrawTextW(dc, control.Text.c_str(), static_cast<int>(control.Text.size()), &area,
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
             SelectObject(dc, old);
             break;
@@ -142,8 +127,8 @@ void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
             break;
         }
         case TControlKind::Icon:
-            if (formNative.Icon != nullptr) {
-                DrawIconEx(dc, area.left, area.top, formNative.Icon, area.right - area.left, area.bottom - area.top, 0,
+            if (form.Icon != nullptr) {
+                DrawIconEx(dc, area.left, area.top, form.Icon, area.right - area.left, area.bottom - area.top, 0,
                            nullptr, DI_NORMAL);
             }
             break;
@@ -151,8 +136,8 @@ void PaintControl(HDC dc, TForm& form, TControl::Native& native) {
     }
 }
 
-void Paint(TForm& form) {
-    HWND window = form.native().Window;
+void Paint(FormWindow& form) {
+    HWND window = form.Window;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
@@ -162,9 +147,9 @@ void Paint(TForm& form) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP frame = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
     HGDIOBJ oldFrame = SelectObject(memory, frame);
-    FillRect(memory, &client, form.native().Background);
-    for (TControl* control : form.native().Painted) {
-        if (Shows(control->native())) PaintControl(memory, form, control->native());
+    FillRect(memory, &client, form.Background);
+    for (const Control* control : form.Painted) {
+        if (Shows(*control)) PaintControl(memory, form, *control);
     }
     BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
            paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
@@ -174,90 +159,82 @@ void Paint(TForm& form) {
     EndPaint(window, &paint);
 }
 
-}  // namespace win32
-
-using win32::Wide;
-
-TControl::TControl(std::string name, std::unique_ptr<Native> native)
-    : TObject(std::move(name)), native_(std::move(native)) {}
-
-TControl::~TControl() {
-    if (native_ && native_->Window != nullptr) DestroyWindow(native_->Window);
+bool Control::Visible() const {
+    if (Window != nullptr) return (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE) != 0;
+    return Shown;
 }
 
-bool TControl::Visible() const {
-    if (native_->Window != nullptr) return (GetWindowLongW(native_->Window, GWL_STYLE) & WS_VISIBLE) != 0;
-    return native_->Visible;
-}
-
-void TControl::SetVisible(bool visible) {
-    if (native_->Window != nullptr) {
-        ShowWindow(native_->Window, visible ? SW_SHOWNA : SW_HIDE);
+void Control::SetVisible(bool visible) {
+    if (Window != nullptr) {
+        ShowWindow(Window, visible ? SW_SHOWNA : SW_HIDE);
         return;
     }
-    if (native_->Visible == visible) return;
-    native_->Visible = visible;
-    TForm::Native& form = native_->Form->native();
-    if (native_->Def->Kind == TControlKind::Panel) {
-        InvalidateRect(form.Window, nullptr, FALSE);
+    if (Shown == visible) return;
+    Shown = visible;
+    if (Def.Kind == TControlKind::Panel) {
+        InvalidateRect(Form.Window, nullptr, FALSE);
         return;
     }
-    RECT area = win32::DeviceRect(win32::ClientBounds(*native_), form.Dpi);
+    RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
     // A label's text may run past its measured box by a pixel at other scales.
     InflateRect(&area, 2, 2);
-    InvalidateRect(form.Window, &area, FALSE);
+    InvalidateRect(Form.Window, &area, FALSE);
 }
 
-void TControl::SetFocus() {
-    if (native_->Window == nullptr) return;
-    native_->Form->native().LastFocus = native_->Window;
-    ::SetFocus(native_->Window);
+void Control::SetFocus() {
+    if (Window == nullptr) return;
+    // A hidden window takes the focus when it is shown.
+    Form.LastFocus = Window;
+    if (IsWindowVisible(Form.Window)) ::SetFocus(Window);
 }
 
-bool TControl::Focused() const { return native_->Window != nullptr && GetFocus() == native_->Window; }
-
-TRect TControl::BoundsRect() const { return native_->Bounds; }
-
-void TControl::SetLeft(int left) {
+void Control::SetBounds(const TRect& bounds) {
+    if (Window != nullptr) {
+        Place = bounds;
+        const RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
+        SetWindowPos(Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     // Hidden and shown again, so that both the old and the new place repaint.
     const bool shown = Visible();
     if (shown) SetVisible(false);
-    const int width = native_->Bounds.Width();
-    native_->Bounds.Left = left;
-    native_->Bounds.Right = left + width;
+    Place = bounds;
     if (shown) SetVisible(true);
 }
 
-std::string TLabel::Caption() const { return win32::Utf8(native().Caption); }
+void Control::PictureChanged() {
+    if (!Shows(*this)) return;
+    const RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
+    InvalidateRect(Form.Window, &area, FALSE);
+}
 
-void TLabel::SetCaption(const std::string& caption) {
-    TControl::Native& n = native();
+std::string Control::Caption() const {
+    if (Window == nullptr) return Utf8(Text);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+
+int Control::CaptionWidth(const std::string& caption, int stretch) const {
+    return DesignTextSize(*this, Wide(caption), stretch).cx;
+}
+
+void Control::SetCaption(const std::string& caption, int stretch) {
+    if (Window != nullptr) {
+        SetWindowTextW(Window, Wide(caption).c_str());
+        return;
+    }
     const bool shown = Visible();
     if (shown) SetVisible(false);  // invalidates the old text's place
-    n.Caption = Wide(caption);
-    win32::MeasureLabel(n, n.Form->Definition(), false);
+    Text = Wide(caption);
+    Stretch = stretch;
+    // The label keeps its corner and takes the size of its caption.
+    const SIZE size = DesignTextSize(*this, Text, Stretch);
+    Place.Right = Place.Left + size.cx;
+    Place.Bottom = Place.Top + size.cy;
     if (shown) SetVisible(true);
 }
 
-std::string TButton::Caption() const {
-    HWND window = native().Window;
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return win32::Utf8(text);
-}
-
-TButton::TButton(std::string name, std::unique_ptr<Native> native, TForm& form, int modalResult)
-    : TControl(std::move(name), std::move(native)), form_(form), modalResult_(modalResult) {}
-
-TImage::TImage(std::string name, std::unique_ptr<Native> native, int width, int height)
-    : TControl(std::move(name), std::move(native)), canvas_(picture_) {
-    picture_.Reset(width, height, clWhite);
-}
-
-TMenuItem::TMenuItem(std::string name, std::unique_ptr<Native> native)
-    : TObject(std::move(name)), native_(std::move(native)) {}
-TMenuItem::~TMenuItem() = default;
-
-std::string TMenuItem::Caption() const { return native_->Caption; }
-
+}  // namespace win32
 }  // namespace fw

@@ -98,18 +98,18 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
     return size;
 }
 
-}  // namespace win32
-
-HFONT TForm::Native::Font(int height, bool bold, int stretch) {
+HFONT FormWindow::Font(int height, bool bold, int stretch) {
     const auto key = std::make_tuple(height, bold, stretch);
     auto found = Fonts.find(key);
     if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
     return found->second;
 }
 
-void TForm::Native::DropFonts() {
+void FormWindow::DropFonts() {
     for (auto& [key, font] : Fonts) DeleteObject(font);
     Fonts.clear();
 }
+
+}  // namespace win32
 
 }  // namespace fw

@@ -15,29 +15,25 @@ bool TakesDialogKeys(HWND root) {
     return std::wcscmp(name, win32::kFormClass) == 0 || std::wcscmp(name, win32::kInputBoxClass) == 0;
 }
 
-TForm* FormOfRoot(HWND root) {
+win32::FormWindow* FormOfRoot(HWND root) {
     wchar_t name[64] = {};
     GetClassNameW(root, name, 64);
     if (std::wcscmp(name, win32::kFormClass) != 0) return nullptr;
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    return reinterpret_cast<win32::FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
 // Enter presses the form's default button wherever the focus is, and else the
 // button that has the focus.
-void PressEnter(TForm& form) {
-    TForm::Native& native = form.native();
-    if (native.DefaultButton != nullptr && native.DefaultButton->Visible() &&
-        IsWindowEnabled(native.DefaultButton->native().Window)) {
-        native.DefaultButton->Click();
-        return;
-    }
-    HWND focus = GetFocus();
-    for (TButton* button : native.Buttons) {
-        if (button->native().Window == focus && button->Visible()) {
-            button->Click();
-            return;
+void PressEnter(win32::FormWindow& form) {
+    win32::Control* button = form.DefaultButton;
+    if (button == nullptr || !button->Visible() || !IsWindowEnabled(button->Window)) {
+        // No default button to press: the focused one is pressed.
+        button = nullptr;
+        for (win32::Control* candidate : form.Buttons) {
+            if (candidate->Window == GetFocus() && candidate->Visible()) button = candidate;
         }
     }
+    if (button != nullptr && button->Clicked) button->Clicked();
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ void DispatchOne(MSG& message) {
         ButtonKeys().NotePush();
     }
     if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (TForm* form = FormOfRoot(root)) {
+        if (win32::FormWindow* form = FormOfRoot(root)) {
             // A held Enter is one press: its auto-repeat (bit 30, the key was
             // already down) presses nothing more.
             if ((message.lParam & (1L << 30)) == 0) PressEnter(*form);

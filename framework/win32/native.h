@@ -1,9 +1,10 @@
 #pragma once
-// The Win32 side of the form layer: the window behind each button, the menu
-// command behind each menu item and the window behind each form. Images,
-// labels, the panel and the icon are no windows of their own: the form paints
-// them itself, in definition order, so that a label over the scene is really
-// transparent and nothing flickers between two layers.
+// The Win32 side of the form layer: the native windows of framework/native.h
+// on the Win32 API. The window behind each button, the menu command behind
+// each menu item and the window behind each form. Images, labels, the panel
+// and the icon are no windows of their own: the form paints them itself, in
+// definition order, so that a label over the scene is really transparent and
+// nothing flickers between two layers.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -18,56 +19,112 @@
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/layout.h"
+#include "framework/native.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-struct fw::TControl::Native {
-    TForm* Form = nullptr;
-    const TControlDef* Def = nullptr;
-    // A button's own window; null for the controls the form paints.
+struct fw::TApplication::Native {
+    std::function<void()> AfterFirstPaint;
+};
+
+namespace fw::win32 {
+
+class FormWindow;
+
+// A control: a button is a BUTTON window; the other kinds the form paints.
+class Control : public NativeControl {
+public:
+    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const TRect& bounds)
+        : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
+    std::string Caption() const override;
+    int CaptionWidth(const std::string& caption, int stretch) const override;
+    void SetCaption(const std::string& caption, int stretch) override;
+    TRect Bounds() const override { return Place; }
+    void SetBounds(const TRect& bounds) override;
+    bool Visible() const override;
+    void SetVisible(bool visible) override;
+    void SetFocus() override;
+    bool Focused() const override { return Window != nullptr && GetFocus() == Window; }
+    void ShowPicture(const TPicture* picture) override { Picture = picture; }
+    void PictureChanged() override;
+
+    FormWindow& Form;
+    const TControlDef& Def;
+    const TFontDef Font;
+    // The panel the control lies on, or null.
+    Control* const Panel;
+    // A button's own window; null for the controls the form paints. It goes
+    // with the form's window.
     HWND Window = nullptr;
-    bool Visible = true;
+    bool Shown = true;
     // Where the control stands on its parent (the form's client area or its
     // panel), in design pixels; a label's size is that of its caption.
-    TRect Bounds;
-    // The panel the control lies on, or null.
-    TControl::Native* Panel = nullptr;
-    std::wstring Caption;
-    // What an image control shows; owned by its TImage.
+    TRect Place;
+    std::wstring Text;
+    // What an image control shows; owned by the form layer.
     const TPicture* Picture = nullptr;
-    // A label's font width in percent: narrowed where the caption would run
-    // past the width it must keep (FittedStretch); the designed caption's
-    // is where a later caption starts from.
-    int DesignedStretch = 100;
+    // A label's font width in percent, as the form layer narrowed it.
     int Stretch = 100;
 };
 
-struct fw::TMenuItem::Native {
+class MenuItem : public NativeMenuItem {
+public:
+    std::string Caption() const override { return Text; }
     // The command id of an item that runs a handler; 0 for a drop-down.
     UINT Id = 0;
-    std::string Caption;
+    // The drop-down of an item with children.
+    HMENU Popup = nullptr;
+    std::string Text;
 };
 
-struct fw::TForm::Native {
+class FormWindow : public NativeWindow {
+public:
+    explicit FormWindow(const TFormDef& def);
+    ~FormWindow() override;
+    std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
+                                                 const TRect& bounds) override;
+    std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
+                                                   bool hasChildren) override;
+    void SetTabOrder(const std::vector<NativeControl*>& order) override;
+    void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
+    void Finish() override;
+    TRect Frame() const override;
+    TRect WorkArea() const override;
+    void MoveTo(TPoint topLeft) override;
+    void Show() override;
+    // Show brought the window to the front already.
+    void Activate() override {}
+    void Hide() override { ShowWindow(Window, SW_HIDE); }
+    bool Visible() const override { return IsWindowVisible(Window) != FALSE; }
+    void BeginModal() override;
+    void RunModalLoop(const std::function<bool()>& done) override;
+    void WakeModalLoop() override;
+    void EndModal() override;
+
+    // Whether this is the main form's window.
+    bool IsMain() const;
+    HFONT Font(int height, bool bold, int stretch = 100);
+    void DropFonts();
+
+    const TFormDef& Def;
     HWND Window = nullptr;
     HMENU Menu = nullptr;
     // Pixels per inch of the monitor the window stands on; the definitions
     // are laid out for 96.
     UINT Dpi = 96;
     // The controls the form paints, in painting order, and the buttons.
-    std::vector<TControl*> Painted;
-    std::vector<TButton*> Buttons;
-    std::map<UINT, TButton*> ButtonsById;
-    std::map<UINT, TMenuItem*> ItemsById;
-    TButton* DefaultButton = nullptr;
-    // The first button in tab order: it holds the focus when the window opens.
-    TButton* FirstInTabOrder = nullptr;
-    // The child that had the focus when the window was last deactivated.
+    std::vector<Control*> Painted;
+    std::vector<Control*> Buttons;
+    std::map<UINT, Control*> ButtonsById;
+    std::map<UINT, MenuItem*> ItemsById;
+    Control* DefaultButton = nullptr;
+    // The child that holds the focus when the window is next active.
     HWND LastFocus = nullptr;
     // Fonts at the current DPI by (height, bold, stretch), made on first use.
     std::map<std::tuple<int, bool, int>, HFONT> Fonts;
@@ -77,21 +134,12 @@ struct fw::TForm::Native {
     HICON Icon = nullptr;
     HICON SmallIcon = nullptr;
     HICON BigIcon = nullptr;
-    bool ShownBefore = false;
-    // True while ShowModal's loop runs.
-    bool ModalRunning = false;
     bool FirstPaintSeen = false;
 
-    ~Native();
-    HFONT Font(int height, bool bold, int stretch = 100);
-    void DropFonts();
+private:
+    // The other windows a modal showing keeps from input.
+    std::vector<HWND> disabled_;
 };
-
-struct fw::TApplication::Native {
-    std::function<void()> AfterFirstPaint;
-};
-
-namespace fw::win32 {
 
 // The window class every form's window belongs to.
 inline constexpr const wchar_t* kFormClass = L"PomurikoForm";
@@ -141,23 +189,19 @@ void RegisterFormClass();
 // A text's size in |font| (fonts.cpp).
 SIZE TextSize(HFONT font, const std::wstring& text);
 
-// The painted controls (controls.cpp). A label keeps its corner and takes the
-// size of its caption, in a font narrowed where the caption would run past
-// the width it must keep.
-void MeasureLabel(TControl::Native& native, const TFormDef& form, bool designedCaption);
-// Where a control lies in the client area, in design pixels, and in device
+// The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
 // pixels at |dpi|.
-TRect ClientBounds(const TControl::Native& native);
+TRect ClientBounds(const Control& control);
 RECT DeviceRect(const TRect& bounds, UINT dpi);
 // Whether a control shows: it and the panel it lies on are visible.
-bool Shows(const TControl::Native& native);
+bool Shows(const Control& control);
 // Paints the form's client area in one go.
-void Paint(TForm& form);
+void Paint(FormWindow& form);
 
 // The window of a form (window.cpp): the program icon at |size| pixels, and
 // the buttons, fonts and window size at |dpi|.
 HICON LoadProgramIcon(int size);
-void Relayout(TForm& form, UINT dpi);
+void Relayout(FormWindow& form, UINT dpi);
 
 // Keeps every other window of the program from input while a modal window
 // runs, and gives it back (application.cpp).
@@ -168,8 +212,8 @@ void EnableWindows(const std::vector<HWND>& windows);
 // the outer loop.
 void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep = {});
 
-inline HWND WindowOf(const TForm& form) { return form.native().Window; }
-inline HWND WindowOf(const TControl& control) { return control.native().Window; }
+inline HWND WindowOf(const TForm& form) { return static_cast<FormWindow&>(form.native()).Window; }
+inline HWND WindowOf(const TControl& control) { return static_cast<Control&>(control.native()).Window; }
 
 // A window procedure around |Handle|. No exception may unwind into the
 // system's code that called it: an error is reported as any handler's error,

@@ -7,8 +7,15 @@
 
 namespace fw {
 
-TForm::Native::~Native() {
-    if (Window != nullptr) DestroyWindow(Window);
+namespace win32 {
+
+FormWindow::~FormWindow() {
+    // Nothing may reach the form through its window from here on; the button
+    // windows go with it.
+    if (Window != nullptr) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        DestroyWindow(Window);
+    }
     DropFonts();
     if (Background != nullptr) DeleteObject(Background);
     if (Icon != nullptr) DestroyIcon(Icon);
@@ -16,13 +23,11 @@ TForm::Native::~Native() {
     if (BigIcon != nullptr) DestroyIcon(BigIcon);
 }
 
-namespace win32 {
 namespace {
 
-TForm* FormOf(HWND window) {
-    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+FormWindow* FormOf(HWND window) {
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
-
 
 }  // namespace
 
@@ -31,34 +36,31 @@ HICON LoadProgramIcon(int size) {
 }
 
 // Puts the buttons and the fonts at the form's current DPI.
-void Layout(TForm& form) {
-    TForm::Native& native = form.native();
-    native.DropFonts();
-    if (native.Icon != nullptr) DestroyIcon(native.Icon);
-    native.Icon = LoadProgramIcon(Scale(32, native.Dpi));
-    for (TButton* button : native.Buttons) {
-        TControl::Native& b = button->native();
-        const RECT area = DeviceRect(ClientBounds(b), native.Dpi);
-        SetWindowPos(b.Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+void Layout(FormWindow& form) {
+    form.DropFonts();
+    if (form.Icon != nullptr) DestroyIcon(form.Icon);
+    form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+    for (Control* button : form.Buttons) {
+        const RECT area = DeviceRect(ClientBounds(*button), form.Dpi);
+        SetWindowPos(button->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = InheritedFont(*b.Def, form.Definition());
-        SendMessageW(b.Window, WM_SETFONT, reinterpret_cast<WPARAM>(native.Font(font.Height, font.Bold)), FALSE);
+        const TFontDef& font = button->Font;
+        SendMessageW(button->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)), FALSE);
     }
-    InvalidateRect(native.Window, nullptr, TRUE);
+    InvalidateRect(form.Window, nullptr, TRUE);
 }
 
 // Gives the window the size whose client area, below the menu bar, is the
 // definition's at the current DPI. A menu bar that wraps onto a second line
 // is only known once it is there, so the height is checked afterwards.
-void FitClientArea(TForm& form) {
-    TForm::Native& native = form.native();
-    const TFormDef& def = form.Definition();
-    HWND window = native.Window;
-    const int width = Scale(def.ClientWidth, native.Dpi);
-    const int height = Scale(def.ClientHeight, native.Dpi);
+void FitClientArea(FormWindow& form) {
+    const TFormDef& def = form.Def;
+    HWND window = form.Window;
+    const int width = Scale(def.ClientWidth, form.Dpi);
+    const int height = Scale(def.ClientHeight, form.Dpi);
     const RECT outer = win32::OuterRect({0, 0, width, height}, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
                                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
-                                        native.Menu != nullptr, native.Dpi);
+                                        form.Menu != nullptr, form.Dpi);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -71,8 +73,8 @@ void FitClientArea(TForm& form) {
     }
 }
 
-void Relayout(TForm& form, UINT dpi) {
-    form.native().Dpi = dpi;
+void Relayout(FormWindow& form, UINT dpi) {
+    form.Dpi = dpi;
     Layout(form);
     FitClientArea(form);
 }
@@ -83,15 +85,15 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    TForm* form = FormOf(window);
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    TForm::Native& native = form->native();
+    FormWindow* found = FormOf(window);
+    if (found == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    FormWindow& form = *found;
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            Paint(*form);
-            if (!native.FirstPaintSeen) {
-                native.FirstPaintSeen = true;
+            Paint(form);
+            if (!form.FirstPaintSeen) {
+                form.FirstPaintSeen = true;
                 PostMessageW(window, win32::kAfterFirstPaint, 0, 0);
             }
             return 0;
@@ -99,41 +101,39 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const UINT id = LOWORD(wParam);
             if (lParam != 0) {
                 if (HIWORD(wParam) != BN_CLICKED) break;
-                if (auto found = native.ButtonsById.find(id); found != native.ButtonsById.end()) found->second->Click();
+                if (auto found = form.ButtonsById.find(id); found != form.ButtonsById.end() && found->second->Clicked) {
+                    found->second->Clicked();
+                }
                 return 0;
             }
             if (HIWORD(wParam) == 0) {
-                if (auto found = native.ItemsById.find(id); found != native.ItemsById.end()) found->second->Click();
+                if (auto found = form.ItemsById.find(id); found != form.ItemsById.end() && found->second->Chosen) {
+                    found->second->Chosen();
+                }
             }
             // IDOK and IDCANCEL from the dialog manager fall here and do
             // nothing: Enter is handled before it, and no button cancels.
             return 0;
         }
         case DM_GETDEFID:
-            if (native.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(native.DefaultButton->native().Window), DC_HASDEFID);
+            if (form.DefaultButton != nullptr) {
+                return MAKELRESULT(GetDlgCtrlID(form.DefaultButton->Window), DC_HASDEFID);
             }
             return 0;
-        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(native.Background);
+        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
         case WM_CLOSE:
-            if (native.ModalRunning) {
-                // The close box of a modal window answers "cancel".
-                form->SetModalResult(mrCancel);
-                return 0;
-            }
-            ShowWindow(window, SW_HIDE);
-            if (Application != nullptr && Application->MainForm() == form) Application->Terminate();
+            if (form.CloseBox) form.CloseBox();
             return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
             // when another window takes over; the button gets it back.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) native.LastFocus = focus;
+                if (focus != nullptr && IsChild(window, focus)) form.LastFocus = focus;
                 return 0;
             }
-            if (native.LastFocus != nullptr && IsWindowVisible(native.LastFocus)) {
-                SetFocus(native.LastFocus);
+            if (form.LastFocus != nullptr && IsWindowVisible(form.LastFocus)) {
+                SetFocus(form.LastFocus);
                 return 0;
             }
             break;
@@ -141,7 +141,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            Relayout(*form, HIWORD(wParam));
+            Relayout(form, HIWORD(wParam));
             return 0;
         }
         case WM_ENDSESSION:
@@ -152,7 +152,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case win32::kAfterFirstPaint:
-            if (Application != nullptr && Application->MainForm() == form) win32::RunAfterFirstPaint();
+            if (form.IsMain()) win32::RunAfterFirstPaint();
             return 0;
         default: break;
     }

@@ -1,0 +1,100 @@
+#pragma once
+// The one small interface each toolkit implements beneath the form layer: a
+// native window, its controls and its menu items. The form layer
+// (forms.cpp, builder.cpp) walks the definitions, decides fonts, places, tab
+// order, centring and the modal bookkeeping, and only asks a toolkit to make
+// and move what the player sees. A toolkit chooses how it realises a control
+// kind: a widget of its own, or something the window paints itself.
+#include "framework/definition.h"
+#include "framework/graphics.h"
+#include "framework/layout.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class NativeControl {
+public:
+    virtual ~NativeControl() = default;
+
+    virtual std::string Caption() const = 0;
+    // The width of |caption| in the control's font narrowed to |stretch|
+    // percent of its normal width, in design pixels.
+    virtual int CaptionWidth(const std::string& caption, int stretch) const = 0;
+    // Shows |caption| in the control's font narrowed to |stretch| percent; a
+    // label keeps its corner and takes the caption's size.
+    virtual void SetCaption(const std::string& caption, int stretch) = 0;
+    // Where the control stands on its parent, in design pixels.
+    virtual TRect Bounds() const = 0;
+    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetFocus() = 0;
+    virtual bool Focused() const = 0;
+    // An image control shows |picture| (owned by the form layer) scaled to
+    // the screen without smoothing, and shows it again when told it changed.
+    virtual void ShowPicture(const TPicture* /*picture*/) {}
+    virtual void PictureChanged() {}
+
+    // Set by the form layer; the toolkit calls it for every press of a button.
+    std::function<void()> Clicked;
+};
+
+class NativeMenuItem {
+public:
+    virtual ~NativeMenuItem() = default;
+    virtual std::string Caption() const = 0;
+
+    // Set by the form layer; the toolkit calls it when the item is chosen.
+    std::function<void()> Chosen;
+};
+
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    // A control of the definition on |parent| (a panel; null for the client
+    // area), in |font|, at |bounds| (a label: its corner; the form layer
+    // gives it its caption). The form layer hides it where the definition says.
+    virtual std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font,
+                                                         NativeControl* parent, const TRect& bounds) = 0;
+    // An item of the menu bar (|parent| null) or of a drop-down; one that
+    // has children is itself a drop-down.
+    virtual std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
+                                                           bool hasChildren) = 0;
+    // The controls that Tab walks, in that order, and the button Enter presses.
+    virtual void SetTabOrder(const std::vector<NativeControl*>& order) = 0;
+    virtual void SetDefaultButton(NativeControl* button) = 0;
+    // Everything is made: the window takes its final size.
+    virtual void Finish() = 0;
+
+    // The outer frame on the screen, and the work area of the screen it stands on.
+    virtual TRect Frame() const = 0;
+    virtual TRect WorkArea() const = 0;
+    virtual void MoveTo(TPoint topLeft) = 0;
+
+    virtual void Show() = 0;
+    virtual void Activate() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+
+    // A modal showing: the other windows are kept from input between Begin
+    // and End; the loop hands out events until |done| says so, and Wake makes
+    // it look again.
+    virtual void BeginModal() = 0;
+    virtual void RunModalLoop(const std::function<bool()>& done) = 0;
+    virtual void WakeModalLoop() = 0;
+    virtual void EndModal() = 0;
+
+    // Set by the form layer; the toolkit calls it when the close box is pressed.
+    std::function<void()> CloseBox;
+};
+
+// The window of |def|, with its caption, frame, colours, font and icon, hidden.
+// One per toolkit.
+std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def);
+
+}  // namespace fw

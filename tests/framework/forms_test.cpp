@@ -1,0 +1,307 @@
+// The form layer over a toolkit that only records what it is asked: what the
+// builder makes of a definition, how far a label is narrowed, where a form
+// first stands, and the close box and modal results. No window is involved,
+// so these run the same on both platforms.
+#include "framework/application.h"
+#include "framework/forms.h"
+#include "framework/native.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The toolkit's side of the application object, as far as the form layer
+// needs it: the program ends by Terminate.
+struct fw::TApplication::Native {};
+// How often the program was told to end.
+int terminated = 0;
+fw::TApplication::TApplication(int& argc, char** argv)
+    : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
+    Application = this;
+}
+fw::TApplication::~TApplication() {
+    while (!forms_.empty()) forms_.pop_back();
+    if (Application == this) Application = nullptr;
+}
+void fw::TApplication::Terminate() { ++terminated; }
+void fw::TApplication::ShowException(const std::string& /*message*/) {}
+
+namespace {
+
+using fw::TRect;
+
+// Every caption character is 10 design pixels wide at its normal width.
+int WidthAt(const std::string& caption, int stretch) { return static_cast<int>(caption.size()) * 10 * stretch / 100; }
+
+class FakeControl : public fw::NativeControl {
+public:
+    FakeControl(const fw::TControlDef& def, const fw::TFontDef& font, FakeControl* parent, const TRect& bounds)
+        : Def(def), Font(font), Parent(parent), Place(bounds), Text(def.Kind == fw::TControlKind::Label ? "" : def.Caption) {}
+    std::string Caption() const override { return Text; }
+    int CaptionWidth(const std::string& caption, int stretch) const override { return WidthAt(caption, stretch); }
+    void SetCaption(const std::string& caption, int stretch) override {
+        Text = caption;
+        Stretch = stretch;
+        Place.Right = Place.Left + WidthAt(caption, stretch);
+    }
+    TRect Bounds() const override { return Place; }
+    void SetBounds(const TRect& bounds) override { Place = bounds; }
+    bool Visible() const override { return Shown; }
+    void SetVisible(bool visible) override { Shown = visible; }
+    void SetFocus() override { Focus = true; }
+    bool Focused() const override { return Focus; }
+
+    const fw::TControlDef& Def;
+    const fw::TFontDef Font;
+    FakeControl* const Parent;
+    TRect Place;
+    std::string Text;
+    int Stretch = 100;
+    bool Shown = true;
+    bool Focus = false;
+};
+
+class FakeMenuItem : public fw::NativeMenuItem {
+public:
+    FakeMenuItem(const fw::TMenuItemDef& def, FakeMenuItem* parent) : Def(def), Parent(parent) {}
+    std::string Caption() const override { return Def.Caption; }
+    const fw::TMenuItemDef& Def;
+    FakeMenuItem* const Parent;
+};
+
+class FakeWindow;
+// The window the form layer asked for last.
+FakeWindow* lastWindow = nullptr;
+
+class FakeWindow : public fw::NativeWindow {
+public:
+    FakeWindow() { lastWindow = this; }
+    std::unique_ptr<fw::NativeControl> CreateControl(const fw::TControlDef& def, const fw::TFontDef& font,
+                                                     fw::NativeControl* parent, const TRect& bounds) override {
+        auto control = std::make_unique<FakeControl>(def, font, static_cast<FakeControl*>(parent), bounds);
+        Controls[def.Name] = control.get();
+        return control;
+    }
+    std::unique_ptr<fw::NativeMenuItem> CreateMenuItem(const fw::TMenuItemDef& def, fw::NativeMenuItem* parent,
+                                                       bool hasChildren) override {
+        if (hasChildren) DropDowns.push_back(def.Name);
+        auto item = std::make_unique<FakeMenuItem>(def, static_cast<FakeMenuItem*>(parent));
+        Items[def.Name] = item.get();
+        return item;
+    }
+    void SetTabOrder(const std::vector<fw::NativeControl*>& order) override {
+        for (fw::NativeControl* control : order) TabOrder.push_back(static_cast<FakeControl*>(control)->Def.Name);
+    }
+    void SetDefaultButton(fw::NativeControl* button) override {
+        DefaultButton = static_cast<FakeControl*>(button)->Def.Name;
+    }
+    void Finish() override { Finished = true; }
+    TRect Frame() const override { return {At.X, At.Y, At.X + 200, At.Y + 150}; }
+    TRect WorkArea() const override { return {0, 20, 1000, 820}; }
+    void MoveTo(fw::TPoint topLeft) override { At = topLeft; }
+    void Show() override { Shown = true; }
+    void Activate() override {}
+    void Hide() override { Shown = false; }
+    bool Visible() const override { return Shown; }
+    void BeginModal() override { ++ModalBegun; }
+    void RunModalLoop(const std::function<bool()>& done) override {
+        // The player's doings while the form is showing, each a message.
+        for (const auto& step : DuringModal) {
+            if (done()) break;
+            step();
+        }
+        EndedByItself = done();
+    }
+    void WakeModalLoop() override { ++Woken; }
+    void EndModal() override { ++ModalEnded; }
+
+    std::map<std::string, FakeControl*> Controls;
+    std::map<std::string, FakeMenuItem*> Items;
+    std::vector<std::string> DropDowns;
+    std::vector<std::string> TabOrder;
+    std::string DefaultButton;
+    bool Finished = false;
+    fw::TPoint At{-1, -1};
+    bool Shown = false;
+    int ModalBegun = 0;
+    int ModalEnded = 0;
+    int Woken = 0;
+    bool EndedByItself = false;
+    std::vector<std::function<void()>> DuringModal;
+};
+
+}  // namespace
+
+std::unique_ptr<fw::NativeWindow> fw::CreateNativeWindow(const TFormDef& /*def*/) {
+    return std::make_unique<FakeWindow>();
+}
+
+namespace {
+
+const std::array kControls = {
+    fw::TControlDef{.Name = "Frame", .Kind = fw::TControlKind::Panel, .Left = 10, .Top = 10, .Width = 100,
+                    .Height = 60},
+    fw::TControlDef{.Name = "Scene", .Kind = fw::TControlKind::Image, .Left = 5, .Top = 5, .Width = 30,
+                    .Height = 30, .AlignClient = true, .Parent = "Frame"},
+    // 80 pixels of caption in a 50-pixel label.
+    fw::TControlDef{.Name = "Title", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 4, .Width = 50,
+                    .Height = 12, .Caption = "abcdefgh", .Parent = "Frame"},
+    fw::TControlDef{.Name = "Time", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 80, .Width = 60,
+                    .Height = 12, .Caption = "0.00", .Font = {-20, true, fw::clLime}, .Visible = false},
+    fw::TControlDef{.Name = "Cancel", .Kind = fw::TControlKind::Button, .Left = 120, .Top = 40, .Width = 60,
+                    .Height = 25, .Caption = "Cancel", .TabOrder = 1, .OnClick = "Noted"},
+    fw::TControlDef{.Name = "Ok", .Kind = fw::TControlKind::Button, .Left = 120, .Top = 10, .Width = 60,
+                    .Height = 25, .Caption = "OK", .TabOrder = 0, .OnClick = "Noted", .ModalResult = fw::mrOk,
+                    .Default = true},
+};
+const std::array kMenu = {
+    fw::TMenuItemDef{"File", "File", 0},
+    fw::TMenuItemDef{"Colours", "Colours", 1},
+    fw::TMenuItemDef{"Aqua", "Aqua", 2, "Noted"},
+    fw::TMenuItemDef{"Exit", "Exit", 1, "Noted"},
+    fw::TMenuItemDef{"Help", "Help", 0, "Noted"},
+};
+constexpr fw::TFormDef Definition(bool centred) {
+    return {.Name = "Form", .Caption = "form", .Border = fw::TBorderStyle::Dialog, .ClientWidth = 189,
+            .ClientHeight = 113, .Left = 40, .Top = 30, .Centered = centred, .Color = fw::clBtnFace,
+            .Font = {-12, false, fw::clWindowText}, .ShowIcon = false, .Controls = kControls, .Menu = kMenu};
+}
+const fw::TFormDef kPlaced = Definition(false);
+const fw::TFormDef kCentred = Definition(true);
+
+class Form : public fw::TForm {
+public:
+    explicit Form(const fw::TFormDef& def) : fw::TForm(def), window(*lastWindow) {
+        BindHandlers({{"Noted", [this](fw::TObject* sender) {
+                           if (Throw) throw std::runtime_error("handler failed");
+                           Noted += sender->Name() + ";";
+                       }}});
+    }
+    FakeWindow& window;
+    std::string Noted;
+    bool Throw = false;
+};
+
+TEST(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
+    Form form(kPlaced);
+    FakeWindow& window = form.window;
+    EXPECT_TRUE(window.Finished);
+    // A control aligned to its client fills its panel; one without a font
+    // takes the form's.
+    EXPECT_EQ(window.Controls.at("Scene")->Parent, window.Controls.at("Frame"));
+    EXPECT_EQ(form.Image("Scene").BoundsRect(), (TRect{0, 0, 100, 60}));
+    EXPECT_EQ(window.Controls.at("Title")->Font.Height, -12);
+    EXPECT_EQ(window.Controls.at("Time")->Font.Height, -20);
+    EXPECT_FALSE(form.Label("Time").Visible());
+    EXPECT_TRUE(form.Button("Cancel").Visible());
+    EXPECT_EQ(window.TabOrder, (std::vector<std::string>{"Ok", "Cancel"}));
+    EXPECT_EQ(window.DefaultButton, "Ok");
+    // The first button in tab order holds the focus.
+    EXPECT_TRUE(form.Button("Ok").Focused());
+    EXPECT_FALSE(form.Button("Cancel").Focused());
+    EXPECT_EQ(window.Items.at("Aqua")->Parent, window.Items.at("Colours"));
+    EXPECT_EQ(window.Items.at("Exit")->Parent, window.Items.at("File"));
+    EXPECT_EQ(window.Items.at("Help")->Parent, nullptr);
+    EXPECT_EQ(window.DropDowns, (std::vector<std::string>{"File", "Colours"}));
+    // The toolkit's presses and choices reach the handlers.
+    window.Controls.at("Cancel")->Clicked();
+    window.Items.at("Aqua")->Chosen();
+    EXPECT_EQ(form.Noted, "Cancel;Aqua;");
+}
+
+TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
+    Form form(kPlaced);
+    const FakeControl& title = *form.window.Controls.at("Title");
+    // 80 pixels narrowed into 50: the widest stretch that fits.
+    EXPECT_EQ(title.Stretch, 63);
+    EXPECT_EQ(form.Label("Title").BoundsRect().Width(), 50);
+    // A short caption later keeps the designed caption's font; a long one is
+    // narrowed from there to the panel's 100 pixels.
+    form.Label("Title").SetCaption("ab");
+    EXPECT_EQ(title.Stretch, 63);
+    form.Label("Title").SetCaption("abcdefghijklmnopq");
+    EXPECT_EQ(title.Stretch, 59);
+    EXPECT_EQ(form.Label("Title").BoundsRect().Width(), 100);
+    EXPECT_EQ(form.Label("Title").Caption(), "abcdefghijklmnopq");
+}
+
+TEST(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {
+    Form placed(kPlaced);
+    EXPECT_EQ(placed.window.At, (fw::TPoint{40, 30}));
+    placed.Show();
+    EXPECT_EQ(placed.window.At, (fw::TPoint{40, 30}));
+
+    Form centred(kCentred);
+    centred.Show();
+    EXPECT_EQ(centred.window.At, (fw::TPoint{400, 345}));
+    // Where the player moved it, it stays when shown again.
+    centred.window.At = {7, 8};
+    centred.Close();
+    EXPECT_FALSE(centred.Visible());
+    centred.Show();
+    EXPECT_EQ(centred.window.At, (fw::TPoint{7, 8}));
+}
+
+struct ModalCase {
+    const char* Name;
+    // What the player does while the form is showing.
+    std::vector<std::string> Steps;
+    int Result;
+    std::string Noted;
+};
+
+TEST(FormLayer, AModalShowingEndsWithItsResult) {
+    const ModalCase cases[] = {
+        {"a button with a result", {"Ok"}, fw::mrOk, "Ok;"},
+        {"the close box", {"close"}, fw::mrCancel, ""},
+        {"a button without a result, then the close box", {"Cancel", "close"}, fw::mrCancel, "Cancel;"},
+        {"a failing handler still closes", {"throw", "Ok"}, fw::mrOk, ""},
+    };
+    for (const ModalCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form form(kPlaced);
+        FakeWindow& window = form.window;
+        for (const std::string& step : c.Steps) {
+            window.DuringModal.push_back([&form, &window, step] {
+                if (step == "close") window.CloseBox();
+                else if (step == "throw") form.Throw = true;
+                else window.Controls.at(step)->Clicked();
+            });
+        }
+        EXPECT_EQ(form.ShowModal(), c.Result);
+        EXPECT_TRUE(window.EndedByItself);
+        EXPECT_EQ(window.Woken, 1);
+        EXPECT_EQ(form.Noted, c.Noted);
+        EXPECT_EQ(window.ModalBegun, 1);
+        EXPECT_EQ(window.ModalEnded, 1);
+        EXPECT_FALSE(form.Visible());
+        EXPECT_FALSE(form.IsModalShowing());
+    }
+}
+
+TEST(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
+    int argc = 0;
+    fw::TApplication application(argc, nullptr);
+    Form* main = nullptr;
+    Form* other = nullptr;
+    application.CreateForm(main, kPlaced);
+    application.CreateForm(other, kCentred);
+    struct Case {
+        Form* form;
+        int terminated;
+    };
+    for (const Case& c : {Case{other, 0}, Case{main, 1}}) {
+        SCOPED_TRACE(c.form == main ? "main" : "other");
+        c.form->Show();
+        c.form->window.CloseBox();
+        EXPECT_FALSE(c.form->Visible());
+        EXPECT_EQ(terminated, c.terminated);
+    }
+}
+
+}  // namespace
