@@ -19,7 +19,7 @@ namespace scores {
 
 namespace {
 
-// Makes the folders above |file|. On Windows through the shell's own call:
+// Makes the folders above |file|. On Windows through the system's own calls:
 // std::filesystem there brings the C++ runtime's locale machinery into the
 // exe, several hundred kilobytes for one folder.
 bool MakeFoldersAbove(const std::string& file) {
@@ -31,8 +31,16 @@ bool MakeFoldersAbove(const std::string& file) {
     std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, nullptr, 0)),
                       L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, wide.data(), static_cast<int>(wide.size()));
-    const int result = ::SHCreateDirectoryExW(nullptr, wide.c_str(), nullptr);
-    return result == ERROR_SUCCESS || result == ERROR_ALREADY_EXISTS || result == ERROR_FILE_EXISTS;
+    // Each folder on the way down is made where it is missing. A part that
+    // cannot be made (a drive, a server's share) is passed over: what counts
+    // is whether the last one stands at the end.
+    for (std::size_t at = wide.find_first_of(L"\\/"); ; at = wide.find_first_of(L"\\/", at + 1)) {
+        const std::wstring part = wide.substr(0, at);
+        if (!part.empty()) ::CreateDirectoryW(part.c_str(), nullptr);
+        if (at == std::wstring::npos) break;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 #else
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
@@ -74,18 +82,33 @@ bool MakePlayersFile(const std::string& besideProgram, const std::string& player
 }
 
 #ifdef _WIN32
+// The shell and COM are loaded here, when the per-user folder is asked for,
+// not with the program: linked in, their libraries (and all that they load)
+// would sit in every player's memory from the start, for a folder most
+// players never need.
 std::string LocalAppData() {
-    PWSTR wide = nullptr;
+    using GetKnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using FreeTaskMemory = void(WINAPI*)(LPVOID);
+    HMODULE shell = ::LoadLibraryW(L"shell32.dll");
+    HMODULE com = ::LoadLibraryW(L"ole32.dll");
+    const auto getPath = shell != nullptr ? reinterpret_cast<GetKnownFolderPath>(reinterpret_cast<void*>(
+                                                ::GetProcAddress(shell, "SHGetKnownFolderPath")))
+                                          : nullptr;
+    const auto freeMemory = com != nullptr ? reinterpret_cast<FreeTaskMemory>(reinterpret_cast<void*>(
+                                                 ::GetProcAddress(com, "CoTaskMemFree")))
+                                           : nullptr;
     std::string utf8;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
+    PWSTR wide = nullptr;
+    if (getPath != nullptr && freeMemory != nullptr &&
+        SUCCEEDED(getPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
         const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
         if (bytes > 1) {
             utf8.resize(static_cast<std::size_t>(bytes));
             ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), bytes, nullptr, nullptr);
             utf8.resize(static_cast<std::size_t>(bytes - 1));
         }
+        freeMemory(wide);
     }
-    ::CoTaskMemFree(wide);
     return utf8;
 }
 #endif
