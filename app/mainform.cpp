@@ -17,7 +17,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::Services TMainForm::ProgramServices() {
     return {
         .SettingsFile = scores::SettingsFileToUse(scores::SettingsPathFor(scores::ExecutablePath()),
-                                                 scores::PlayersSettingsPath()),
+                                                 scores::PlayersSettingsPath),
         .GameClock = game::GameClockMs,
         .SteadyClock = game::SteadyClockMs,
         .PlaySound = sound::PlaySoundAsync,

@@ -137,13 +137,13 @@ std::string PlayersSettingsPath() {
 }
 #endif
 
-std::string SettingsFileToUse(const std::string& besideProgram, const std::string& players) {
+std::string SettingsFileToUse(const std::string& besideProgram, const std::function<std::string()>& playersFile) {
     const FileState beside = StateOf(besideProgram);
     const bool folderWritable = beside == FileState::Missing ? CanPut(besideProgram, false)
                                                              : CanPut(besideProgram + ".probe", false);
-    if (ChooseSettingsHome(folderWritable, beside) == SettingsHome::BesideProgram || players.empty()) {
-        return besideProgram;
-    }
+    if (ChooseSettingsHome(folderWritable, beside) == SettingsHome::BesideProgram) return besideProgram;
+    const std::string players = playersFile();
+    if (players.empty()) return besideProgram;
     if (StateOf(players) != FileState::Missing) return players;
     return MakePlayersFile(besideProgram, players) ? players : besideProgram;
 }

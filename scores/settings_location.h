@@ -4,6 +4,7 @@
 // installed into a folder that the player may not write (a package's folder
 // owned by root, C:\Program Files) keeps it in the player's own data folder
 // instead, so that no score is lost to the write error.
+#include <functional>
 #include <string>
 
 namespace scores {
@@ -29,7 +30,10 @@ std::string PlayersSettingsPath();
 // holds no file yet, makes that file a copy of the one beside the program (if
 // there is one), so that the table and the background carry over. When the
 // player's file cannot be made, the file beside the program stays in use, and
-// writing it gives the write error, as before.
-std::string SettingsFileToUse(const std::string& besideProgram, const std::string& players);
+// writing it gives the write error, as before. |players| names the player's
+// file and is asked only when the folder beside the program cannot be
+// written: finding that folder may load system libraries that most players
+// never need.
+std::string SettingsFileToUse(const std::string& besideProgram, const std::function<std::string()>& players);
 
 }  // namespace scores

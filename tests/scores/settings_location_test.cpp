@@ -111,7 +111,7 @@ TEST_P(SettingsFileToUseTest, ChoosesTheFileAndCarriesTheTableOver) {
 
     testsupport::PermissionBitsBind bind;
     if (!bind.Holds()) GTEST_SKIP() << "the permission bits cannot be made to hold";
-    const std::string chosen = scores::SettingsFileToUse(beside_.string(), players_.string());
+    const std::string chosen = scores::SettingsFileToUse(beside_.string(), [&] { return players_.string(); });
 
     EXPECT_EQ(chosen, (row.home == SettingsHome::BesideProgram ? beside_ : players_).string());
     const auto players = Bytes(players_);

@@ -12,7 +12,7 @@
 int main() {
     try {
         const std::string path =
-            scores::SettingsFileToUse(scores::SettingsPathFor(scores::ExecutablePath()), scores::PlayersSettingsPath());
+            scores::SettingsFileToUse(scores::SettingsPathFor(scores::ExecutablePath()), scores::PlayersSettingsPath);
         std::printf("%s\n", path.c_str());
         const auto askName = [](const std::string&, const std::string&, const std::string&) { return std::string("ぼく"); };
         return scores::EnterRanking(path, 3700, askName) > 0 ? 0 : 1;
