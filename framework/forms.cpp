@@ -21,8 +21,12 @@ void Guarded(const std::function<void()>& handler) noexcept {
     } catch (const SessionEnded&) {
         // The game is ending as asked; that is no error.
     } catch (const std::exception& error) {
-        if (Application != nullptr) Application->ShowException(error);
-        else std::fputs((std::string(error.what()) + "\n").c_str(), stderr);
+        if (Application != nullptr) {
+            Application->ShowException(error);
+        } else {
+            std::fputs(error.what(), stderr);
+            std::fputc('\n', stderr);
+        }
     } catch (...) {
         if (Application != nullptr) Application->ShowException(std::string("Unknown error"));
         else std::fputs("Unknown error\n", stderr);

@@ -116,17 +116,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 constexpr WNDPROC InputBoxProc = win32::GuardedWindowProc<HandleMessage>;
 
 void RegisterInputBoxClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = InputBoxProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = win32::kInputBoxClass;
-    RegisterClassExW(&windowClass);
-    registered = true;
+    static const bool registered =
+        win32::RegisterWindowClass(win32::kInputBoxClass, InputBoxProc, 0, GetSysColorBrush(COLOR_BTNFACE));
+    (void)registered;
 }
 
 HWND Child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style, DWORD exStyle, const RECT& at,

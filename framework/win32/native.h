@@ -183,6 +183,9 @@ void DispatchOne(MSG& message);
 // Runs the task given to TApplication::AfterFirstPaint, once.
 void RunAfterFirstPaint();
 
+// Registers a window class of the program's with the arrow cursor.
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);
+
 // Registers the form window class once.
 void RegisterFormClass();
 

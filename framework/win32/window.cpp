@@ -161,18 +161,21 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 constexpr WNDPROC FormProc = win32::GuardedWindowProc<HandleMessage>;
 
-void RegisterFormClass() {
-    static bool registered = false;
-    if (registered) return;
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = FormProc;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kFormClass;
-    RegisterClassExW(&windowClass);
-    registered = true;
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+void RegisterFormClass() {
+    static const bool registered = RegisterWindowClass(kFormClass, FormProc, CS_DBLCLKS, nullptr);
+    (void)registered;
 }
 
 }  // namespace win32

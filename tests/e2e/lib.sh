@@ -50,14 +50,15 @@ need_tools() {  # tool...
 stop_pid() {  # pid: TERM, a short grace, then KILL; reaps it when it is our child
     local pid=$1 i
     [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-    kill "$pid" 2>/dev/null
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    kill "$pid" 2>/dev/null || true
     for i in $(seq 20); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    # Each step may find the process gone already; a script under set -e goes on.
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     return 0
 }
 

@@ -4,11 +4,11 @@
 #include "framework/graphics.h"
 #include "ini/error.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/case_name.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,13 +24,6 @@ using testsupport::Rows;
 using testsupport::RowsOf;
 
 const char* const kInvalid = "ビットマップイメージが不正です";
-
-// gtest names a case after this; letters and digits only.
-std::string CaseName(const std::string& text) {
-    std::string name;
-    for (const char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
 
 // A palette of pixel words as the four-byte entries of a file.
 std::string PaletteBytes(const std::vector<std::uint32_t>& colours) {
@@ -113,13 +106,13 @@ std::string LoadError(fw::TBitmap& bitmap, const std::string& path) {
 }
 
 struct DepthCase {
-    std::string Name;
+    std::string name;
     Rows Pixels;
     int BitCount;
     bool TopDown;
 };
 
-void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.name; }
 
 class LoadsEveryDepth : public testing::TestWithParam<DepthCase> {};
 
@@ -135,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DepthCase{"24 bits", {"krgb.", "yuwkr"}, 24, false},
                     DepthCase{"24 bits, rows top down", {"krg", "b.y"}, 24, true},
                     DepthCase{"32 bits, fourth byte 0", {"krg", "b.y"}, 32, false}),
-    [](const testing::TestParamInfo<DepthCase>& info) { return CaseName(info.param.Name); });
+    testsupport::ByName());
 
 TEST_P(LoadsEveryDepth, FromAFileOfAnyName) {
     const DepthCase& c = GetParam();
@@ -160,12 +153,12 @@ TEST_P(LoadsEveryDepth, FromAFileOfAnyName) {
 }
 
 struct DecodeCase {
-    std::string Name;
+    std::string name;
     std::string Bytes;
     Rows Expected;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodesWhatOtherWritersWrite : public testing::TestWithParam<DecodeCase> {};
 
@@ -195,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    BitFields(32, 124, {0x0000FF00, 0x00FF0000, 0xFF000000}, 0x0000FF00, 0xFF000000), {"ru"}},
         DecodeCase{"32 bits with fields after the 40-byte header",
                    BitFields(32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}, 0x000000FF, 0x00FF0000), {"ru"}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return CaseName(info.param.Name); });
+    testsupport::ByName());
 
 TEST_P(DecodesWhatOtherWritersWrite, AsTheSystemShowsIt) {
     fw::TPicture picture;
@@ -211,7 +204,7 @@ TEST(Bitmap, SixteenBitFieldsTakeTheTopBitsOfEachByte) {
 }
 
 struct RefusedCase {
-    std::string Name;
+    std::string name;
     std::string Bytes;
 };
 
@@ -224,7 +217,7 @@ std::string Patched(std::string bytes, std::size_t at, std::uint32_t value, int 
 const std::string kGood = testsupport::EncodeBmp(Picture({"krg", "b.y"}), 24);
 const std::string kGoodEight = testsupport::EncodeBmp(Picture({"krg", "b.y"}), 8, testsupport::PaletteOf(Picture({"krg", "b.y"})));
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusesWhatIsNoBitmap : public testing::TestWithParam<RefusedCase> {};
 
@@ -250,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 RunLength(8, 4, -2, std::string("\x04\x01\x00\x01", 4))},
                     // 1 KB that asks for 4096 x 4096 pixels and ends its run-length data at once.
                     RefusedCase{"run-length 4096 x 4096 in 1 KB", RunLength(8, 4096, 4096, std::string(900, '\0'))}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return CaseName(info.param.Name); });
+    testsupport::ByName());
 
 TEST_P(RefusesWhatIsNoBitmap, WithTheInvalidBitmapError) {
     TempFolder folder;
@@ -277,13 +270,13 @@ TEST(Bitmap, FileThatCannotBeOpenedIsNamedAsGiven) {
 }
 
 struct FillCase {
-    std::string Name;
+    std::string name;
     fw::TRect Rect;
     Rows Expected;
     int Changes;
 };
 
-void PrintTo(const FillCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class FillRect : public testing::TestWithParam<FillCase> {};
 
@@ -293,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, FillRect,
                                          FillCase{"over the edges", {-2, 2, 9, 9}, {".g.g", "g.g.", "rrrr"}, 1},
                                          FillCase{"empty", {2, 1, 2, 3}, {".g.g", "g.g.", ".g.g"}, 0},
                                          FillCase{"wholly outside", {4, 0, 6, 3}, {".g.g", "g.g.", ".g.g"}, 0}),
-                         [](const testing::TestParamInfo<FillCase>& info) { return CaseName(info.param.Name); });
+                         testsupport::ByName());
 
 TEST_P(FillRect, WithTheBrushCutToThePicture) {
     fw::TBitmap bitmap;
@@ -309,14 +302,14 @@ TEST_P(FillRect, WithTheBrushCutToThePicture) {
 }
 
 struct CopyCase {
-    std::string Name;
+    std::string name;
     Rows Source;
     fw::TRect From;
     fw::TRect To;
     Rows Expected;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
 
 class CopyRect : public testing::TestWithParam<CopyCase> {};
 
@@ -330,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"br..", "rb..", "....", "...."}},
                     CopyCase{"cut at the target's edge", {"rg", "by"}, {0, 0, 2, 2}, {3, 3, 5, 5},
                              {"....", "....", "....", "...r"}}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return CaseName(info.param.Name); });
+    testsupport::ByName());
 
 TEST_P(CopyRect, TakesTheNearestPixel) {
     fw::TBitmap picture;

@@ -14,9 +14,12 @@ OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$OUT"
 rm -f "$OUT"/*.png "$OUT"/*.log
+E2E_TAG=package
+SHOTS=$OUT
 . "$HERE/../support/ranked_game.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-package.XXXXXX")
-FAILURE_SHOT="$OUT/failure.png"
+# Not run as root, the unpacked program's folder is closed to its owner too.
+before_cleanup() { chmod -R u+w "$WORK" 2>/dev/null || true; }
 
 # ------------------------------------------------------------ the package --
 
@@ -64,7 +67,7 @@ mkdir -m 700 "$PLAYER_HOME" "$WORK/run"
 chown "$PLAYER" "$PLAYER_HOME" "$WORK/run"
 INI="$DATA/pomuriko/pomuriko.ini"
 
-start_x_server "$OUT/xvfb.log"
+start_xvfb
 
 (cd / && exec "${AS_PLAYER[@]}" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$PLAYER_HOME" XDG_DATA_HOME="$DATA" \
     XDG_RUNTIME_DIR="$WORK/run" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
@@ -72,25 +75,25 @@ start_x_server "$OUT/xvfb.log"
     "$ROOT/usr/games/pomuriko") >"$OUT/pomuriko.log" 2>&1 &
 GAME_PID=$!
 
-wait_for 300 window_shown "$MAIN_TITLE" || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
-MAIN=$(find_window "$MAIN_TITLE")
+wait_until 30 window_shown "$MAIN_TITLE" || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
+MAIN=$(find_window "$MAIN_TITLE" | head -n 1)
 sleep 1
 window_gone "$ERROR_TITLE" || fail "an error report opened: $(cat "$OUT/pomuriko.log")"
 import -window root "$OUT/started.png"
 
 play_ranked_game packaged
-wait_for 50 has_row "$INI" packaged || fail "no row in $INI: $(ls -lR "$PLAYER_HOME")"
+wait_until 5 has_row "$INI" packaged || fail "no row in $INI: $(ls -lR "$PLAYER_HOME")"
 import -window root "$OUT/ranked.png"
 window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
 grep -q '^\[Check\]' "$INI" || fail "no check value beside the table"
 [ "$(stat -c %u "$INI")" = "${PLAYER%%:*}" ] || fail "the player's file belongs to $(stat -c %U "$INI")"
-cp "$INI" "$OUT/pomuriko.ini"
 
-xdotool windowfocus --sync "$MAIN" key alt+f
+focus "$MAIN"
+xdo key alt+f
 sleep 0.3
-xdotool key x
-game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
-wait_for 50 game_ended || fail "the game did not end on 終了"
+xdo key x
+EXIT_ASKED=1
+wait_until 5 program_ended || fail "the game did not end on 終了"
 set +e
 wait "$GAME_PID"
 CODE=$?
@@ -98,4 +101,5 @@ set -e
 GAME_PID=""
 [ "$CODE" -eq 0 ] || fail "exit code $CODE"
 [ "$(cd "$PROGRAM_DIR" && find . | sort)" = "$BEFORE" ] || fail "written beside the program: $(cd "$PROGRAM_DIR" && find . | sort)"
-echo "package $(basename "$DEB") ($(stat -c %s "$DEB") bytes) installs, validates and keeps the player's score in $INI"
+log "package $(basename "$DEB") ($(stat -c %s "$DEB") bytes) installs, validates and keeps the player's score in $INI"
+finish

@@ -2,11 +2,11 @@
 // on canvases alone: no window and no toolkit.
 #include "game/scene_layout.h"
 #include "scene/scene.h"
+#include "tests/support/case_name.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -21,7 +21,7 @@ using testsupport::RowsOf;
 const Rows kTarget = {".g.g.g", "g.g.g.", ".g.g.g", "g.g.g."};
 
 struct TransparentCase {
-    std::string Name;
+    std::string name;
     Rows Sprite;
     char Key;
     int X;
@@ -29,7 +29,7 @@ struct TransparentCase {
     Rows Expected;
 };
 
-void PrintTo(const TransparentCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TransparentCase& c, std::ostream* out) { *out << c.name; }
 
 class DrawTransparent : public testing::TestWithParam<TransparentCase> {};
 
@@ -47,11 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransparentCase{"cut at the right and bottom edges", {"rrr", "rkr", "rrr"}, 'k', 4, 2,
                         {".g.g.g", "g.g.g.", ".g.grr", "g.g.r."}},
         TransparentCase{"wholly outside", {"rr", "rr"}, 'k', -2, 1, kTarget}),
-    [](const testing::TestParamInfo<TransparentCase>& info) {
-        std::string name;
-        for (const char c : info.param.Name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testsupport::ByName());
 
 TEST_P(DrawTransparent, LeavesTheKeyColourAndTheCanvasAsTheyWere) {
     const TransparentCase& c = GetParam();

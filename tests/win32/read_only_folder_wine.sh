@@ -15,11 +15,14 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 SHOTS=$3
+E2E_TAG=read-only-wine
 mkdir -p "$SHOTS"
 . "$HERE/../support/ranked_game.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-readonly-wine.XXXXXX")
-FAILURE_SHOT="$SHOTS/read-only-folder-failure.png"
-before_cleanup() { WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true; }
+before_cleanup() {
+    WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
+    chmod -R u+w "$WORK" 2>/dev/null || true
+}
 
 "$HERE/prefix_copy.sh" "$WORK/prefix" || fail "no Wine prefix"
 export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -32,10 +35,10 @@ BEFORE=$(cd "$GAME" && find . | sort)
 HELD=()
 [ "$(id -u)" -eq 0 ] && HELD=(setpriv --bounding-set -dac_override,-dac_read_search)
 
-start_x_server "$SHOTS/read-only-folder-xvfb.log"
+start_xvfb
 (cd "$GAME" && exec "${HELD[@]}" "$WINE" ./pomuriko.exe) >"$SHOTS/read-only-folder.log" 2>&1 &
 GAME_PID=$!
-wait_for 600 window_shown "$MAIN_TITLE" || fail "the main window did not open"
+wait_until 60 window_shown "$MAIN_TITLE" || fail "the main window did not open"
 # Wine shows a new window only after a moment without a window manager.
 sleep 3
 window_gone "$ERROR_TITLE" || fail "an error report opened at the start"
@@ -45,10 +48,11 @@ players_row() {
     PLAYERS=$(find "$WORK/prefix/drive_c/users" -path '*/AppData/Local/pomuriko/pomuriko.ini')
     has_row "$PLAYERS" wine
 }
-wait_for 50 players_row || fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini"
+wait_until 5 players_row || fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini"
 sleep 1
 import -window root "$SHOTS/read-only-folder-ranked.png"
 window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
 grep -q '^\[Check\]' "$PLAYERS" || fail "no check value beside the table"
 [ "$(cd "$GAME" && find . | sort)" = "$BEFORE" ] || fail "written beside the exe: $(cd "$GAME" && find . | sort)"
-echo "the ranked game went to $PLAYERS"
+log "the ranked game went to $PLAYERS"
+finish
