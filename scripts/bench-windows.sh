@@ -37,12 +37,17 @@ g++ -O2 -std=c++20 -o "$work/bench_startup" bench/perf/startup.cpp -lX11
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir "$work/run"
-cp "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" "$build/bench/win32/bench_bare_window_sound_win32.exe" \
-    "$build/bench/win32/bench_click_win32.exe" "$work/run/"
+# Every program runs stripped, as the player's zip carries the game: Wine
+# reads a PE file's debug sections into memory with the rest of the image,
+# 6 MiB and more at start-up that no player's copy has.
+for exe in "$build/pomuriko.exe" "$build/bench/win32/bench_bare_window_win32.exe" \
+    "$build/bench/win32/bench_bare_window_sound_win32.exe" "$build/bench/win32/bench_click_win32.exe"; do
+    x86_64-w64-mingw32-strip -o "$work/run/$(basename "$exe")" "$exe"
+done
 cp -r "$root/Tools" "$work/run/Tools"
 # bench_startup starts a program by its path; these keep the process id
 # through Wine's start, so its memory is read from the right process.
-[ -n "${BASELINE:-}" ] && cp "$BASELINE" "$work/run/baseline.exe"
+[ -n "${BASELINE:-}" ] && x86_64-w64-mingw32-strip -o "$work/run/baseline.exe" "$BASELINE"
 for exe in pomuriko ${BASELINE:+baseline} bench_bare_window_win32 bench_bare_window_sound_win32; do
     printf '#!/bin/sh\nexec "%s" "./%s.exe"\n' "$WINE" "$exe" >"$work/run/$exe.sh"
     chmod +x "$work/run/$exe.sh"
@@ -62,13 +67,13 @@ export DISPLAY=":$(cat "$work/display")"
 "$WINESERVER" -p
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-"$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" \
+"$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.15,1.1,1.1 \
     "pomuriko=./pomuriko.sh" "bare window=./bench_bare_window_win32.sh" \
     "bare window with sound=./bench_bare_window_sound_win32.sh" \
     >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
     { cat "$work/startup.log" >&2; exit 1; }
 if [ -n "${BASELINE:-}" ]; then
-    "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" \
+    "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.15,1.1,1.1 \
         "baseline=./baseline.sh" "bare window=./bench_bare_window_win32.sh" \
         "bare window with sound=./bench_bare_window_sound_win32.sh" \
         >"$work/baseline.md" 2>>"$work/startup.log" </dev/null ||

@@ -5,8 +5,12 @@
 // no hook: the first paint is noticed by reading back two pixels of the
 // client area until they carry the first scene's silver.
 //
-//   bench_startup [--runs N] [--memory-runs M] [--clicks K] [--dir D] measured=program yardstick=program
-//                 [session-yardstick=program]
+//   bench_startup [--runs N] [--memory-runs M] [--clicks K] [--dir D] [--goals S,F,C]
+//                 measured=program yardstick=program [session-yardstick=program]
+//
+// --goals gives the ratios the measured program must not exceed: start-up to
+// the first scene, memory at the first scene and memory over the clicks; 0
+// for none (default 1.1,0,1.1).
 //
 // A third program, when given, stands in for the yardstick in the rounds
 // with clicks: a bare window that plays the game's sound in the same way, so
@@ -255,13 +259,17 @@ double PairedRatio(const std::vector<Start>& a, const std::vector<Start>& b, Get
     return Quantile(ratios, 0.5);
 }
 
-// The goal, when there is one, is a ratio the measured program must not exceed.
-constexpr double kStartGoal = 1.1;
-constexpr double kMemoryGoal = 1.1;
+// The goals, each a ratio the measured program must not exceed; 0 for none.
+struct Goals {
+    double start = 1.1;
+    double firstScene = 0;
+    double session = 1.1;
+};
 
 void Row(const std::string& figure, const std::string& a, const std::string& b, double ratio, double goal = 0) {
-    const std::string goalText = goal > 0 ? "≤ " + std::to_string(goal).substr(0, 3) : "";
-    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goalText.c_str(),
+    char goalText[32] = "";
+    if (goal > 0) std::snprintf(goalText, sizeof goalText, "≤ %g", goal);
+    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", figure.c_str(), a.c_str(), b.c_str(), ratio, goalText,
                 goal <= 0 ? "" : ratio <= goal ? "yes" : "**no**");
 }
 
@@ -278,6 +286,7 @@ int main(int argc, char** argv) {
     int memoryRuns = 5;
     int clicks = 29;
     std::string dir = ".";
+    Goals goals;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -285,10 +294,13 @@ int main(int argc, char** argv) {
         else if (arg == "--memory-runs" && i + 1 < argc) memoryRuns = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--clicks" && i + 1 < argc) clicks = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (arg == "--goals" && i + 1 < argc &&
+                 std::sscanf(argv[i + 1], "%lf,%lf,%lf", &goals.start, &goals.firstScene, &goals.session) == 3) ++i;
         else if (const auto eq = arg.find('='); eq != std::string::npos) programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--memory-runs M] [--clicks K] [--dir D] label=program label=program "
+                         "usage: %s [--runs N] [--memory-runs M] [--clicks K] [--dir D] [--goals S,F,C] label=program "
+                         "label=program "
                          "[label=program]\n",
                          argv[0]);
             return 2;
@@ -349,17 +361,17 @@ int main(int argc, char** argv) {
     Row("Start-up to first shown scene, ms (median; p10–p90 of " + std::to_string(runs) + " starts)",
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintA, 0.5), Quantile(paintA, 0.1), Quantile(paintA, 0.9)),
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintB, 0.5), Quantile(paintB, 0.1), Quantile(paintB, 0.9)),
-        PairedRatio(a, b, painted), kStartGoal);
+        PairedRatio(a, b, painted), goals.start);
     Row("Start-up to window mapped, ms (median)", Fmt("%.1f", median(a, mapped)), Fmt("%.1f", median(b, mapped)),
         PairedRatio(a, b, mapped));
     Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", median(a, cpu)),
         Fmt("%.1f", median(b, cpu)), PairedRatio(a, b, cpu));
     Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", median(a, firstScene)),
-        Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene));
+        Fmt("%.1f", median(b, firstScene)), PairedRatio(a, b, firstScene), goals.firstScene);
     Row("Peak memory over start-up and " + std::to_string(clicks) + " clicks, MiB (median max RSS of " +
             std::to_string(memoryRuns) + " runs" +
             (programs.size() == 3 ? "; yardstick: " + programs.back().label : std::string()) + ")",
         Fmt("%.1f", median(sessions[0], session)), Fmt("%.1f", median(sessions[1], session)),
-        PairedRatio(sessions[0], sessions[1], session), kMemoryGoal);
+        PairedRatio(sessions[0], sessions[1], session), goals.session);
     return 0;
 }

@@ -3,8 +3,6 @@
 #include "framework/win32/native.h"
 #include "framework/session.h"
 
-#include <commctrl.h>
-
 #include <cstdio>
 #include <cwchar>
 
@@ -96,8 +94,6 @@ void TApplication::Initialize() {
     const auto setContext = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
     if (setContext != nullptr) setContext(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
     win32::RegisterFormClass();
 }
 
@@ -129,6 +125,7 @@ void TApplication::PaintWhileWaiting() {
 
 void TApplication::ShowException(const std::string& message) {
     const std::wstring text = win32::Wide(ErrorReportText(message));
+    const win32::BoxControls look;
     MessageBoxW(win32::BoxOwner(), text.c_str(), win32::Wide(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 

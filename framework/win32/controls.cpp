@@ -1,8 +1,11 @@
-// The controls of a form on Win32. Buttons are BUTTON windows; images,
-// labels, the panel and the icon are painted by the form, in definition
-// order, into one off-screen frame, so that a label over the scene is really
-// transparent and nothing flickers between two layers.
+// The controls of a form on Win32. Buttons are BUTTON windows that the form
+// draws with the look of Windows 10 and 11's push button, so the program
+// needs no version of the common controls library and starts without
+// loading one; images, labels, the panel and the icon are painted by the
+// form, in definition order, into one off-screen frame, so that a label over
+// the scene is really transparent and nothing flickers between two layers.
 #include "framework/layout.h"
+#include "framework/pushbutton.h"
 #include "framework/win32/native.h"
 
 #include <algorithm>
@@ -159,6 +162,117 @@ void Paint(FormWindow& form) {
     EndPaint(window, &paint);
 }
 
+namespace {
+
+// The system's window procedure of every BUTTON window.
+WNDPROC systemButtonProc = nullptr;
+
+Control* ButtonOf(HWND window) { return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+void SetHot(HWND window, Control& button, bool hot) {
+    if (button.Hot == hot) return;
+    button.Hot = hot;
+    if (hot) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+        TrackMouseEvent(&track);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The system's push button, with two changes for a button the form draws:
+// it lights up under the pointer, and a quick second click is a click like
+// the first (a drawn button would report a double click instead).
+LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Control* button = ButtonOf(window);
+    switch (message) {
+        case WM_LBUTTONDBLCLK: message = WM_LBUTTONDOWN; break;
+        case WM_MOUSEMOVE:
+            if (button != nullptr) SetHot(window, *button, true);
+            break;
+        case WM_MOUSELEAVE:
+            if (button != nullptr) SetHot(window, *button, false);
+            break;
+        // The whole button is drawn on every paint.
+        case WM_ERASEBKGND: return 1;
+        default: break;
+    }
+    return CallWindowProcW(systemButtonProc, window, message, wParam, lParam);
+}
+
+constexpr WNDPROC ButtonProc = GuardedWindowProc<HandleButtonMessage>;
+
+HBRUSH Brush(TColor color) { return CreateSolidBrush(static_cast<COLORREF>(color)); }
+
+}  // namespace
+
+HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+    HWND window = CreateWindowExW(0, L"BUTTON", button.Text.c_str(), style, 0, 0, 0, 0, form.Window,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),
+                                  nullptr);
+    if (window == nullptr) return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
+    const auto system = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
+    if (systemButtonProc == nullptr) systemButtonProc = system;
+    return window;
+}
+
+Control::~Control() {
+    // The window may outlive the control by a moment; it must not reach it.
+    if (Window != nullptr) SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+}
+
+void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
+    const Control* button = ButtonOf(item.hwndItem);
+    if (item.CtlType != ODT_BUTTON || button == nullptr) return;
+    const LONG width = item.rcItem.right - item.rcItem.left;
+    const LONG height = item.rcItem.bottom - item.rcItem.top;
+    if (width <= 0 || height <= 0) return;
+    const auto uiState = static_cast<UINT>(SendMessageW(item.hwndItem, WM_QUERYUISTATE, 0, 0));
+    const TPushButtonLook look = PushButtonLook({.Pressed = (item.itemState & ODS_SELECTED) != 0,
+                                                 .Hot = button->Hot,
+                                                 .Focused = (item.itemState & ODS_FOCUS) != 0,
+                                                 .Default = button == form.DefaultButton,
+                                                 .Disabled = (item.itemState & ODS_DISABLED) != 0,
+                                                 .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0});
+    // Drawn off-screen and copied in one go, so a press never flickers.
+    HDC dc = CreateCompatibleDC(item.hDC);
+    HBITMAP frame = CreateCompatibleBitmap(item.hDC, width, height);
+    HGDIOBJ oldFrame = SelectObject(dc, frame);
+    RECT area{0, 0, width, height};
+    HBRUSH border = Brush(look.Border);
+    FillRect(dc, &area, border);
+    DeleteObject(border);
+    const int borderWidth = std::max(1, Scale(look.BorderWidth, form.Dpi));
+    RECT face = area;
+    InflateRect(&face, -borderWidth, -borderWidth);
+    HBRUSH faceBrush = Brush(look.Face);
+    FillRect(dc, &face, faceBrush);
+    DeleteObject(faceBrush);
+
+    const std::wstring caption = Wide(button->Caption());
+    HGDIOBJ oldFont = SelectObject(dc, form.Font(button->Font.Height, button->Font.Bold));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(look.Text));
+    // One line in the middle, cut at the border; & marks a mnemonic, as on the system's button.
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &face,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((uiState & UISF_HIDEACCEL) != 0 ? DT_HIDEPREFIX : 0));
+    SelectObject(dc, oldFont);
+    if (look.FocusFrame) {
+        RECT focus = area;
+        const int inset = Scale(kFocusFrameInset, form.Dpi);
+        InflateRect(&focus, -inset, -inset);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, static_cast<COLORREF>(look.Face));
+        DrawFocusRect(dc, &focus);
+    }
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldFrame);
+    DeleteObject(frame);
+    DeleteDC(dc);
+}
+
 bool Control::Visible() const {
     if (Window != nullptr) return (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE) != 0;
     return Shown;
@@ -166,6 +280,8 @@ bool Control::Visible() const {
 
 void Control::SetVisible(bool visible) {
     if (Window != nullptr) {
+        // A hidden button is under no pointer; it lights up again when one moves over it.
+        if (!visible) Hot = false;
         ShowWindow(Window, visible ? SW_SHOWNA : SW_HIDE);
         return;
     }

@@ -1,5 +1,7 @@
 // The input box and the message box on Win32. The input box is a window of
 // its own with the dialog manager's keys: Enter is "OK", Escape "キャンセル".
+// Both are made of the system's own controls, in the look of the version 6
+// common controls, which are loaded when the first box opens.
 #include "framework/dialogs.h"
 
 #include "framework/keys.h"
@@ -7,10 +9,65 @@
 #include "framework/namefield.h"
 #include "framework/win32/native.h"
 
+#include <commctrl.h>
+
 #include <set>
 #include <vector>
 
 namespace fw {
+
+namespace win32 {
+
+namespace {
+
+// The activation context of the boxes' manifest, made once; null where the
+// program carries none.
+HANDLE BoxesContext() {
+    static HANDLE context = [] {
+        HMODULE program = GetModuleHandleW(nullptr);
+        if (FindResourceW(program, MAKEINTRESOURCEW(kBoxesManifestId), MAKEINTRESOURCEW(24)) == nullptr) {
+            return HANDLE(nullptr);
+        }
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(program, path, MAX_PATH);
+        ACTCTXW request{};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.hModule = program;
+        request.lpSource = path;
+        request.lpResourceName = MAKEINTRESOURCEW(kBoxesManifestId);
+        HANDLE made = CreateActCtxW(&request);
+        if (made == INVALID_HANDLE_VALUE) return HANDLE(nullptr);
+        // The library of that version, with its controls registered, for the
+        // rest of the program's life.
+        ULONG_PTR cookie = 0;
+        if (ActivateActCtx(made, &cookie)) {
+            using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+            if (HMODULE controls = LoadLibraryW(L"comctl32.dll")) {
+                const auto init = reinterpret_cast<InitFn>(
+                    reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+                const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
+                if (init != nullptr) init(&classes);
+            }
+            DeactivateActCtx(0, cookie);
+        }
+        return made;
+    }();
+    return context;
+}
+
+}  // namespace
+
+BoxControls::BoxControls() {
+    HANDLE context = BoxesContext();
+    active_ = context != nullptr && ActivateActCtx(context, &cookie_);
+}
+
+BoxControls::~BoxControls() {
+    if (active_) DeactivateActCtx(0, cookie_);
+}
+
+}  // namespace win32
 
 namespace {
 
@@ -139,6 +196,7 @@ bool IsKeyMessage(UINT message) {
 }  // namespace
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+    const win32::BoxControls look;
     RegisterInputBoxClass();
     InputState state;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -191,6 +249,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
 void ShowMessage(const std::string& text) {
     const std::string title = Application != nullptr ? Application->Title() : std::string();
+    const win32::BoxControls look;
     MessageBoxW(win32::BoxOwner(), win32::Wide(text).c_str(), win32::Wide(title).c_str(), MB_OK);
 }
 

@@ -65,11 +65,7 @@ std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def,
         return control;
     }
     const UINT id = kFirstButtonId + static_cast<UINT>(Buttons.size());
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS |
-                        (def.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    control->Window = CreateWindowExW(0, L"BUTTON", control->Text.c_str(), style, 0, 0, 0, 0, Window,
-                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),
-                                      nullptr);
+    control->Window = CreateButtonWindow(*this, *control, id);
     ButtonsById[id] = control.get();
     Buttons.push_back(control.get());
     return control;

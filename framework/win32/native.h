@@ -37,11 +37,13 @@ namespace fw::win32 {
 
 class FormWindow;
 
-// A control: a button is a BUTTON window; the other kinds the form paints.
+// A control: a button is a BUTTON window that the form draws (DrawButton);
+// the other kinds the form paints.
 class Control : public NativeControl {
 public:
     Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const TRect& bounds)
         : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
+    ~Control() override;
     std::string Caption() const override;
     int CaptionWidth(const std::string& caption, int stretch) const override;
     void SetCaption(const std::string& caption, int stretch) override;
@@ -71,6 +73,8 @@ public:
     const TPicture* Picture = nullptr;
     // A label's font width in percent, as the form layer narrowed it.
     int Stretch = 100;
+    // The pointer is over the button.
+    bool Hot = false;
 };
 
 class MenuItem : public NativeMenuItem {
@@ -145,6 +149,26 @@ private:
 inline constexpr const wchar_t* kFormClass = L"PomurikoForm";
 // The window class of the input box.
 inline constexpr const wchar_t* kInputBoxClass = L"PomurikoInputBox";
+// The resource id of the manifest that the boxes are made under: the
+// version 6 common controls, which the program's own manifest (id 1) leaves
+// out. The program's resources carry it (app/pomuriko.rc).
+inline constexpr int kBoxesManifestId = 3;
+
+// While one lives, the system's controls and boxes made on this thread come
+// from the boxes' manifest: the version 6 common controls, loaded the first
+// time. Without that manifest, the plain ones.
+class BoxControls {
+public:
+    BoxControls();
+    ~BoxControls();
+    BoxControls(const BoxControls&) = delete;
+    BoxControls& operator=(const BoxControls&) = delete;
+
+private:
+    ULONG_PTR cookie_ = 0;
+    bool active_ = false;
+};
+
 // Posted to the main window after its first frame, to run the task given to
 // TApplication::AfterFirstPaint outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
@@ -200,6 +224,11 @@ RECT DeviceRect(const TRect& bounds, UINT dpi);
 bool Shows(const Control& control);
 // Paints the form's client area in one go.
 void Paint(FormWindow& form);
+// Makes a button window of |form|'s, drawn by the form with the look of the
+// system's push button (framework/pushbutton.h) and behaving as one.
+HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
+// Draws a button of the form's, as WM_DRAWITEM asks.
+void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
 
 // The window of a form (window.cpp): the program icon at |size| pixels, and
 // the buttons, fonts and window size at |dpi|.

@@ -121,6 +121,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
+        case WM_DRAWITEM:
+            DrawButton(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CLOSE:
             if (form.CloseBox) form.CloseBox();
             return 0;

@@ -5,10 +5,12 @@
 #include "framework/keys.h"
 #include "framework/layout.h"
 #include "framework/namefield.h"
+#include "framework/pushbutton.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,51 @@ TEST(Layout, ACaptionIsNarrowedNoMoreThanItNeeds) {
     EXPECT_EQ(got, 89);
     EXPECT_LE(measure(got), 96);
     EXPECT_GT(measure(got + 1), 96);
+}
+
+// The look of a drawn push button, state by state. States are letters: P
+// pressed, H hot (under the pointer), F focused, D default, X disabled, K
+// keyboard cues shown.
+TEST(PushButton, EachStateHasTheSystemButtonsLook) {
+    const auto state = [](std::string_view letters) {
+        const auto has = [&](char c) { return letters.find(c) != std::string_view::npos; };
+        return fw::TPushButtonState{.Pressed = has('P'), .Hot = has('H'), .Focused = has('F'), .Default = has('D'),
+                                    .Disabled = has('X'), .KeyboardCues = has('K')};
+    };
+    struct Case {
+        const char* State;
+        fw::TColor Face, Border;
+        int BorderWidth;
+        fw::TColor Text;
+        bool FocusFrame;
+    };
+    constexpr fw::TColor grey = 0xE1E1E1, edge = 0xADADAD, accent = 0xD77800;
+    const Case cases[] = {
+        {"", grey, edge, 1, fw::clWindowText, false},
+        {"H", 0xFBF1E5, accent, 1, fw::clWindowText, false},
+        // Pressed shows over hot: the pointer is always over a pressed button.
+        {"PH", 0xF7E4CC, 0x995400, 1, fw::clWindowText, false},
+        {"P", 0xF7E4CC, 0x995400, 1, fw::clWindowText, false},
+        {"D", grey, accent, 2, fw::clWindowText, false},
+        {"F", grey, accent, 2, fw::clWindowText, false},
+        // The dotted frame only once the keyboard has been used.
+        {"FK", grey, accent, 2, fw::clWindowText, true},
+        {"DK", grey, accent, 2, fw::clWindowText, false},
+        {"DHF", 0xFBF1E5, accent, 2, fw::clWindowText, false},
+        {"PFK", 0xF7E4CC, 0x995400, 2, fw::clWindowText, true},
+        // Disabled is grey whatever else holds, and shows no focus.
+        {"X", 0xCCCCCC, 0xBFBFBF, 1, 0x838383, false},
+        {"XDHFK", 0xCCCCCC, 0xBFBFBF, 1, 0x838383, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        const fw::TPushButtonLook look = fw::PushButtonLook(state(c.State));
+        EXPECT_EQ(look.Face, c.Face);
+        EXPECT_EQ(look.Border, c.Border);
+        EXPECT_EQ(look.BorderWidth, c.BorderWidth);
+        EXPECT_EQ(look.Text, c.Text);
+        EXPECT_EQ(look.FocusFrame, c.FocusFrame);
+    }
 }
 
 // A definition shaped like the game's: a panel in the tab order before the

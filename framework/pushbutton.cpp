@@ -1,0 +1,40 @@
+#include "framework/pushbutton.h"
+
+namespace fw {
+
+namespace {
+
+// The push button's colours, as TColor values (blue in the high byte).
+constexpr TColor kFace = 0xE1E1E1;
+constexpr TColor kBorder = 0xADADAD;
+constexpr TColor kHotFace = 0xFBF1E5;
+constexpr TColor kPressedFace = 0xF7E4CC;
+constexpr TColor kPressedBorder = 0x995400;
+constexpr TColor kAccent = 0xD77800;
+constexpr TColor kDisabledFace = 0xCCCCCC;
+constexpr TColor kDisabledBorder = 0xBFBFBF;
+constexpr TColor kDisabledText = 0x838383;
+
+}  // namespace
+
+TPushButtonLook PushButtonLook(const TPushButtonState& state) {
+    if (state.Disabled) {
+        return {.Face = kDisabledFace, .Border = kDisabledBorder, .BorderWidth = 1, .Text = kDisabledText};
+    }
+    const bool emphasised = state.Default || state.Focused;
+    TPushButtonLook look{.Face = kFace,
+                         .Border = emphasised ? kAccent : kBorder,
+                         .BorderWidth = emphasised ? 2 : 1,
+                         .Text = clWindowText,
+                         .FocusFrame = state.Focused && state.KeyboardCues};
+    if (state.Pressed) {
+        look.Face = kPressedFace;
+        look.Border = kPressedBorder;
+    } else if (state.Hot) {
+        look.Face = kHotFace;
+        look.Border = kAccent;
+    }
+    return look;
+}
+
+}  // namespace fw

@@ -1,0 +1,40 @@
+#pragma once
+// How a push button that the program draws itself looks in each of its
+// states: the flat push button of Windows 10 and 11, whose colours these are.
+// The toolkit says which state a button is in and paints what this gives.
+#include "framework/definition.h"
+
+namespace fw {
+
+struct TPushButtonState {
+    // Held down, by the mouse or by Space.
+    bool Pressed = false;
+    // The pointer is over it.
+    bool Hot = false;
+    bool Focused = false;
+    // Enter presses it wherever the focus is.
+    bool Default = false;
+    bool Disabled = false;
+    // The player has used the keyboard in this window, so focus shows.
+    bool KeyboardCues = false;
+};
+
+struct TPushButtonLook {
+    TColor Face = clNone;
+    TColor Border = clNone;
+    // In design pixels.
+    int BorderWidth = 1;
+    TColor Text = clNone;
+    // A dotted frame kFocusFrameInset inside the button's edge.
+    bool FocusFrame = false;
+};
+
+// How far the focus frame stands inside the button's edge, in design pixels.
+constexpr int kFocusFrameInset = 3;
+
+// A button's look. A disabled button is grey whatever else holds; a pressed
+// one shows that over the pointer; a default or focused one is framed in the
+// accent colour, twice as thick.
+TPushButtonLook PushButtonLook(const TPushButtonState& state);
+
+}  // namespace fw
