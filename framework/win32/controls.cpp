@@ -22,9 +22,7 @@ LONG Stretched(LONG width, int stretch) { return (width * stretch + 99) / 100; }
 
 // A caption's size in the label's font at the design's 96 pixels per inch.
 SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch) {
-    HFONT design = win32::MakeFont(label.Font.Height, label.Font.Bold, 96);
-    SIZE size = TextSize(design, caption);
-    DeleteObject(design);
+    SIZE size = TextSize(label.Form.DesignFont(label.Font.Height, label.Font.Bold), caption);
     size.cx = Stretched(size.cx, stretch);
     return size;
 }
@@ -206,7 +204,7 @@ HBRUSH Brush(TColor color) { return CreateSolidBrush(static_cast<COLORREF>(color
 }  // namespace
 
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+    const DWORD style = WS_CHILD | (button.Shown ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
     HWND window = CreateWindowExW(0, L"BUTTON", button.Text.c_str(), style, 0, 0, 0, 0, form.Window,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),
                                   nullptr);
@@ -287,6 +285,8 @@ void Control::SetVisible(bool visible) {
     }
     if (Shown == visible) return;
     Shown = visible;
+    // Nothing on screen yet: the window shows what holds when it is made.
+    if (IsButton() || Form.Window == nullptr) return;
     if (Def.Kind == TControlKind::Panel) {
         InvalidateRect(Form.Window, nullptr, FALSE);
         return;
@@ -298,6 +298,7 @@ void Control::SetVisible(bool visible) {
 }
 
 void Control::SetFocus() {
+    if (IsButton() && Window == nullptr) Form.FocusWhenMade = this;
     if (Window == nullptr) return;
     // A hidden window takes the focus when it is shown.
     Form.LastFocus = Window;
@@ -305,8 +306,9 @@ void Control::SetFocus() {
 }
 
 void Control::SetBounds(const TRect& bounds) {
-    if (Window != nullptr) {
+    if (Window != nullptr || IsButton()) {
         Place = bounds;
+        if (Window == nullptr) return;
         const RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
         SetWindowPos(Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -320,7 +322,7 @@ void Control::SetBounds(const TRect& bounds) {
 }
 
 void Control::PictureChanged() {
-    if (!Shows(*this)) return;
+    if (!Shows(*this) || Form.Window == nullptr) return;
     const RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
     InvalidateRect(Form.Window, &area, FALSE);
 }
@@ -337,8 +339,9 @@ int Control::CaptionWidth(const std::string& caption, int stretch) const {
 }
 
 void Control::SetCaption(const std::string& caption, int stretch) {
-    if (Window != nullptr) {
-        SetWindowTextW(Window, Wide(caption).c_str());
+    if (IsButton()) {
+        Text = Wide(caption);
+        if (Window != nullptr) SetWindowTextW(Window, Text.c_str());
         return;
     }
     const bool shown = Visible();

@@ -105,6 +105,13 @@ HFONT FormWindow::Font(int height, bool bold, int stretch) {
     return found->second;
 }
 
+HFONT FormWindow::DesignFont(int height, bool bold) {
+    const auto key = std::make_pair(height, bold);
+    auto found = DesignFonts.find(key);
+    if (found == DesignFonts.end()) found = DesignFonts.emplace(key, win32::MakeFont(height, bold, 96)).first;
+    return found->second;
+}
+
 void FormWindow::DropFonts() {
     for (auto& [key, font] : Fonts) DeleteObject(font);
     Fonts.clear();

@@ -24,6 +24,17 @@ constexpr UINT kFirstMenuId = 1000;
 FormWindow::FormWindow(const TFormDef& def) : Def(def) {
     RegisterFormClass();
     Background = CreateSolidBrush(static_cast<COLORREF>(def.Color));
+    if (def.Border == TBorderStyle::ToolWindow) {
+        Realize();
+    } else {
+        // The screen's until the window is made on a monitor of its own.
+        Dpi = DpiOf(nullptr);
+    }
+}
+
+void FormWindow::Realize() {
+    if (Window != nullptr) return;
+    const TFormDef& def = Def;
     DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     DWORD exStyle = 0;
     HWND owner = nullptr;
@@ -54,6 +65,10 @@ FormWindow::FormWindow(const TFormDef& def) : Def(def) {
         if (SmallIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
         if (BigIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
     }
+    for (Control* button : Buttons) button->Window = CreateButtonWindow(*this, *button, button->Id);
+    ApplyTabOrder();
+    if (Finished) FinishWindow();
+    if (FocusWhenMade != nullptr) FocusWhenMade->SetFocus();
 }
 
 std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def, const TFontDef& font,
@@ -64,9 +79,9 @@ std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def,
         Painted.push_back(control.get());
         return control;
     }
-    const UINT id = kFirstButtonId + static_cast<UINT>(Buttons.size());
-    control->Window = CreateButtonWindow(*this, *control, id);
-    ButtonsById[id] = control.get();
+    control->Id = kFirstButtonId + static_cast<UINT>(Buttons.size());
+    if (Window != nullptr) control->Window = CreateButtonWindow(*this, *control, control->Id);
+    ButtonsById[control->Id] = control.get();
     Buttons.push_back(control.get());
     return control;
 }
@@ -92,10 +107,18 @@ std::unique_ptr<NativeMenuItem> FormWindow::CreateMenuItem(const TMenuItemDef& d
 }
 
 void FormWindow::SetTabOrder(const std::vector<NativeControl*>& order) {
+    TabOrder.clear();
+    for (NativeControl* control : order) {
+        if (auto* button = static_cast<Control*>(control); button->IsButton()) TabOrder.push_back(button);
+    }
+    if (Window != nullptr) ApplyTabOrder();
+}
+
+void FormWindow::ApplyTabOrder() {
     // Tab follows the windows' z-order: each button goes below the one before it.
     HWND previous = HWND_TOP;
-    for (NativeControl* control : order) {
-        HWND button = static_cast<Control*>(control)->Window;
+    for (Control* control : TabOrder) {
+        HWND button = control->Window;
         if (button == nullptr) continue;
         SetWindowPos(button, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = button;
@@ -103,19 +126,28 @@ void FormWindow::SetTabOrder(const std::vector<NativeControl*>& order) {
 }
 
 void FormWindow::Finish() {
+    Finished = true;
+    if (Window != nullptr) FinishWindow();
+}
+
+void FormWindow::FinishWindow() {
     if (Menu != nullptr) SetMenu(Window, Menu);
     // The window procedure may now find the form.
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Relayout(*this, Dpi);
 }
 
+// Where a window stands is asked of the window: one not made yet is made
+// (made once, so the form looks the same from outside either way).
 TRect FormWindow::Frame() const {
+    const_cast<FormWindow*>(this)->Realize();
     RECT outer;
     GetWindowRect(Window, &outer);
     return {outer.left, outer.top, outer.right, outer.bottom};
 }
 
 TRect FormWindow::WorkArea() const {
+    const_cast<FormWindow*>(this)->Realize();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -124,22 +156,29 @@ TRect FormWindow::WorkArea() const {
 }
 
 void FormWindow::MoveTo(TPoint topLeft) {
+    Realize();
     SetWindowPos(Window, nullptr, topLeft.X, topLeft.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::Show() {
+    Realize();
     ShowWindow(Window, SW_SHOW);
     SetForegroundWindow(Window);
     if (LastFocus != nullptr && IsWindowVisible(LastFocus)) SetFocus(LastFocus);
     UpdateWindow(Window);
 }
 
-void FormWindow::BeginModal() { disabled_ = DisableOtherWindows(Window); }
+void FormWindow::BeginModal() {
+    Realize();
+    disabled_ = DisableOtherWindows(Window);
+}
 
 void FormWindow::RunModalLoop(const std::function<bool()>& done) { win32::RunModalLoop(done); }
 
 // The loop looks again after every message it hands out.
-void FormWindow::WakeModalLoop() { PostMessageW(Window, WM_NULL, 0, 0); }
+void FormWindow::WakeModalLoop() {
+    if (Window != nullptr) PostMessageW(Window, WM_NULL, 0, 0);
+}
 
 void FormWindow::EndModal() {
     // Enabled before this one hides, so the main window takes the activation back.

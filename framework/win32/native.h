@@ -75,6 +75,10 @@ public:
     int Stretch = 100;
     // The pointer is over the button.
     bool Hot = false;
+    // A button's command id.
+    UINT Id = 0;
+
+    bool IsButton() const { return Def.Kind == TControlKind::Button; }
 };
 
 class MenuItem : public NativeMenuItem {
@@ -87,6 +91,11 @@ public:
     std::string Text;
 };
 
+// The main window is made at once. A box's window and its buttons are made
+// when it is first shown or asked where it stands (Realize): Wine gives every
+// top-level window a window of the X server's, hidden or not, and that took
+// several milliseconds of the start for a box most games never open. Until
+// then the controls keep what they are told, as the painted ones always do.
 class FormWindow : public NativeWindow {
 public:
     explicit FormWindow(const TFormDef& def);
@@ -96,6 +105,8 @@ public:
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
+    // Makes the window and its buttons, if they are not there yet.
+    void Realize();
     void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
     void Finish() override;
     TRect Frame() const override;
@@ -104,8 +115,10 @@ public:
     void Show() override;
     // Show brought the window to the front already.
     void Activate() override {}
-    void Hide() override { ShowWindow(Window, SW_HIDE); }
-    bool Visible() const override { return IsWindowVisible(Window) != FALSE; }
+    void Hide() override {
+        if (Window != nullptr) ShowWindow(Window, SW_HIDE);
+    }
+    bool Visible() const override { return Window != nullptr && IsWindowVisible(Window) != FALSE; }
     void BeginModal() override;
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
@@ -115,6 +128,9 @@ public:
     bool IsMain() const;
     HFONT Font(int height, bool bold, int stretch = 100);
     void DropFonts();
+    // A font of the definitions at the design's 96 pixels per inch, for
+    // measuring captions; made once.
+    HFONT DesignFont(int height, bool bold);
 
     const TFormDef& Def;
     HWND Window = nullptr;
@@ -128,10 +144,16 @@ public:
     std::map<UINT, Control*> ButtonsById;
     std::map<UINT, MenuItem*> ItemsById;
     Control* DefaultButton = nullptr;
-    // The child that holds the focus when the window is next active.
+    // The child that holds the focus when the window is next active, and the
+    // button that takes it once the window is made.
     HWND LastFocus = nullptr;
+    Control* FocusWhenMade = nullptr;
+    // The buttons in tab order, and whether the form layer has finished the window.
+    std::vector<Control*> TabOrder;
+    bool Finished = false;
     // Fonts at the current DPI by (height, bold, stretch), made on first use.
     std::map<std::tuple<int, bool, int>, HFONT> Fonts;
+    std::map<std::pair<int, bool>, HFONT> DesignFonts;
     HBRUSH Background = nullptr;
     // The program icon at the size the Icon control paints it, and the two
     // the window shows in its caption and the task switcher.
@@ -141,6 +163,9 @@ public:
     bool FirstPaintSeen = false;
 
 private:
+    void ApplyTabOrder();
+    void FinishWindow();
+
     // The other windows a modal showing keeps from input.
     std::vector<HWND> disabled_;
 };

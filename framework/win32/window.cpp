@@ -17,6 +17,7 @@ FormWindow::~FormWindow() {
         DestroyWindow(Window);
     }
     DropFonts();
+    for (auto& [key, font] : DesignFonts) DeleteObject(font);
     if (Background != nullptr) DeleteObject(Background);
     if (Icon != nullptr) DestroyIcon(Icon);
     if (SmallIcon != nullptr) DestroyIcon(SmallIcon);
