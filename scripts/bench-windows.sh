@@ -80,6 +80,10 @@ if [ -n "${BASELINE:-}" ]; then
         { cat "$work/startup.log" >&2; exit 1; }
 fi
 click=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')
+floor=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe --no-sound 2>/dev/null | tr -d '\r')
+p99() { echo "$1" | sed -n 's/.*p99_us \([0-9.]*\).*/\1/p'; }
+sound_share=$(awk -v a="$(p99 "$click")" -v b="$(p99 "$floor")" 'BEGIN { printf "%.1f", a - b }')
+sound_met=$(awk -v d="$sound_share" 'BEGIN { print (d <= 50 ? "yes" : "**no**") }')
 
 size() { stat -c %s "$1"; }
 stripped() { x86_64-w64-mingw32-strip -o "$work/s.exe" "$1" && size "$work/s.exe"; }
@@ -90,7 +94,7 @@ echo "| Figure | pomuriko.exe | bare window | ratio | goal | met |"
 echo "|---|---|---|---|---|---|"
 echo "| Size of the exe, bytes, stripped (as built, with debug information) | $(stripped "$build/pomuriko.exe") ($(size "$build/pomuriko.exe")) | $(stripped "$build/bench/win32/bench_bare_window_win32.exe") | | | |"
 cat "$work/startup.md"
-echo "| One click on the UI thread, \`click_count\` with sound start and \`DrawScene\`, µs: $click | | | | | |"
+echo "| One click on the UI thread, \`click_count\` with sound start and \`DrawScene\`, µs: $click; without the sound start: $floor | p99 $(p99 "$click") | p99 $(p99 "$floor") (no sound) | +$sound_share µs | ≤ +50 µs | $sound_met |"
 if [ -n "${BASELINE:-}" ]; then
     echo
     echo "Baseline, $BASELINE, in the same run:"

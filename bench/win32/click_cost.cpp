@@ -2,7 +2,8 @@
 // handler with its sound start and scene drawing, for clicks 1 to 29 of many
 // games (the 30th opens the name box, which is no part of a click during
 // play), each timed by itself. Prints the median and the 99th percentile in
-// microseconds. Run it from a folder that holds Tools/.
+// microseconds. Run it from a folder that holds Tools/. With --no-sound the
+// clicks start no sound: the floor that the sound's share is measured from.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
@@ -10,9 +11,12 @@
 #include "game/game.h"
 
 #include <windows.h>
+// The services' member, not the system's macro of that name.
+#undef PlaySound
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,11 @@ int main(int argc, char** argv) {
     application.Title("ぽむりこ");
     TMainForm::Services services = TMainForm::ProgramServices();
     services.SettingsFile = "click_cost.ini";
+    const bool silent = argc > 1 && std::strcmp(argv[1], "--no-sound") == 0;
+    if (silent) services.PlaySound = [](const std::string&) {};
     application.CreateForm(MainForm, services);
     MainForm->Show();
-    sound::PrepareSound();
+    if (!silent) sound::PrepareSound();
     Sleep(200);
 
     LARGE_INTEGER frequency;

@@ -151,6 +151,53 @@ TEST_F(Builder, AButtonWithAModalResultSetsIt) {
     EXPECT_EQ(form.ModalResult(), fw::mrOk);
 }
 
+// A box as the About box is built: made with the program, shown later. What
+// is done to it before it is first shown holds once it shows, on a toolkit
+// that makes its window at start-up or on first showing alike.
+const std::array kBoxControls = {
+    fw::TControlDef{.Name = "Note", .Kind = fw::TControlKind::Label, .Left = 8, .Top = 8, .Width = 100,
+                    .Height = 12, .Caption = "ぽむりこ"},
+    fw::TControlDef{.Name = "Spare", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 40, .Width = 75,
+                    .Height = 25, .Caption = "Spare", .TabOrder = 0},
+    fw::TControlDef{.Name = "OK", .Kind = fw::TControlKind::Button, .Left = 95, .Top = 40, .Width = 75, .Height = 25,
+                    .Caption = "OK", .TabOrder = 1, .ModalResult = fw::mrOk, .Default = true},
+};
+const fw::TFormDef kBox = {.Name = "Box", .Caption = "box", .Border = fw::TBorderStyle::Dialog, .ClientWidth = 180,
+                           .ClientHeight = 72, .Left = 0, .Top = 0, .Centered = true, .Color = fw::clBtnFace,
+                           .Font = {-12, false, fw::clWindowText}, .ShowIcon = false, .Controls = kBoxControls,
+                           .Menu = {}};
+
+TEST(BoxBuilder, WhatIsDoneBeforeTheFirstShowingHolds) {
+    fw::TForm box(kBox);
+    EXPECT_FALSE(box.Visible());
+    box.Button("OK").SetLeft(100);
+    box.Label("Note").SetCaption("ぽむりこ制作チーム");
+    box.Label("Note").Hide();
+    box.Show();
+    Pump();
+    EXPECT_TRUE(box.Visible());
+    EXPECT_EQ(box.Button("OK").BoundsRect(), (fw::TRect{100, 40, 175, 65}));
+    EXPECT_EQ(box.Button("OK").Caption(), "OK");
+    EXPECT_EQ(box.Label("Note").Caption(), "ぽむりこ制作チーム");
+    EXPECT_FALSE(box.Label("Note").Visible());
+    // The first button in tab order took the focus when the box was made.
+    EXPECT_TRUE(box.Button("Spare").Focused());
+    box.Close();
+}
+
+TEST(BoxBuilder, AButtonHiddenBeforeTheFirstShowingStaysHidden) {
+    fw::TForm box(kBox);
+    box.Button("Spare").Hide();
+    box.Show();
+    Pump();
+    EXPECT_FALSE(box.Button("Spare").Visible());
+    EXPECT_TRUE(box.Button("OK").Visible());
+    box.Button("Spare").Show();
+    Pump();
+    EXPECT_TRUE(box.Button("Spare").Visible());
+    box.Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,0 +1,126 @@
+// The push buttons that the Windows form draws itself, under Wine, driven
+// through their window messages: they click as the system's push button
+// does, a quick second click included, and show the look of their state.
+#include "framework/application.h"
+#include "framework/forms.h"
+#include "framework/pushbutton.h"
+#include "framework/win32/native.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump() {
+    for (int i = 0; i < 10; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) fw::win32::DispatchOne(message);
+        Sleep(10);
+    }
+}
+
+const std::array kControls = {
+    fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 10, .Top = 10, .Width = 65,
+                    .Height = 57, .Caption = "  ぽむりこ！", .TabOrder = 0, .OnClick = "Play"},
+    fw::TControlDef{.Name = "Other", .Kind = fw::TControlKind::Button, .Left = 100, .Top = 10, .Width = 81,
+                    .Height = 29, .Caption = "もっと食べる？", .TabOrder = 1},
+};
+const fw::TFormDef kForm = {.Name = "Buttons", .Caption = "buttons", .Border = fw::TBorderStyle::ToolWindow,
+                            .ClientWidth = 189, .ClientHeight = 80, .Left = 40, .Top = 40, .Centered = false,
+                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                            .Controls = kControls, .Menu = {}};
+
+class ButtonForm : public fw::TForm {
+public:
+    int Clicks = 0;
+    ButtonForm() : fw::TForm(kForm) {
+        BindHandlers({{"Play", [this](fw::TObject*) { ++Clicks; }}});
+    }
+};
+
+struct Message {
+    UINT Id;
+    WPARAM WParam;
+    LPARAM LParam;
+};
+
+constexpr LPARAM kInside = MAKELPARAM(20, 20);
+constexpr LPARAM kOutside = MAKELPARAM(200, 20);
+constexpr LPARAM kSpaceUp = 1 | (1L << 30) | (1L << 31);
+
+TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
+    struct Case {
+        const char* Name;
+        std::vector<Message> Messages;
+        int Clicks;
+    };
+    const Case cases[] = {
+        {"click", {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_LBUTTONUP, 0, kInside}}, 1},
+        // A player hammering the button: the second click of a pair comes as a
+        // double click, and it counts as a click like the first.
+        {"quick second click",
+         {{WM_LBUTTONDOWN, MK_LBUTTON, kInside},
+          {WM_LBUTTONUP, 0, kInside},
+          {WM_LBUTTONDBLCLK, MK_LBUTTON, kInside},
+          {WM_LBUTTONUP, 0, kInside}},
+         2},
+        {"space", {{WM_KEYDOWN, VK_SPACE, 1}, {WM_KEYUP, VK_SPACE, kSpaceUp}}, 1},
+        // Let go of elsewhere: no click, as on any push button.
+        {"released outside",
+         {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_MOUSEMOVE, MK_LBUTTON, kOutside}, {WM_LBUTTONUP, 0, kOutside}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ButtonForm form;
+        form.Show();
+        Pump();
+        HWND button = fw::win32::WindowOf(form.Button("Play"));
+        ASSERT_NE(button, nullptr);
+        for (const Message& m : c.Messages) SendMessageW(button, m.Id, m.WParam, m.LParam);
+        Pump();
+        EXPECT_EQ(form.Clicks, c.Clicks);
+    }
+}
+
+// The colour of one pixel of the button's face, as it is on screen.
+COLORREF FaceColour(HWND button) {
+    HDC dc = GetDC(button);
+    const COLORREF colour = GetPixel(dc, 6, 6);
+    ReleaseDC(button, dc);
+    return colour;
+}
+
+TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
+    ButtonForm form;
+    form.Show();
+    Pump();
+    HWND play = fw::win32::WindowOf(form.Button("Play"));
+    HWND other = fw::win32::WindowOf(form.Button("Other"));
+    ASSERT_TRUE(form.Button("Play").Focused());
+    EXPECT_EQ(FaceColour(play), static_cast<COLORREF>(fw::PushButtonLook({.Focused = true}).Face));
+    // Under the pointer, and no longer.
+    SendMessageW(other, WM_MOUSEMOVE, 0, kInside);
+    Pump();
+    EXPECT_EQ(FaceColour(other), static_cast<COLORREF>(fw::PushButtonLook({.Hot = true}).Face));
+    SendMessageW(other, WM_MOUSELEAVE, 0, 0);
+    Pump();
+    EXPECT_EQ(FaceColour(other), static_cast<COLORREF>(fw::PushButtonLook({}).Face));
+    // Held down.
+    SendMessageW(play, BM_SETSTATE, TRUE, 0);
+    Pump();
+    EXPECT_EQ(FaceColour(play), static_cast<COLORREF>(fw::PushButtonLook({.Pressed = true, .Focused = true}).Face));
+    SendMessageW(play, BM_SETSTATE, FALSE, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    fw::TApplication application(argc, argv);
+    application.Initialize();
+    return RUN_ALL_TESTS();
+}
