@@ -1,11 +1,13 @@
 #!/bin/sh
 # The Windows table: pomuriko.exe measured under Wine against a bare Win32
 # window of the same shape built in the same tree (bench/win32), on a private
-# X server, in a Wine prefix of its own. Prints one Markdown table: the exe's
-# size, start-up to the first shown scene and peak memory (the Linux
+# X server with a private sound server, in a Wine prefix of its own, every
+# program stripped as the zip carries it. Prints one Markdown table: the
+# exe's size, start-up to the first shown scene and peak memory (the Linux
 # bench_startup, which watches both programs from outside; over a round of
 # clicks the yardstick is the bare window playing the game's sound through the
-# same call), and the UI thread's cost of one click.
+# same call), and the UI thread's cost of one click with the sound start and,
+# in games taking turns with those, without it.
 #
 #   ./scripts/bench-windows.sh
 #   RUNS=30 MEMORY_RUNS=5 ./scripts/bench-windows.sh   (default 15 and 3)
@@ -24,9 +26,11 @@ cmake --build "$build" -j2 --target pomuriko bench_bare_window_win32 bench_bare_
 
 work=$(mktemp -d)
 xvfb=""
+pulse=""
 cleanup() {
     WINEPREFIX="$work/prefix" "$WINESERVER" -k 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,6 +66,11 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$work/display")"
+# A sound device, as a player has: a private PulseAudio daemon with a null
+# sink, which Wine's audio driver plays into. Without one, every sound start
+# sent Wine's driver looking for a device that is not there.
+. "$root/bench/pulse.sh"
+start_private_pulse
 # The prefix's server stays up between the starts, as on a Windows machine
 # whose system is running before the game starts.
 "$WINESERVER" -p
@@ -79,8 +88,10 @@ if [ -n "${BASELINE:-}" ]; then
         >"$work/baseline.md" 2>>"$work/startup.log" </dev/null ||
         { cat "$work/startup.log" >&2; exit 1; }
 fi
-click=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')
-floor=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe --no-sound 2>/dev/null | tr -d '\r')
+clicks=$(cd "$work/run" && "$WINE" ./bench_click_win32.exe 2>/dev/null | tr -d '\r')
+click=$(echo "$clicks" | sed -n 's/^with sound: //p')
+floor=$(echo "$clicks" | sed -n 's/^without: //p')
+alone=$(echo "$clicks" | sed -n 's/^sound start alone: //p')
 p99() { echo "$1" | sed -n 's/.*p99_us \([0-9.]*\).*/\1/p'; }
 sound_share=$(awk -v a="$(p99 "$click")" -v b="$(p99 "$floor")" 'BEGIN { printf "%.1f", a - b }')
 sound_met=$(awk -v d="$sound_share" 'BEGIN { print (d <= 50 ? "yes" : "**no**") }')
@@ -94,7 +105,7 @@ echo "| Figure | pomuriko.exe | bare window | ratio | goal | met |"
 echo "|---|---|---|---|---|---|"
 echo "| Size of the exe, bytes, stripped (as built, with debug information) | $(stripped "$build/pomuriko.exe") ($(size "$build/pomuriko.exe")) | $(stripped "$build/bench/win32/bench_bare_window_win32.exe") | | | |"
 cat "$work/startup.md"
-echo "| One click on the UI thread, \`click_count\` with sound start and \`DrawScene\`, µs: $click; without the sound start: $floor | p99 $(p99 "$click") | p99 $(p99 "$floor") (no sound) | +$sound_share µs | ≤ +50 µs | $sound_met |"
+echo "| One click on the UI thread, \`click_count\` and \`DrawScene\`, µs, with the sound start ($click) and without it, in games taking turns ($floor); the sound start alone: $alone | p99 $(p99 "$click") | p99 $(p99 "$floor") (no sound) | +$sound_share µs | ≤ +50 µs | $sound_met |"
 if [ -n "${BASELINE:-}" ]; then
     echo
     echo "Baseline, $BASELINE, in the same run:"

@@ -58,17 +58,8 @@ ln -s "$root/Tools" "$work/Tools"
 
 # A private sound server with a null sink, as a desktop has one: every program
 # measured here plays into it, and the latency figure records its monitor.
-mkdir -p "$work/pulse"
-XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" HOME="$work/pulse" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    --log-target=file:"$work/pulse.log" -L "module-null-sink sink_name=bench" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" </dev/null &
-pulse=$!
-export PULSE_SERVER="unix:$work/pulse/native"
-for _ in $(seq 200); do
-    HOME="$work/pulse" pactl info >/dev/null 2>&1 && break
-    sleep 0.05
-done
+. "$root/bench/pulse.sh"
+start_private_pulse
 
 # A private X server on the first free display, with a black root window so
 # that an unpainted window cannot pass for the silver first scene.

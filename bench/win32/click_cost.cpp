@@ -2,8 +2,9 @@
 // handler with its sound start and scene drawing, for clicks 1 to 29 of many
 // games (the 30th opens the name box, which is no part of a click during
 // play), each timed by itself. Prints the median and the 99th percentile in
-// microseconds. Run it from a folder that holds Tools/. With --no-sound the
-// clicks start no sound: the floor that the sound's share is measured from.
+// microseconds, for games whose clicks start the sound and, taking turns with
+// them, games whose clicks start none: the floor the sound's share is
+// measured from. Run it from a folder that holds Tools/.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
@@ -16,9 +17,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+void Print(const char* label, std::vector<double>& us) {
+    std::sort(us.begin(), us.end());
+    std::printf("%s: clicks %zu median_us %.1f p99_us %.1f\n", label, us.size(), us[us.size() / 2],
+                us[us.size() * 99 / 100]);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     fw::TApplication application(argc, argv);
@@ -26,33 +37,52 @@ int main(int argc, char** argv) {
     application.Title("ぽむりこ");
     TMainForm::Services services = TMainForm::ProgramServices();
     services.SettingsFile = "click_cost.ini";
-    const bool silent = argc > 1 && std::strcmp(argv[1], "--no-sound") == 0;
-    if (silent) services.PlaySound = [](const std::string&) {};
-    application.CreateForm(MainForm, services);
-    MainForm->Show();
-    if (!silent) sound::PrepareSound();
-    Sleep(200);
-
+    // Games with and without the sound take turns, so both see the same machine.
+    bool withSound = true;
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    constexpr int kGames = 100;
-    std::vector<double> us;
+    const auto microseconds = [&frequency](const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
+        return static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+    };
+    // The sound start alone: the hand-over to the sound thread.
+    std::vector<double> handOver;
+    services.PlaySound = [&](const std::string& path) {
+        if (!withSound) return;
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        sound::PlaySoundAsync(path);
+        QueryPerformanceCounter(&end);
+        handOver.push_back(microseconds(start, end));
+    };
+    application.CreateForm(MainForm, services);
+    MainForm->Show();
+    sound::PrepareSound();
+    Sleep(200);
+
+    constexpr int kGames = 60;
+    // Between clicks, the pause given as the first argument, in ms (default none).
+    const DWORD kPauseMs = argc > 1 ? static_cast<DWORD>(std::atoi(argv[1])) : 0;
+    std::vector<double> sound, silent;
     for (int g = 0; g < kGames; ++g) {
+        withSound = g % 2 == 0;
+        std::vector<double>& us = withSound ? sound : silent;
         MainForm->FileStartMenuClick(nullptr);
         for (int click = 1; click < game::kClicksPerGame; ++click) {
             LARGE_INTEGER start, end;
             QueryPerformanceCounter(&start);
             MainForm->click_count(nullptr);
             QueryPerformanceCounter(&end);
-            us.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
-                         static_cast<double>(frequency.QuadPart));
-            // Let the window paint, as between a player's clicks.
+            us.push_back(microseconds(start, end));
+            // Let the window paint, as between a player's clicks, which come
+            // at most about 30 a second.
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(kPauseMs);
         }
     }
-    std::sort(us.begin(), us.end());
-    std::printf("clicks %zu median_us %.1f p99_us %.1f\n", us.size(), us[us.size() / 2], us[us.size() * 99 / 100]);
+    Print("with sound", sound);
+    Print("without", silent);
+    Print("sound start alone", handOver);
     DeleteFileA("click_cost.ini");
     return 0;
 }

@@ -24,12 +24,8 @@ constexpr UINT kFirstMenuId = 1000;
 FormWindow::FormWindow(const TFormDef& def) : Def(def) {
     RegisterFormClass();
     Background = CreateSolidBrush(static_cast<COLORREF>(def.Color));
-    if (def.Border == TBorderStyle::ToolWindow) {
-        Realize();
-    } else {
-        // The screen's until the window is made on a monitor of its own.
-        Dpi = DpiOf(nullptr);
-    }
+    // The screen's until the window is made on a monitor of its own.
+    Dpi = DpiOf(nullptr);
 }
 
 void FormWindow::Realize() {
@@ -49,22 +45,17 @@ void FormWindow::Realize() {
         exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
         if (Application != nullptr && Application->MainForm() != nullptr) owner = WindowOf(*Application->MainForm());
     }
-    // The size is only a first guess: Finish fits the client area once the
-    // menu is there.
-    const RECT outer = OuterRect({0, 0, def.ClientWidth, def.ClientHeight}, style, exStyle, !def.Menu.empty(), 96);
+    // Made with its menu and at the size that holds the client area at the
+    // screen's pixels per inch, so that it seldom needs a second fitting:
+    // every change of a top-level window's frame costs a trip to the X server
+    // under Wine.
+    const RECT outer =
+        OuterRect({0, 0, Scale(def.ClientWidth, Dpi), Scale(def.ClientHeight, Dpi)}, style, exStyle, Menu != nullptr, Dpi);
     Window = CreateWindowExW(exStyle, kFormClass, Wide(def.Caption).c_str(), style, def.Left, def.Top,
-                             outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
+                             outer.right - outer.left, outer.bottom - outer.top, owner, Menu,
                              GetModuleHandleW(nullptr), nullptr);
     if (Window == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
     Dpi = DpiOf(Window);
-
-    if (def.ShowIcon) {
-        SmallIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        BigIcon = LoadProgramIcon(GetSystemMetrics(SM_CXICON));
-        if (SmallIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
-        if (BigIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
-    }
     for (Control* button : Buttons) button->Window = CreateButtonWindow(*this, *button, button->Id);
     ApplyTabOrder();
     if (Finished) FinishWindow();
@@ -127,11 +118,22 @@ void FormWindow::ApplyTabOrder() {
 
 void FormWindow::Finish() {
     Finished = true;
+    // The main window is made now, with everything the form put in it.
+    if (Def.Border == TBorderStyle::ToolWindow) Realize();
     if (Window != nullptr) FinishWindow();
 }
 
+void FormWindow::SetIcons() {
+    if (!Def.ShowIcon || Window == nullptr || SmallIcon != nullptr) return;
+    SmallIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    BigIcon = LoadProgramIcon(GetSystemMetrics(SM_CXICON));
+    if (SmallIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
+    if (BigIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
+}
+
 void FormWindow::FinishWindow() {
-    if (Menu != nullptr) SetMenu(Window, Menu);
+    if (Menu != nullptr && GetMenu(Window) != Menu) SetMenu(Window, Menu);
     // The window procedure may now find the form.
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Relayout(*this, Dpi);
@@ -157,6 +159,8 @@ TRect FormWindow::WorkArea() const {
 
 void FormWindow::MoveTo(TPoint topLeft) {
     Realize();
+    RECT now;
+    if (GetWindowRect(Window, &now) && now.left == topLeft.X && now.top == topLeft.Y) return;
     SetWindowPos(Window, nullptr, topLeft.X, topLeft.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

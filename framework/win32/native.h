@@ -91,8 +91,9 @@ public:
     std::string Text;
 };
 
-// The main window is made at once. A box's window and its buttons are made
-// when it is first shown or asked where it stands (Realize): Wine gives every
+// The main window is made when the form layer has put everything in it, with
+// its menu and at its size. A box's window and its buttons are made when it
+// is first shown or asked where it stands (Realize): Wine gives every
 // top-level window a window of the X server's, hidden or not, and that took
 // several milliseconds of the start for a box most games never open. Until
 // then the controls keep what they are told, as the painted ones always do.
@@ -107,6 +108,10 @@ public:
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
     // Makes the window and its buttons, if they are not there yet.
     void Realize();
+    // Gives the window the program's icons, for the task bar and the task
+    // switcher: after its first frame, since under Wine handing them to the
+    // X server took longer than everything else the window adds to the start.
+    void SetIcons();
     void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
     void Finish() override;
     TRect Frame() const override;

@@ -40,7 +40,10 @@ HICON LoadProgramIcon(int size) {
 void Layout(FormWindow& form) {
     form.DropFonts();
     if (form.Icon != nullptr) DestroyIcon(form.Icon);
-    form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+    form.Icon = nullptr;
+    for (const Control* control : form.Painted) {
+        if (control->Def.Kind == TControlKind::Icon) form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+    }
     for (Control* button : form.Buttons) {
         const RECT area = DeviceRect(ClientBounds(*button), form.Dpi);
         SetWindowPos(button->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
@@ -64,13 +67,16 @@ void FitClientArea(FormWindow& form) {
                                         form.Menu != nullptr, form.Dpi);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int attempt = 0; attempt < 4; ++attempt) {
         RECT client;
         GetClientRect(window, &client);
+        // A window made at its size is left as it is.
         if (client.right == width && client.bottom == height) break;
-        outerWidth += width - client.right;
-        outerHeight += height - client.bottom;
+        if (attempt > 0) {
+            outerWidth += width - client.right;
+            outerHeight += height - client.bottom;
+        }
+        SetWindowPos(window, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -156,6 +162,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case win32::kAfterFirstPaint:
+            form.SetIcons();
             if (form.IsMain()) win32::RunAfterFirstPaint();
             return 0;
         default: break;
