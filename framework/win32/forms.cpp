@@ -118,9 +118,13 @@ void FormWindow::ApplyTabOrder() {
 
 void FormWindow::Finish() {
     Finished = true;
-    // The main window is made now, with everything the form put in it.
-    if (Def.Border == TBorderStyle::ToolWindow) Realize();
-    if (Window != nullptr) FinishWindow();
+    if (Window != nullptr) {
+        FinishWindow();
+    } else if (Def.Border == TBorderStyle::ToolWindow) {
+        // The main window is made now, with everything the form put in it
+        // (Realize finishes it).
+        Realize();
+    }
 }
 
 void FormWindow::SetIcons() {
