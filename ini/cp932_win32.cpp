@@ -35,6 +35,10 @@ std::string Narrow(UINT codePage, DWORD flags, std::wstring_view wide, const cha
 
 }  // namespace
 
+std::wstring WideFromUtf8(std::string_view utf8) { return Widen(CP_UTF8, 0, utf8); }
+
+std::string Utf8FromWide(std::wstring_view wide) { return Narrow(CP_UTF8, 0, wide, nullptr); }
+
 std::string Utf8ToCp932(std::string_view utf8) {
     // Broken UTF-8 becomes U+FFFD here, which code page 932 cannot hold, so it
     // ends as "?" like any other character the code page lacks. Without

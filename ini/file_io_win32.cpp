@@ -5,6 +5,7 @@
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 
+#include "ini/cp932.h"
 #include "ini/error.h"
 
 #include <windows.h>
@@ -32,15 +33,6 @@ constexpr DWORD kLockPollMs = 5;
 
 [[noreturn]] void CannotWrite(const std::string& path) {
     throw Error(FormatMessage("%s に書き込めません", path));
-}
-
-std::wstring WidePath(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
-    return wide;
 }
 
 class OwnedHandle {
@@ -134,7 +126,7 @@ std::wstring FinalTarget(const std::wstring& path) {
 }
 
 std::wstring Target(const std::string& path) {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideFromUtf8(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return wide;
     std::wstring target = FinalTarget(wide);
@@ -272,7 +264,7 @@ void FileLock::Release() {
 
 LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     LoadedFile file;
-    file.state = ReadAll(WidePath(path), file.bytes, limit);
+    file.state = ReadAll(WideFromUtf8(path), file.bytes, limit);
     return file;
 }
 
@@ -293,7 +285,7 @@ DWORD WaitForLock(HANDLE mutex, const std::function<void()>& whileWaiting) {
 }
 
 LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting) {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = WideFromUtf8(path);
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(wide).c_str());
     if (mutex == nullptr) CannotWrite(path);
     const DWORD waited = WaitForLock(mutex, whileWaiting);

@@ -1,6 +1,8 @@
 #include "scores/executable_path.h"
 
 #ifdef _WIN32
+#include "ini/cp932.h"
+
 #include <windows.h>
 #else
 #include <errno.h>
@@ -24,11 +26,7 @@ std::string ExecutablePath() {
         }
         wide.resize(wide.size() * 2);
     }
-    const int size = static_cast<int>(wide.size());
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
+    return fw::Utf8FromWide(std::wstring_view(wide.data(), wide.size()));
 }
 #else
 std::string ExecutablePath() {

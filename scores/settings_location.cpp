@@ -1,5 +1,6 @@
 #include "scores/settings_location.h"
 
+#include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
 
@@ -26,11 +27,7 @@ bool MakeFoldersAbove(const std::string& file) {
 #ifdef _WIN32
     const auto cut = file.find_last_of("\\/");
     if (cut == std::string::npos) return true;
-    const std::string folder = file.substr(0, cut);
-    const int size = static_cast<int>(folder.size());
-    std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, folder.data(), size, wide.data(), static_cast<int>(wide.size()));
+    const std::wstring wide = fw::WideFromUtf8(file.substr(0, cut));
     // Each folder on the way down is made where it is missing. A part that
     // cannot be made (a drive, a server's share) is passed over: what counts
     // is whether the last one stands at the end.
@@ -101,12 +98,7 @@ std::string LocalAppData() {
     PWSTR wide = nullptr;
     if (getPath != nullptr && freeMemory != nullptr &&
         SUCCEEDED(getPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
-        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (bytes > 1) {
-            utf8.resize(static_cast<std::size_t>(bytes));
-            ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), bytes, nullptr, nullptr);
-            utf8.resize(static_cast<std::size_t>(bytes - 1));
-        }
+        utf8 = fw::Utf8FromWide(wide);
         freeMemory(wide);
     }
     return utf8;

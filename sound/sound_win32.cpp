@@ -8,6 +8,8 @@
 // that neither it nor the audio driver behind it lengthens the start.
 #include "sound/sound.h"
 
+#include "ini/cp932.h"
+
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -18,14 +20,6 @@
 namespace sound {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
 
 
 using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
@@ -95,7 +89,7 @@ SoundThread& Sound() {
 
 void PlaySoundAsync(const std::string& path) noexcept {
     try {
-        Sound().Start(Wide(path));
+        Sound().Start(fw::WideFromUtf8(path));
     } catch (...) {
         // No memory or no thread: the click goes on without its sound.
     }

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     constexpr int kGames = 60;
     // Between clicks, the pause given as the first argument, in ms (default none).
-    const DWORD kPauseMs = argc > 1 ? static_cast<DWORD>(std::atoi(argv[1])) : 0;
+    const DWORD pauseMs = argc > 1 ? static_cast<DWORD>(std::atoi(argv[1])) : 0;
     std::vector<double> sound, silent;
     for (int g = 0; g < kGames; ++g) {
         withSound = g % 2 == 0;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             // at most about 30 a second.
             MSG message;
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-            Sleep(kPauseMs);
+            Sleep(pauseMs);
         }
     }
     Print("with sound", sound);

@@ -249,7 +249,8 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
     FillRect(dc, &face, faceBrush);
     DeleteObject(faceBrush);
 
-    const std::wstring caption = Wide(button->Caption());
+    // A button's Text follows its caption (SetCaption).
+    const std::wstring& caption = button->Text;
     HGDIOBJ oldFont = SelectObject(dc, form.Font(button->Font.Height, button->Font.Bold));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(look.Text));

@@ -20,6 +20,7 @@
 #include "framework/forms.h"
 #include "framework/layout.h"
 #include "framework/native.h"
+#include "ini/cp932.h"
 
 #include <functional>
 #include <map>
@@ -203,8 +204,9 @@ private:
 // TApplication::AfterFirstPaint outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
+// The program's UTF-8 text for the wide calls, and back.
+inline std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
+inline std::string Utf8(const std::wstring& wide) { return Utf8FromWide(wide); }
 
 // A font of the definitions: family "ＭＳ Ｐゴシック" in SHIFTJIS_CHARSET, with
 // the height scaled from 96 pixels per inch to |dpi|, and its glyphs

@@ -5,6 +5,7 @@
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/namefield.h"
+#include "ini/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,7 @@ void Key(HWND edit, WPARAM key) {
 void PressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
 
 bool HintShown(HWND box) {
-    const std::wstring hint = [] {
-        const std::string utf8 = fw::kRefusedHint;
-        std::wstring wide(utf8.size(), L'\0');
-        wide.resize(static_cast<std::size_t>(
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                static_cast<int>(wide.size()))));
-        return wide;
-    }();
+    const std::wstring hint = fw::WideFromUtf8(fw::kRefusedHint);
     HWND label = FindWindowExW(box, nullptr, L"STATIC", hint.c_str());
     return label != nullptr && IsWindowVisible(label);
 }
