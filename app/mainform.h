@@ -3,7 +3,7 @@
 // notices and the menu. Its definition is data (app/definitions.cpp); this
 // class adds the handlers, each a few lines that call into its subsystem.
 #include "framework/forms.h"
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 #include "game/game.h"
 #include "game/scene_layout.h"
 #include "scores/ranking.h"

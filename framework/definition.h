@@ -3,22 +3,12 @@
 // menu tree, with events named by the handler they go to. The form layer
 // builds a window from such a definition and binds the handlers by name; the
 // tests read the same data to check what was built.
+#include "canvas/graphics.h"
+
 #include <cstdint>
 #include <span>
 
 namespace fw {
-
-// 0x00BBGGRR, the layout stored in settings and used by the drawing rules.
-using TColor = std::int32_t;
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clAqua = 0xFFFF00;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clWindowText = clBlack;
-constexpr TColor clBtnFace = 0xF0F0F0;
-// What a canvas answers for a pixel outside its picture.
-constexpr TColor clNone = -1;
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;

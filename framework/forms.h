@@ -4,7 +4,7 @@
 // handler runs inside the handler guard. No toolkit type shows here: each
 // toolkit implements the native windows beneath (framework/native.h).
 #include "framework/definition.h"
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
 #include <functional>
 #include <memory>

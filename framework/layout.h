@@ -2,7 +2,7 @@
 // Where windows stand and how wide a caption may run: the rules both
 // toolkits follow, so that a box opens in the same place and a label keeps
 // its designed width on either.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 // and move what the player sees. A toolkit chooses how it realises a control
 // kind: a widget of its own, or something the window paints itself.
 #include "framework/definition.h"
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 #include "framework/layout.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 // header claims, nothing far larger than a legal picture is allocated
 // (scripts/fuzz.sh runs with a malloc limit for that).
 #include "ini/error.h"
-#include "framework/bmp.h"
-#include "framework/graphics.h"
+#include "canvas/bmp.h"
+#include "canvas/graphics.h"
 #include "fuzz/fuzz_support.h"
 #include "scene/scene.h"
 

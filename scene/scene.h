@@ -3,7 +3,7 @@
 // chestnut eaten away in six stages and the mouse chewing its way down to it.
 // Which picture stands where is the game's rule (game::LayoutScene); this only
 // puts the pixels on the canvas.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 #include "game/scene_layout.h"
 
 #include <array>

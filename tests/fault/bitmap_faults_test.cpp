@@ -3,7 +3,7 @@
 // allocated. Every allocation during the load is watched; a legal picture
 // of a few megabytes shows that the watch sees the picture's memory.
 #include "ini/error.h"
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 #include "tests/fault/fault_files.h"
 #include "tests/support/bmp_writer.h"
 

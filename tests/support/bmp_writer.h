@@ -1,7 +1,7 @@
 #pragma once
 // Writes small Windows BMP files of any depth, so that the tests can build the
 // pictures they load instead of relying on the art in Tools/.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
 #include <algorithm>
 #include <cstdint>

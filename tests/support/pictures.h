@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures written as text, one character per pixel, for the scene and
 // bitmap tests. No toolkit: pictures are the form layer's own.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
 #include <algorithm>
 #include <cstdint>

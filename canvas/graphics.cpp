@@ -1,7 +1,7 @@
 // Canvases and bitmaps over plain pixels, on every platform the same.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
-#include "framework/bmp.h"
+#include "canvas/bmp.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
 

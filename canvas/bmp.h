@@ -3,7 +3,7 @@
 // broken sprite is refused in the same way wherever the game runs. It takes
 // the file's bytes and trusts none of them: every size and offset is checked
 // against the bytes present before anything is allocated or read.
-#include "framework/graphics.h"
+#include "canvas/graphics.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Bitmaps as the scene reads them, and the canvas operations the scene uses.
 // The reader is the same on every platform, so these run under Wine as well.
-#include "framework/bmp.h"
-#include "framework/graphics.h"
+#include "canvas/bmp.h"
+#include "canvas/graphics.h"
 #include "ini/error.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/case_name.h"

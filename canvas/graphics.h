@@ -3,14 +3,24 @@
 // with a brush colour over one picture, and bitmaps read from Windows BMP
 // files. Pictures are plain 32-bit pixels, so both toolkits can show them
 // without a copy; nothing here needs a toolkit.
-#include "framework/definition.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace fw {
+
+// 0x00BBGGRR, the layout stored in settings and used by the drawing rules.
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clWindowText = clBlack;
+constexpr TColor clBtnFace = 0xF0F0F0;
+// What a canvas answers for a pixel outside its picture.
+constexpr TColor clNone = -1;
 
 // Right and Bottom lie just outside the rectangle, as on Windows.
 struct TRect {

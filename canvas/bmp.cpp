@@ -1,6 +1,6 @@
 // The BMP reader. A header is read into a plain description first and checked
 // as a whole; only then is a picture allocated and filled.
-#include "framework/bmp.h"
+#include "canvas/bmp.h"
 
 #include <algorithm>
 #include <array>
