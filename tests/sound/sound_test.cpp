@@ -482,7 +482,8 @@ TEST_F(NoSoundServer, AndNoDeviceEveryCallIsSilentAndPrintsNothing) {
         PlayInChild(dir_, {NoServer(), {"ALSA_CONFIG_PATH", (dir_ / "alsa.conf").string()}}, (dir_ / "munch.wav").string());
     EXPECT_EQ(o.state.output, Player::Kind::None);
     EXPECT_FALSE(o.state.playing);
-    EXPECT_EQ(o.state.decodes, 0u);
+    // Read once all the same: a server that comes later is to play it.
+    EXPECT_EQ(o.state.decodes, 1u);
     EXPECT_EQ(o.printed, "");
 }
 
