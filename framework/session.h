@@ -27,7 +27,9 @@ void KeepOffAbsentSessionBus();
 
 // Catches SIGTERM, SIGINT and SIGHUP from now on. The handler only writes to
 // a pipe, whose reading end this gives: it becomes readable when a signal
-// came, for the message loop to take up. -1 when no pipe can be made.
+// came, for the message loop to take up. -1 when no pipe can be made. The
+// program calls it first thing; later calls give the same pipe, with what
+// came meanwhile still in it.
 int CatchEndSignals();
 // Empties the pipe and asks for the end.
 void TakeEndSignals(int fd);

@@ -1,8 +1,11 @@
 // Writes the seed corpus of the bitmap fuzzer: the game's own sprites, a small
 // picture at every depth and row order the tests load, the old OS/2 header
 // and run-length encoded pictures, whose rows the reader must unpack itself.
+// And that of the sound fuzzer: the game's own sound and the files of the
+// decoder's tests.
 //
-//   fuzz_seeds <folder>
+//   fuzz_seeds <bitmap folder> <sound folder>
+#include "tests/sound/wav_cases.h"
 #include "tests/support/bmp_writer.h"
 
 #include <cstdio>
@@ -56,18 +59,30 @@ std::string CoreHeader() {
     return bytes;
 }
 
+bool WriteSoundSeeds(const std::filesystem::path& out) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(out, error);
+    fs::copy_file(POMURIKO_ROOT "/Tools/musha.wav", out / "musha.wav", fs::copy_options::overwrite_existing, error);
+    bool ok = !error;
+    for (const sound_fixture::WavCase& c : sound_fixture::DecodeCases()) {
+        ok &= testsupport::WriteFile((out / c.name).string(), std::string(c.file.begin(), c.file.end()));
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <bitmap folder> <sound folder>\n", argv[0]);
         return 2;
     }
     namespace fs = std::filesystem;
     const fs::path out(argv[1]);
     std::error_code error;
     fs::create_directories(out, error);
-    if (error) return 1;
+    if (error || !WriteSoundSeeds(argv[2])) return 1;
     bool ok = true;
     const std::vector<std::uint32_t> palette = {0xFFFF00FF, 0xFF000000, 0xFFC08040, 0xFFFFFFFF};
     for (const int bits : {1, 4, 8, 16, 24, 32}) {

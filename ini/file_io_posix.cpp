@@ -141,7 +141,10 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
         fail();
     }
     if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
-        // The old bytes had room before, so they have it again.
+        // The old bytes had room before, so they have it again. A file-size
+        // limit below the file's end stops both writes at the same byte, and
+        // nothing beyond it was changed. (The program ignores SIGXFSZ, so that
+        // the limit fails the write instead of killing the game halfway.)
         WriteAll(fd, old, 0);
         ::ftruncate(fd, info.st_size);
         ::fsync(fd);

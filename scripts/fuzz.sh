@@ -15,8 +15,8 @@ BUILD=build-fuzz
 SECONDS_EACH=${FUZZ_SECONDS:-60}
 ./scripts/build.sh fuzz
 
-mkdir -p "$BUILD/corpus/settings" "$BUILD/corpus/bitmap" "$BUILD/artifacts"
-"$BUILD/fuzz/fuzz_seeds" "$BUILD/seeds/bitmap"
+mkdir -p "$BUILD/corpus/settings" "$BUILD/corpus/bitmap" "$BUILD/corpus/sound" "$BUILD/artifacts"
+"$BUILD/fuzz/fuzz_seeds" "$BUILD/seeds/bitmap" "$BUILD/seeds/sound"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 # Reports name functions and lines when LLVM's symbolizer is there (package
@@ -53,7 +53,10 @@ run() {
 # kilobytes. A bitmap gets at most 128 pixels a byte of run-length data and
 # fewer without, 4 bytes each in memory: for 16 KB of input that is 8 MB, so
 # 16 MB catches any picture asked for beyond what the input's bytes can hold.
+# A sound's samples take at most twice its bytes (8-bit samples widened to
+# 16), 128 KB for 64 KB of input, so 4 MB catches any clip beyond them.
 status=0
 run fuzz_settings_file 64 8192 settings "$ROOT/fuzz/corpus/settings" || status=1
 run fuzz_bitmap 16 16384 bitmap "$BUILD/seeds/bitmap" "$ROOT/fuzz/corpus/bitmap" || status=1
+run fuzz_sound 4 65536 sound "$BUILD/seeds/sound" "$ROOT/fuzz/corpus/sound" || status=1
 exit $status

@@ -79,34 +79,50 @@ public:
     bool Playing() const override { return playing_; }
     unsigned StartsFromIdle() const override { return from_idle_; }
 
+    Via Through() const override { return Via::Device; }
+
     void Run(int wake_fd, const std::function<bool()>& on_wake) override {
         std::vector<pollfd> fds;
         for (;;) {
             fds.assign(1, pollfd{wake_fd, POLLIN, 0});
             int timeout = -1;
-            const bool feeding = playing_ && written_ < Frames();
-            if (feeding) {
-                const int n = std::max(0, a_.snd_pcm_poll_descriptors_count(pcm_));
-                fds.resize(1 + static_cast<std::size_t>(n));
-                a_.snd_pcm_poll_descriptors(pcm_, fds.data() + 1, static_cast<unsigned>(n));
-            } else if (playing_) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now()).count();
-                timeout = static_cast<int>(std::max<decltype(left)>(0, left));
+            AddWaits(fds, timeout);
+            if (::poll(fds.data(), fds.size(), timeout) < 0) {
+                if (errno != EINTR) return;
+                continue;
             }
-            const int ready = ::poll(fds.data(), fds.size(), timeout);
-            if (ready < 0 && errno != EINTR) return;
             if (fds[0].revents & POLLIN) {
                 if (!on_wake()) return;
                 continue;
             }
-            if (feeding && ready > 0) {
-                unsigned short events = 0;
-                a_.snd_pcm_poll_descriptors_revents(pcm_, fds.data() + 1, static_cast<unsigned>(fds.size() - 1), &events);
-                if (events & (POLLOUT | POLLERR)) Feed();
-            } else if (!feeding && playing_ && Clock::now() >= end_) {
-                // Played out: stopped, the device wakes nobody until the next start.
-                Stop();
-            }
+            Serve(fds.data() + 1, fds.size() - 1);
+        }
+    }
+
+    void AddWaits(std::vector<pollfd>& fds, int& timeout_ms) override {
+        if (!playing_) return;
+        if (written_ < Frames()) {
+            const int n = std::max(0, a_.snd_pcm_poll_descriptors_count(pcm_));
+            const std::size_t at = fds.size();
+            fds.resize(at + static_cast<std::size_t>(n));
+            a_.snd_pcm_poll_descriptors(pcm_, fds.data() + at, static_cast<unsigned>(n));
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now()).count();
+        const int wait = static_cast<int>(std::max<decltype(left)>(0, left));
+        if (timeout_ms < 0 || wait < timeout_ms) timeout_ms = wait;
+    }
+
+    void Serve(const pollfd* fds, std::size_t count) override {
+        if (!playing_) return;
+        if (written_ < Frames()) {
+            if (count == 0) return;
+            unsigned short events = 0;
+            a_.snd_pcm_poll_descriptors_revents(pcm_, const_cast<pollfd*>(fds), static_cast<unsigned>(count), &events);
+            if (events & (POLLOUT | POLLERR)) Feed();
+        } else if (Clock::now() >= end_) {
+            // Played out: stopped, the device wakes nobody until the next start.
+            Stop();
         }
     }
 

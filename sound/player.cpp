@@ -20,6 +20,15 @@ namespace {
 // A sound effect is a few kilobytes; a file far beyond that is not read whole.
 constexpr off_t kMaxFileBytes = 64 << 20;
 
+Player::Kind KindOf(Output::Via via) {
+    switch (via) {
+        case Output::Via::Server: return Player::Kind::Pulse;
+        case Output::Via::Device: return Player::Kind::Alsa;
+        case Output::Via::Nothing: break;
+    }
+    return Player::Kind::None;
+}
+
 void DrainWake(int fd) {
     std::uint64_t count = 0;
     while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
@@ -121,18 +130,16 @@ void Player::Run() {
         settled_.notify_all();
     }
     try {
-        if (outputs_ != Outputs::AlsaOnly) {
-            output_ = OpenPulseOutput();
-            work_.output = Kind::Pulse;
-        }
-        if (!output_ && outputs_ != Outputs::PulseOnly) {
+        if (outputs_ == Outputs::AlsaOnly) {
             output_ = OpenAlsaOutput();
-            work_.output = Kind::Alsa;
+        } else {
+            // ALSA stands in until a server answers; without the client library it is all there is.
+            output_ = OpenPulseOutput(outputs_ == Outputs::Any ? &OpenAlsaOutput : nullptr);
+            if (!output_ && outputs_ == Outputs::Any) output_ = OpenAlsaOutput();
         }
     } catch (...) {
         output_.reset();
     }
-    if (!output_) work_.output = Kind::None;
 
     if (Handle()) {
         if (output_) {
@@ -164,6 +171,7 @@ bool Player::Handle() {
 
     std::lock_guard lock(mutex_);
     state_ = work_;
+    state_.output = output_ ? KindOf(output_->Through()) : Kind::None;
     state_.playing = output_ && output_->Playing();
     state_.starts_from_idle = output_ ? output_->StartsFromIdle() : 0;
     state_.reconnects = output_ ? output_->Reconnects() : 0;

@@ -40,14 +40,14 @@ public:
 
     // What the worker has done once every request made so far is handled.
     struct State {
-        Kind output = Kind::None;     // the output that could be opened
+        Kind output = Kind::None;     // what the sound goes through now
         bool playing = false;         // a clip is sounding
         std::string source;           // file of the clip started last; empty for silence
         std::uint32_t clip_frames = 0;  // length of that clip
         std::uint64_t decodes = 0;    // how often a file was read and decoded
         std::uint64_t starts = 0;     // how often a clip was started
         unsigned starts_from_idle = 0;  // starts that had to wake the output first
-        unsigned reconnects = 0;        // starts that tried to reach a sound server gone away
+        unsigned reconnects = 0;        // starts that tried to reach a sound server, gone away or not there yet
     };
     State Settle();  // for tests and the benchmark; waits for the worker to answer
 

@@ -6,7 +6,15 @@
 // A server that goes away (restarted by an update, crashed, replaced at a
 // login) is connected to again on the next start after it is found gone: one
 // attempt per start, made without waiting, the clip beginning once the new
-// connection and its stream are up.
+// connection and its stream are up. A server that was not there when the game
+// started (a desktop whose sound comes up late, one started by hand) is
+// looked for the same way, while the clips go through ALSA meanwhile: its
+// device is served from this loop and closed once a server answers.
+//
+// The library prints its errors on the terminal, as ALSA does; what it would
+// say (a home folder that cannot be made, a memory pool that the player's
+// file-size limit refuses before it falls back to a private one) is no error
+// of the game's, which plays on or stays silent either way.
 //
 // One stream plays the clip. It is corked whenever it has nothing to play,
 // so a quiet game streams no silence and the thread sleeps until the next
@@ -17,6 +25,7 @@
 #include <pulse/pulseaudio.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,7 +48,7 @@ constexpr int kConnectSeconds = 3;
     X(pa_context_connect) X(pa_context_get_state) X(pa_context_set_state_callback) X(pa_context_disconnect) X(pa_context_unref)              \
     X(pa_stream_new) X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_set_state_callback)   \
     X(pa_stream_write) X(pa_stream_flush) X(pa_stream_cork) X(pa_stream_drain) X(pa_stream_disconnect)     \
-    X(pa_stream_unref) X(pa_operation_unref) X(pa_operation_cancel)
+    X(pa_stream_unref) X(pa_operation_unref) X(pa_operation_cancel) X(pa_mainloop_set_poll_func)
 
 struct Library {
 #define POMURIKO_DECLARE(name) decltype(&::name) name = nullptr;
@@ -55,24 +64,56 @@ struct Library {
     found = found && (name = reinterpret_cast<decltype(name)>(dlsym(library, #name))) != nullptr;
         POMURIKO_PULSE_ENTRY_POINTS(POMURIKO_RESOLVE)
 #undef POMURIKO_RESOLVE
+        if (found) Quiet(library);
         return found;
+    }
+
+    // The log is the library's own, with no call in its public interface to
+    // switch it off: where its internal one is found, its target becomes
+    // "null". A library without it prints as before.
+    static void Quiet(void* library) {
+        struct LogTarget;
+        using Parse = LogTarget* (*)(const char*);
+        using Use = void (*)(LogTarget*);
+        const auto parse = reinterpret_cast<Parse>(dlsym(library, "pa_log_parse_target"));
+        const auto set = reinterpret_cast<Use>(dlsym(library, "pa_log_set_target"));
+        const auto free = reinterpret_cast<Use>(dlsym(library, "pa_log_target_free"));
+        if (!parse || !set || !free) return;
+        if (LogTarget* none = parse("null")) {
+            set(none);
+            free(none);
+        }
     }
 };
 
 class PulseOutput final : public Output {
 public:
-    explicit PulseOutput(const Library& pa) : pa_(pa) {}
+    PulseOutput(const Library& pa, std::unique_ptr<Output> (*open_fallback)())
+        : pa_(pa), open_fallback_(open_fallback) {}
 
     ~PulseOutput() override {
         if (wake_) api_->io_free(wake_);
         DropContext();
+        fallback_.reset();
         if (loop_) pa_.pa_mainloop_free(loop_);
     }
 
-    bool Connect() {
+    // False only when the library cannot make its loop. A server that does
+    // not answer leaves the output on its fallback, looking for one on each start.
+    bool Open() {
         loop_ = pa_.pa_mainloop_new();
         if (!loop_) return false;
         api_ = pa_.pa_mainloop_get_api(loop_);
+        pa_.pa_mainloop_set_poll_func(loop_, &PulseOutput::Poll, this);
+        if (Connect()) {
+            reached_ = true;
+        } else if (open_fallback_) {
+            fallback_ = open_fallback_();
+        }
+        return true;
+    }
+
+    bool Connect() {
         if (!BeginConnect()) return false;
 
         timeval deadline{};
@@ -88,7 +129,10 @@ public:
             if (state == PA_CONTEXT_READY || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) break;
         }
         if (timer) api_->time_free(timer);
-        return state == PA_CONTEXT_READY;
+        if (state == PA_CONTEXT_READY) return true;
+        // A server that neither answered nor refused is asked afresh by the next start.
+        DropContext();
+        return false;
     }
 
     void Start(const Clip& clip) override {
@@ -99,6 +143,8 @@ public:
         format_ = format;
         wanted_ = true;
         const pa_context_state_t state = context_ ? pa_.pa_context_get_state(context_) : PA_CONTEXT_FAILED;
+        // Heard at once on the device while no server has answered yet.
+        if (fallback_ && state != PA_CONTEXT_READY) fallback_->Start(clip);
         if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
             // The server went away: one attempt to reach it again, for this start.
             ++reconnects_;
@@ -117,15 +163,20 @@ public:
 
     void Stop() override {
         wanted_ = false;
+        if (fallback_) fallback_->Stop();
         if (!stream_ || pa_.pa_stream_get_state(stream_) != PA_STREAM_READY) return;
         CancelDrain();
         Done(pa_.pa_stream_flush(stream_, nullptr, nullptr));
         Cork();
     }
 
-    bool Playing() const override { return wanted_ || (stream_ && !corked_); }
-    unsigned StartsFromIdle() const override { return from_idle_; }
+    bool Playing() const override { return wanted_ || (stream_ && !corked_) || (fallback_ && fallback_->Playing()); }
+    unsigned StartsFromIdle() const override { return from_idle_ + (fallback_ ? fallback_->StartsFromIdle() : 0); }
     unsigned Reconnects() const override { return reconnects_; }
+    Via Through() const override {
+        if (reached_) return Via::Server;
+        return fallback_ ? fallback_->Through() : Via::Nothing;
+    }
 
     void Run(int wake_fd, const std::function<bool()>& on_wake) override {
         on_wake_ = &on_wake;
@@ -142,6 +193,20 @@ public:
     }
 
 private:
+    // The library's loop polls here, and the fallback's device with it.
+    static int Poll(pollfd* fds, unsigned long count, int timeout_ms, void* self) {
+        auto* out = static_cast<PulseOutput*>(self);
+        if (!out->fallback_) return ::poll(fds, count, timeout_ms);
+        std::vector<pollfd>& all = out->polled_;
+        all.assign(fds, fds + count);
+        out->fallback_->AddWaits(all, timeout_ms);
+        const int ready = ::poll(all.data(), all.size(), timeout_ms);
+        if (ready < 0) return ready;
+        std::copy_n(all.begin(), count, fds);
+        out->fallback_->Serve(all.data() + count, all.size() - count);
+        return static_cast<int>(std::count_if(fds, fds + count, [](const pollfd& p) { return p.revents != 0; }));
+    }
+
     // Starts a connection on a new context, without waiting for it; the
     // context's state callback takes it from there. Never starts a server: a
     // desktop without one stays without one.
@@ -158,6 +223,11 @@ private:
         if (c != context_) return;
         switch (pa_.pa_context_get_state(c)) {
             case PA_CONTEXT_READY:
+                if (!reached_) {
+                    // A server at last: the device is let go, for the server to have it.
+                    reached_ = true;
+                    fallback_.reset();
+                }
                 if (wanted_ && !stream_ && !OpenStream()) wanted_ = false;
                 break;
             case PA_CONTEXT_FAILED:
@@ -266,6 +336,10 @@ private:
     }
 
     const Library& pa_;
+    std::unique_ptr<Output> (*const open_fallback_)();
+    std::unique_ptr<Output> fallback_;  // until a server first answers
+    std::vector<pollfd> polled_;
+    bool reached_ = false;              // a server has answered once
     pa_mainloop* loop_ = nullptr;
     pa_mainloop_api* api_ = nullptr;
     pa_context* context_ = nullptr;
@@ -285,12 +359,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Output> OpenPulseOutput() {
+std::unique_ptr<Output> OpenPulseOutput(std::unique_ptr<Output> (*open_fallback)()) {
     static Library pa;
     static const bool loaded = pa.Load();
     if (!loaded) return nullptr;
-    auto out = std::make_unique<PulseOutput>(pa);
-    if (!out->Connect()) return nullptr;
+    auto out = std::make_unique<PulseOutput>(pa, open_fallback);
+    if (!out->Open()) return nullptr;
     return out;
 }
 

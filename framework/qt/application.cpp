@@ -24,7 +24,16 @@ struct StartMessage {
 };
 std::vector<StartMessage> startMessages;
 
+// Qt's notes on the session's own folders (XDG_RUNTIME_DIR unset, say) are
+// about the desktop, not the game, which keeps nothing there: a player who
+// starts it from a terminal sees nothing of them, and a start that fails is
+// not put down to them.
+bool SessionFolderNote(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "));
+}
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (SessionFolderNote(type, message)) return;
     if (type != QtFatalMsg) {
         startMessages.push_back({type, message});
         return;
@@ -49,6 +58,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
 // threads. That is a failure, not one of the game's own ends: one line says
 // so, as at start-up, and the process ends before anything else runs.
 void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (SessionFolderNote(type, message)) return;
     const bool lost = type == QtFatalMsg ||
                       (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")));
     if (!lost) {

@@ -30,14 +30,10 @@ Window::Window(const TFormDef& def) : Widget(MakeFormWindow(*this)) {
     QWidget* w = Widget.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));
-    // A small frame with a close box only; the size never changes. The tool
-    // window is a utility window to the window manager, which then offers it
-    // neither full screen nor maximize.
-    if (def.Border == TBorderStyle::ToolWindow) {
-        w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    } else {
-        SetBoxFrame(w);
-    }
+    // A small frame with a close box only; the size never changes. The main
+    // window and the boxes alike are utility windows to the window manager,
+    // which then offers them neither full screen nor maximize.
+    SetBoxFrame(w);
     w->setFont(DefinitionFont(def.Font.Height, def.Font.Bold));
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, ToQColor(def.Color));

@@ -30,7 +30,8 @@ namespace fw {
 // window, and a window manager minimizes it only together with it.
 void SetModalOwner(QWidget* box);
 
-// The frame of a box: a title and a close box, nothing to minimize or maximize.
+// The frame of a box, and of the main window: a title and a close box,
+// nothing to minimize, maximize or make full screen, and a size that stays.
 void SetBoxFrame(QWidget* box);
 
 // Puts a window's frame in the middle of the primary screen's work area.

@@ -62,8 +62,31 @@ void SetModalOwner(QWidget* box) {
     if (QWindow* window = box->windowHandle()) window->setTransientParent(owner->windowHandle());
 }
 
+namespace {
+
+// Every window here has a fixed size, and its size hints say so: a window
+// manager then keeps it. Without one, a resize request (XResizeWindow) reaches
+// the window all the same; it is put back.
+class KeepFixedSize : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QSize fixed = window->minimumSize();
+            if (fixed == window->maximumSize() && window->size() != fixed) window->resize(fixed);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void SetBoxFrame(QWidget* box) {
-    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A utility window to the window manager, not a dialog: openbox, for one,
+    // offers every dialog full screen, where a box would lose its frame.
+    box->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    static KeepFixedSize keepFixedSize;
+    box->installEventFilter(&keepFixedSize);
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -191,6 +191,28 @@ wait_scene_still() {
 
 program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 
+# The program's shown windows, drop-down menus included (they have no title).
+shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
+shown_count_is() { [ "$(shown_count)" -eq "$1" ]; }
+
+# Opens a menu of the main window's ($MAIN) menu bar by its mnemonic and walks
+# down it: each further key waits for the drop-down it goes to.
+menu() {  # what keys...
+    local what=$1 open
+    shift
+    focus "$MAIN"
+    open=$(shown_count)
+    xdo key "alt+$1" || fail "$what: cannot send Alt+$1"
+    shift
+    while [ $# -gt 0 ]; do
+        open=$((open + 1))
+        wait_until 5 shown_count_is $open || fail "$what: no drop-down opened"
+        [ $# -eq 1 ] && shot "$what-menu"
+        xdo key "$1"
+        shift
+    done
+}
+
 ini_value() {  # section key: the value in the settings file (CP932 turned into UTF-8)
     [ -f "$INI" ] || return 0
     iconv -f CP932 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | awk -v s="[$1]" -v k="$2" '

@@ -59,10 +59,6 @@ PRIORITY=(nice -n -10)
 start_xvfb "${PRIORITY[@]}"
 export QT_QPA_PLATFORM=xcb
 
-# The program's shown windows, drop-down menus included (they have no title).
-shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
-shown_count_is() { [ "$(shown_count)" -eq "$1" ]; }
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # ------------------------------------------------------------ the program --
@@ -137,24 +133,6 @@ no_error_box() {  # what: an error report is a box with the application title
 pointer_to() {  # x y
     at() { [ "$(xdo getmouselocation 2>/dev/null | cut -d" " -f1-2)" = "x:$1 y:$2" ]; }
     xdo mousemove "$1" "$2" >/dev/null && wait_until 5 at "$1" "$2" || fail "cannot move the pointer to $1,$2"
-}
-
-# Opens a menu of the menu bar by its mnemonic and walks down it: each
-# further key waits for the drop-down it goes to.
-menu() {  # what keys...
-    local what=$1 open
-    shift
-    focus "$MAIN"
-    open=$(shown_count)
-    xdo key "alt+$1" || fail "$what: cannot send Alt+$1"
-    shift
-    while [ $# -gt 0 ]; do
-        open=$((open + 1))
-        wait_until 5 shown_count_is $open || fail "$what: no drop-down opened"
-        [ $# -eq 1 ] && shot "$what-menu"
-        xdo key "$1"
-        shift
-    done
 }
 
 exit_through_menu() {  # stage name

@@ -1,7 +1,8 @@
 // The frames of the windows under a real window manager: the main window is a
 // tool window with a close box only, and the boxes can only be answered or
-// closed. Run by frames_openbox.sh on a private X server with openbox, which
-// writes what it allows each window into _NET_WM_ALLOWED_ACTIONS.
+// closed. Run on a private X server with openbox, which writes what it allows
+// each window into _NET_WM_ALLOWED_ACTIONS; the windows' sizes also without
+// a window manager, where nothing holds a window to its size hints.
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -76,6 +78,34 @@ struct Frame {
 
 Frame FrameOf(QWidget* window) { return {AllowedActions(window), MotifFunctions(window)}; }
 
+// The size of the window on the X server, as xwininfo reports it.
+QSize ServerSize(QWidget* window) {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    xwininfo.waitForFinished(5000);
+    int width = -1, height = -1;
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString field = line.trimmed();
+        if (field.startsWith(QLatin1String("Width:"))) width = field.section(QLatin1Char(' '), 1).toInt();
+        if (field.startsWith(QLatin1String("Height:"))) height = field.section(QLatin1Char(' '), 1).toInt();
+    }
+    return {width, height};
+}
+
+// Asks the X server to make the window 600 x 500, as xdotool's windowsize
+// does (XResizeWindow, done once xdotool has ended), and gives the window's
+// size once it is back at |size|, or after two seconds.
+QSize SizeAfterAResizeRequest(QWidget* window, QSize size) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowsize"), QString::number(window->winId()), QStringLiteral("600"), QStringLiteral("500")});
+    QSize now = ServerSize(window);
+    for (int tries = 0; tries < 40 && now != size; ++tries) {
+        QTest::qWait(50);
+        now = ServerSize(window);
+    }
+    return now;
+}
+
 }  // namespace
 
 class FramesTest : public QObject {
@@ -90,38 +120,18 @@ private slots:
         main_->Show();
     }
 
-    void framesOfferCloseButNoMinimizeOrMaximize_data() {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "main";
-        QTest::newRow("dialog form") << "dialog";
-        QTest::newRow("input box") << "input";
-        QTest::newRow("message box") << "message";
-        QTest::newRow("error report") << "error";
-    }
+    void framesOfferCloseButNoMinimizeOrMaximize_data() { EveryWindow(); }
 
     void framesOfferCloseButNoMinimizeOrMaximize() {
         QFETCH(QString, window);
         Frame frame;
-        if (window == "main") {
-            frame = FrameOf(fw::qt::WindowOf(*main_));
-        } else {
-            const auto answered = testsupport::AnswerNextModal([&](QWidget* box) {
-                frame = FrameOf(box);
-                box->close();
-            }, 10000);
-            if (window == "dialog") box_->ShowModal();
-            if (window == "input") fw::InputBox("name", "prompt", "me");
-            if (window == "message") fw::ShowMessage("note");
-            if (window == "error") main_->Button("Go").Click();
-            QVERIFY(*answered);
-        }
+        OnWindow(window, [&](QWidget* shown) { frame = FrameOf(shown); });
         QVERIFY2(frame.Actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")), qPrintable(frame.Actions));
-        for (const char* forbidden : {"MAXIMIZE", "RESIZE"}) {
+        // A box made full screen would lose its frame; openbox offers that to
+        // every window of the dialog type, whatever its size hints say.
+        for (const char* forbidden : {"MAXIMIZE", "RESIZE", "FULLSCREEN"}) {
             QVERIFY2(!frame.Actions.contains(QLatin1String(forbidden)), qPrintable(frame.Actions));
         }
-        // openbox offers every dialog full screen, whatever it asks; the tool
-        // window it does not.
-        if (window == "main") QVERIFY2(!frame.Actions.contains(QLatin1String("FULLSCREEN")), qPrintable(frame.Actions));
         // What the window asks of every window manager: close and move only.
         // openbox keeps minimize for every window of these types whatever a
         // window asks, so that is checked in the request, not in its grant.
@@ -130,7 +140,50 @@ private slots:
         QCOMPARE(frame.Functions & 0x20, 0x20);
     }
 
+    // A window manager holds a window to its size hints; without one the
+    // request reaches the window, which puts its size back (a main window
+    // left at 600 x 500 would be mostly blank).
+    void sizeStaysAfterAResizeRequest_data() { EveryWindow(); }
+
+    void sizeStaysAfterAResizeRequest() {
+        QFETCH(QString, window);
+        QSize before, after;
+        OnWindow(window, [&](QWidget* shown) {
+            before = ServerSize(shown);
+            after = SizeAfterAResizeRequest(shown, before);
+        });
+        QVERIFY(before.width() > 0 && before.width() < 600);
+        QCOMPARE(after, before);
+    }
+
 private:
+    static void EveryWindow() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("dialog form") << "dialog";
+        QTest::newRow("input box") << "input";
+        QTest::newRow("message box") << "message";
+        QTest::newRow("error report") << "error";
+    }
+
+    // Runs |look| on the window named, shown: the main window, or a box that
+    // is closed afterwards.
+    void OnWindow(const QString& window, const std::function<void(QWidget*)>& look) {
+        if (window == "main") {
+            look(fw::qt::WindowOf(*main_));
+            return;
+        }
+        const auto answered = testsupport::AnswerNextModal([&](QWidget* box) {
+            look(box);
+            box->close();
+        }, 10000);
+        if (window == "dialog") box_->ShowModal();
+        if (window == "input") fw::InputBox("name", "prompt", "me");
+        if (window == "message") fw::ShowMessage("note");
+        if (window == "error") main_->Button("Go").Click();
+        QVERIFY(*answered);
+    }
+
     int argc_ = 0;
     std::unique_ptr<fw::TApplication> application_;
     MainForm* main_ = nullptr;

@@ -32,7 +32,7 @@ public:
     // Starts the daemon and waits until it takes connections.
     explicit SoundServer(const std::filesystem::path& dir) : dir_(dir) {
         std::filesystem::create_directories(dir_ / "runtime");
-        socket_ = (dir_ / "native").string();
+        socket_ = SocketIn(dir_);
         std::vector<std::string> env{"XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
                                      "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
                                      "HOME=" + dir_.string(), "PATH=/usr/bin:/bin"};
@@ -54,8 +54,10 @@ public:
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
-    // The value of PULSE_SERVER that leads a client to this daemon.
+    // The value of PULSE_SERVER that leads a client to this daemon, or to
+    // the one that will be started in |dir|.
     std::string Address() const { return "unix:" + socket_; }
+    static std::string AddressIn(const std::filesystem::path& dir) { return "unix:" + SocketIn(dir); }
     std::string Monitor() const { return std::string(kSink) + ".monitor"; }
 
     // Starts a helper with its output in `out` (or nowhere), ended by the
@@ -89,6 +91,8 @@ public:
     }
 
 private:
+    static std::string SocketIn(const std::filesystem::path& dir) { return (dir / "native").string(); }
+
     bool Answers() const {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};

@@ -1,0 +1,119 @@
+#!/bin/bash
+# The real program's start where the surroundings are against it, on a
+# private X server, each case in a fresh folder holding the default table:
+#   - SIGTERM, SIGINT and SIGHUP early in a start, before the window system
+#     is up: exit code 0, the table as it was, no temporary file;
+#   - started with XDG_RUNTIME_DIR unset, with a HOME that does not exist and
+#     cannot be made, or both, with a private sound server to play into: not
+#     a line on stdout or stderr through the start, a click and the end.
+#
+#   hostile_start.sh <pomuriko executable> <Tools folder> <log folder>
+set -uo pipefail
+[ $# -eq 3 ] || { echo "usage: $0 <pomuriko executable> <Tools folder> <log folder>" >&2; exit 2; }
+PROGRAM=$1
+TOOLS=$2
+SHOTS=$3
+E2E_TAG=hostile-start
+. "$(dirname "$0")/../e2e/lib.sh"
+need_tools Xvfb xdotool xwininfo import cmp
+export QT_QPA_PLATFORM=xcb
+
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+# A folder that cannot be made, not even by root.
+NO_HOME=/proc/pomuriko-no-home
+
+make_work "$PROGRAM" pomuriko
+start_xvfb
+
+# A fresh folder for one case: the program, its Tools and the default table.
+prepare() {  # case
+    DIR="$WORK/$1"
+    mkdir -p "$DIR" && cp "$WORK/pomuriko" "$DIR/" && cp -r "$WORK/Tools" "$DIR/" || fail "cannot set up $DIR"
+    printf '[1]\r\nName=\x83\x70\x83\x70\r\nTime=3000\r\n[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n[3]\r\nName=\x82\xa0\x82\xc9\r\nTime=5000\r\n[4]\r\nName=\x82\xa0\x82\xcb\r\nTime=6000\r\n[5]\r\nName=\x82\xb6\x82\xa2\r\nTime=7000\r\n[Check]\r\nNum=52500\r\n[Color]\r\nNum=2\r\n' \
+        >"$DIR/pomuriko.ini"
+    cp "$DIR/pomuriko.ini" "$WORK/$1.before"
+}
+
+# Waits up to 20 s for the program to end; its exit code goes into RC.
+ended() {
+    if wait_until 20 program_ended; then
+        RC=0
+        wait "$GAME_PID" || RC=$?
+    else
+        stop_pid "$GAME_PID"
+        RC="still running"
+    fi
+    GAME_PID=""
+}
+
+table_kept() {  # case
+    cmp -s "$WORK/$1.before" "$DIR/pomuriko.ini" || problem "$1: the table changed"
+    [ -z "$(find "$DIR" -maxdepth 1 -name '*.tmp')" ] || problem "$1: a temporary file was left"
+}
+
+# ----------------------------------------------------- a signal at start --
+# The X server is stopped while the program starts, so that it is held where
+# it connects to it (its first socket), well inside its start and before the
+# window system is up, however fast or slow the machine; the signal comes
+# there, and the server goes on.
+has_socket() { ls -l "/proc/$GAME_PID/fd" 2>/dev/null | grep -q 'socket:'; }
+EXIT_ASKED=1
+for signal in TERM INT HUP; do
+    CASE="SIG$signal while the window system starts"
+    prepare "early-$signal"
+    kill -STOP "$XVFB_PID"
+    (cd "$DIR" && exec ./pomuriko) >"$SHOTS/early-$signal.out" 2>"$SHOTS/early-$signal.err" &
+    GAME_PID=$!
+    wait_until 20 has_socket || { kill -CONT "$XVFB_PID"; fail "$CASE: the program never connected to the X server"; }
+    kill -s "$signal" "$GAME_PID"
+    kill -CONT "$XVFB_PID"
+    ended
+    log "$CASE: exit code $RC"
+    [ "$RC" = 0 ] || problem "$CASE: exit code $RC, expected 0"
+    table_kept "early-$signal"
+done
+EXIT_ASKED=0
+
+# ------------------------------------------------------- a quiet start --
+# The sound server's socket in a folder of its own, so that the program finds
+# it only through PULSE_SERVER.
+SOUND="$WORK/sound"
+mkdir -p "$SOUND/runtime"
+if [ -x /usr/bin/pulseaudio ]; then
+    env -i HOME="$SOUND" XDG_RUNTIME_DIR="$SOUND/runtime" PATH=/usr/bin:/bin \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=file:"$SHOTS/pulse.log" \
+        -L "module-null-sink sink_name=quiet" -L "module-native-protocol-unix auth-anonymous=1 socket=$SOUND/native" &
+    PULSE_PID=$!
+    before_cleanup() { stop_pid "$PULSE_PID"; }
+    wait_until 10 test -S "$SOUND/native" || fail "the private sound server did not start"
+else
+    log "no pulseaudio: the quiet starts go without a sound server"
+fi
+
+for CASE in no-runtime-folder no-home no-runtime-folder-and-no-home; do
+    prepare "$CASE"
+    case $CASE in
+        no-runtime-folder) settings=(-u XDG_RUNTIME_DIR) ;;
+        no-home) settings=(HOME="$NO_HOME") ;;
+        *) settings=(-u XDG_RUNTIME_DIR HOME="$NO_HOME") ;;
+    esac
+    (cd "$DIR" && exec env "${settings[@]}" PULSE_SERVER="unix:$SOUND/native" ./pomuriko) >"$SHOTS/$CASE.out" 2>"$SHOTS/$CASE.err" &
+    GAME_PID=$!
+    wait_until 20 window_shown "$MAIN_TITLE" || fail "$CASE: the main window did not appear"
+    main=$(find_window "$MAIN_TITLE" | head -n 1)
+    # The sound comes up once the first frame is shown; a click plays it.
+    sleep 1
+    focus "$main"
+    xdo key space
+    sleep 1
+    EXIT_ASKED=1
+    kill -s TERM "$GAME_PID"
+    ended
+    EXIT_ASKED=0
+    log "$CASE: exit code $RC"
+    [ "$RC" = 0 ] || problem "$CASE: exit code $RC, expected 0"
+    for stream in out err; do
+        [ -s "$SHOTS/$CASE.$stream" ] && problem "$CASE: std$stream has: $(head -c 600 "$SHOTS/$CASE.$stream")"
+    done
+done
+finish
