@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the game and starts it from the repository root, where ./Tools lives.
+# Builds the game alone, installing only what that needs (no test tools, no
+# Windows cross tools), and starts it from the repository root, where ./Tools
+# lives.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/build.sh default --target pomuriko
-exec ./build/pomuriko
+./scripts/build.sh play --target pomuriko
+exec ./build-play/pomuriko
