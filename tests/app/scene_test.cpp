@@ -6,9 +6,9 @@
 #include "ini/inifile.h"
 #include "scene/scene.h"
 #include "scores/settings.h"
-#include "tests/app/window_tests.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -342,9 +342,6 @@ private slots:
     }
 };
 
-int RunSceneWindowTest(int argc, char** argv) {
-    SceneWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(SceneWindowTest);
 
 #include "scene_test.moc"
