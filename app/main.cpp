@@ -4,6 +4,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/forms.h"
 #include "game/game.h"
 #include "sound/sound.h"
 
@@ -34,12 +35,14 @@ int main(int argc, char** argv) {
         application.SteadyClock(game::SteadyClockMs);
         application.Title("ぽむりこ");
         application.CreateForm(MainForm, TMainForm::ProgramServices());
-        application.CreateForm(AboutBox);
-        // The sound engine (a library and an audio device) starts once the
-        // first frame is on screen: loading it while the window is still
-        // being shown would delay that frame, and it is still ready long
-        // before a player clicks.
-        application.AfterFirstPaint(sound::PrepareSound);
+        // The About box and the sound engine (a library and an audio device)
+        // are made once the first frame is on screen: the box's captions are
+        // measured in fonts of their own, and either would delay that frame,
+        // while both are ready long before a player can reach them.
+        application.AfterFirstPaint([&application] {
+            fw::Guarded([&application] { application.CreateForm(AboutBox); });
+            sound::PrepareSound();
+        });
         application.Run();
     } catch (const std::exception& error) {
         application.ShowException(error);

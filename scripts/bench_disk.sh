@@ -10,6 +10,7 @@
 # With a second program (the same source built against an older tree) the
 # table shows both side by side, measured in the same run.
 set -eu
+table="$(cd "$(dirname "$0")/.." && pwd)/tests/support/default_table.ini"
 if ! command -v strace >/dev/null 2>&1; then
     echo "bench_disk.sh: strace is missing (scripts/setup.sh installs it)" >&2
     exit 1
@@ -19,7 +20,7 @@ fi
 measure() {
     work=$(mktemp -d)
     # The default table with its check value and background 2, in Shift-JIS.
-    printf '[1]\r\nName=\203\160\203\160\r\nTime=3000\r\n[2]\r\nName=\203\175\203\175\r\nTime=4000\r\n[3]\r\nName=\202\240\202\311\r\nTime=5000\r\n[4]\r\nName=\202\240\202\313\r\nTime=6000\r\n[5]\r\nName=\202\266\202\242\r\nTime=7000\r\n[Check]\r\nNum=52500\r\n[Color]\r\nNum=2\r\n' >"$work/pomuriko.ini"
+    cp "$table" "$work/pomuriko.ini"
     if ! strace -f -qq -o "$work/trace" -e trace=openat,write,pwrite64,rename,renameat,renameat2,fsync,fdatasync \
         "$1" "$work/pomuriko.ini" >/dev/null 2>"$work/err"; then
         cat "$work/err" >&2

@@ -1,16 +1,48 @@
 #!/bin/sh
-# Installs the Debian packages the game and its tests need, and nothing when all are there.
+# Installs the Debian packages one kind of work needs, and nothing when all
+# are there. Each list adds to the one before it:
+#
+#   scripts/setup.sh play      what building and playing the game needs
+#   scripts/setup.sh test      and every Linux test, benchmark and fuzzer
+#   scripts/setup.sh windows   and the Windows cross-build with its tests under Wine
+#   scripts/setup.sh --list K  prints the packages of K and installs nothing
 set -eu
 
-PACKAGES="cmake g++ pkg-config ninja-build \
-qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools \
-libqt6svg6 qt6-qpa-plugins libpulse-dev libasound2-dev pulseaudio pulseaudio-utils libxtst-dev \
-libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-ipafont-gothic fonts-ipafont-mincho \
+# The compiler and the build tools, Qt with its X platform, the sound
+# libraries' headers (the libraries themselves are loaded at run time), and a
+# font with the Japanese captions. iconv's code page 932 comes with the C library.
+PLAY="cmake g++ ninja-build \
+qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libasound2-dev \
+fonts-ipafont-gothic fonts-ipafont-mincho"
+
+# The test frameworks and the benchmark library; a private X server and the
+# tools that play the game on it and look at it; a sound server for the sound
+# tests; openbox for the frames; clang for the fuzzers; the Debian packaging
+# checks.
+TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
+libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
+pulseaudio pulseaudio-utils \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
-g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"
+
+# The mingw-w64 cross compiler, GoogleTest's sources to build with it, and Wine.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64"
+
+case "${1:-test}" in
+    --list) kind=${2:-test}; list_only=1 ;;
+    *) kind=${1:-test}; list_only="" ;;
+esac
+case "$kind" in
+    play) PACKAGES="$PLAY" ;;
+    test) PACKAGES="$PLAY $TEST" ;;
+    windows) PACKAGES="$PLAY $TEST $WINDOWS" ;;
+    *) echo "usage: $0 [--list] play|test|windows" >&2; exit 2 ;;
+esac
+if [ -n "$list_only" ]; then
+    echo $PACKAGES
+    exit 0
+fi
 
 missing=""
 for p in $PACKAGES; do

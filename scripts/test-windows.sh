@@ -3,7 +3,7 @@
 # each test program in a Wine prefix of its own (tests/win32/wine-run.sh).
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows "$@"

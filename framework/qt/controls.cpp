@@ -129,10 +129,10 @@ QFont NarrowedFont(const QWidget* label, int stretch) {
 
 }  // namespace
 
+// Measured in the very font the label is then shown in: a stretch of 100 set
+// by hand would be a font of its own, loaded once more at start-up.
 int Control::CaptionWidth(const std::string& caption, int stretch) const {
-    QFont font = Widget->property(kDesignedFont).value<QFont>();
-    font.setStretch(stretch);
-    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption));
+    return QFontMetrics(NarrowedFont(Widget, stretch)).horizontalAdvance(QString::fromStdString(caption));
 }
 
 void Control::SetCaption(const std::string& caption, int stretch) {

@@ -2,9 +2,9 @@
 // box, Escape ignored, and the main window locked while it is open.
 #include "app/definitions.h"
 #include "framework/qt/native.h"
-#include "tests/app/window_tests.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -194,9 +194,6 @@ private slots:
     }
 };
 
-int RunAboutBoxTest(int argc, char** argv) {
-    AboutBoxTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(AboutBoxTest);
 
 #include "aboutbox_test.moc"

@@ -3,9 +3,9 @@
 #include "app/definitions.h"
 #include "framework/qt/native.h"
 #include "ini/error.h"
-#include "tests/app/window_tests.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -467,9 +467,6 @@ private slots:
     }
 };
 
-int RunMainFormTest(int argc, char** argv) {
-    MainFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(MainFormTest);
 
 #include "mainform_test.moc"

@@ -4,9 +4,9 @@
 // above it are absent, and the entry must outlive two looks at the scores.
 #include "framework/dialogs.h"
 #include "framework/qt/native.h"
-#include "tests/app/window_tests.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -83,9 +83,6 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
                         "[Check]\r\nNum=45666\r\n"));
 }
 
-int RunRankingWindowTest(int argc, char** argv) {
-    RankingWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(RankingWindowTest);
 
 #include "ranking_test.moc"

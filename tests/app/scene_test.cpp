@@ -1,14 +1,17 @@
-// The scene of the main window: which pictures stand where at each stage of a
-// game, the background colours and their menu items, and a start with sprites
-// missing or broken.
+// The scene of the main window, wired to the game: the window draws the
+// layout of the game's state at the start, after clicks and at the end, the
+// background read at the start and chosen through each menu item, and a start
+// with sprites missing or broken. Which sprite stands where at each click and
+// which number has which colour are the layout's rules, tested as tables in
+// game_test; the drawing itself, clipped at the edges, in scene_test.
 #include "framework/qt/native.h"
 #include "ini/error.h"
 #include "ini/inifile.h"
 #include "scene/scene.h"
 #include "scores/settings.h"
-#include "tests/app/window_tests.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -78,18 +81,6 @@ private:
     TMainForm& NewForm() { return app_.Start(); }
     QImage Scene() const { return app_.Scene(); }
 
-    // The scene a state of the game gives that no click reaches, composed
-    // from the window's own sprites the way the window composes its scene.
-    static QImage Composed(const TMainForm& form, int clickCount, int mouseTop) {
-        fw::TBitmap canvas;
-        canvas.SetSize(game::kSceneWidth, game::kSceneHeight);
-        scene::Sprites sprites{};
-        for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i] = form.Sprite(i);
-        scene::ComposeScene(canvas.Canvas(), {0, 0, game::kSceneWidth, game::kSceneHeight}, sprites,
-                            game::LayoutScene(clickCount, mouseTop, form.BackgroundNo()));
-        return testsupport::ImageOf(canvas.Picture());
-    }
-
     // |scene| holds exactly the chestnut and mouse pictures named, at their places.
     static void CheckSprites(const QImage& scene, std::optional<int> chestnut, std::optional<int> mouse,
                              int mouseTop) {
@@ -115,81 +106,42 @@ private slots:
     }
     void cleanup() { app_.Stop(); }
 
+    // One state of each kind the window draws: at its creation, after clicks,
+    // and after the 30th click, which hides the button.
     void stages_data() {
         QTest::addColumn<int>("clickCount");
         QTest::addColumn<int>("mouseTop");
         QTest::addColumn<int>("chestnut");  // -1: none
-        QTest::addColumn<int>("mouse");     // -1: none
-        // Reached by clicking the play button so many times; otherwise composed.
-        QTest::addColumn<bool>("byClicks");
-        QTest::newRow("start") << 0 << 0 << 0 << 0 << true;
-        QTest::newRow("1 click") << 1 << 0 << 0 << 1 << true;
-        QTest::newRow("4 clicks") << 4 << 0 << 0 << 0 << true;
-        QTest::newRow("5 clicks") << 5 << 4 << 1 << 1 << true;
-        QTest::newRow("9 clicks") << 9 << 4 << 1 << 1 << true;
-        QTest::newRow("10 clicks") << 10 << 9 << 2 << 0 << true;
-        QTest::newRow("15 clicks") << 15 << 19 << 3 << 1 << true;
-        QTest::newRow("20 clicks") << 20 << 24 << 4 << 0 << true;
-        QTest::newRow("24 clicks") << 24 << 24 << 4 << 0 << true;
-        QTest::newRow("25 clicks") << 25 << 29 << 5 << 1 << true;
-        QTest::newRow("29 clicks") << 29 << 29 << 5 << 1 << true;
-        QTest::newRow("30 clicks: chestnut gone") << 30 << 48 << -1 << 2 << true;
-        QTest::newRow("above 30: nothing") << 31 << 48 << -1 << -1 << true;
-        QTest::newRow("negative count counts as even") << -3 << 0 << 0 << 0 << false;
-        QTest::newRow("mouse cut at the bottom edge") << 2 << 117 << 0 << 0 << false;
+        QTest::addColumn<int>("mouse");
+        QTest::newRow("start") << 0 << 0 << 0 << 0;
+        QTest::newRow("15 clicks") << 15 << 19 << 3 << 1;
+        QTest::newRow("30 clicks: chestnut gone") << 30 << 48 << -1 << 2;
     }
     void stages() {
         QFETCH(int, clickCount);
         QFETCH(int, mouseTop);
         QFETCH(int, chestnut);
         QFETCH(int, mouse);
-        QFETCH(bool, byClicks);
         TMainForm& form = NewForm();
-        QImage scene;
-        if (byClicks) {
-            for (int click = 1; click <= clickCount; ++click) {
-                // The button is gone after the 30th click; a click beyond that
-                // goes to the handler straight.
-                if (click <= 30) QTest::mouseClick(AppFixture::Widget("ClickButton"), Qt::LeftButton);
-                else form.click_count(nullptr);
-            }
-            QCOMPARE(form.Game().ClickCount(), clickCount);
-            QCOMPARE(form.Game().MouseTop(), mouseTop);
-            scene = Scene();
-            QCOMPARE(scene, testsupport::ImageOf(form.Image("GameImage").Picture()));
-        } else {
-            scene = Composed(form, clickCount, mouseTop);
+        for (int click = 1; click <= clickCount; ++click) {
+            QTest::mouseClick(AppFixture::Widget("ClickButton"), Qt::LeftButton);
         }
-
-        const auto pick = [](int index) { return index < 0 ? std::nullopt : std::optional<int>(index); };
-        if (mouseTop + kMouseSize.height() <= 120) {
-            CheckSprites(scene, pick(chestnut), pick(mouse), mouseTop);
-        } else {
-            // Only the rows inside the scene are drawn.
-            QCOMPARE(BoundsOf(scene, kMouseColours[mouse]), QRect(16, mouseTop, 10, 120 - mouseTop));
-        }
+        QCOMPARE(form.Game().ClickCount(), clickCount);
+        QCOMPARE(form.Game().MouseTop(), mouseTop);
+        const QImage scene = Scene();
+        QCOMPARE(scene, testsupport::ImageOf(form.Image("GameImage").Picture()));
+        CheckSprites(scene, chestnut < 0 ? std::nullopt : std::optional<int>(chestnut), mouse, mouseTop);
         // The inner key pixel of the mouse lets the background through.
-        if (mouse >= 0 && mouseTop + 3 < 120) QCOMPARE(scene.pixel(16 + 5, mouseTop + 3), Rgb(game::kSilver));
-    }
-
-    void mouseCoversTheChestnut() {
-        const QImage scene = Composed(NewForm(), 3, 52);
-        QCOMPARE(scene.pixel(20, 57), kMouseColours[1]);
-        QCOMPARE(scene.pixel(26, 57), kChestnutColours[0]);
+        QCOMPARE(scene.pixel(16 + 5, mouseTop + 3), Rgb(game::kSilver));
     }
 
     void backgroundAtStart_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("colour");
         QTest::newRow("no settings file") << -100 << game::kSilver;
-        QTest::newRow("0 silver") << 0 << game::kSilver;
-        QTest::newRow("1 aqua") << 1 << game::kAqua;
         QTest::newRow("2 green") << 2 << game::kGreen;
-        QTest::newRow("3 olive") << 3 << game::kOlive;
-        QTest::newRow("4 white") << 4 << game::kWhite;
-        QTest::newRow("5 yellow") << 5 << game::kYellow;
+        // A number without a colour leaves the canvas's first brush.
         QTest::newRow("6 keeps the first white brush") << 6 << game::kWhite;
-        QTest::newRow("-1 keeps the first white brush") << -1 << game::kWhite;
     }
     void backgroundAtStart() {
         QFETCH(int, number);
@@ -342,9 +294,6 @@ private slots:
     }
 };
 
-int RunSceneWindowTest(int argc, char** argv) {
-    SceneWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(SceneWindowTest);
 
 #include "scene_test.moc"

@@ -44,14 +44,12 @@ inline std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The default table with its check value and a background, in Shift-JIS.
-inline const std::string kDefaultSettings =
-    "[1]\r\nName=\x83\x70\x83\x70\r\nTime=3000\r\n"
-    "[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n"
-    "[3]\r\nName=\x82\xa0\x82\xc9\r\nTime=5000\r\n"
-    "[4]\r\nName=\x82\xa0\x82\xcb\r\nTime=6000\r\n"
-    "[5]\r\nName=\x82\xb6\x82\xa2\r\nTime=7000\r\n"
-    "[Check]\r\nNum=52500\r\n"
-    "[Color]\r\nNum=2\r\n";
+// The default table with its check value and a background, in Shift-JIS:
+// the bytes of the one fixture file every test that writes them copies.
+inline const std::string kDefaultSettings = [] {
+    std::string bytes = ReadBytes(POMURIKO_DEFAULT_TABLE);
+    if (bytes.empty()) std::abort();  // a test of an empty file would prove nothing
+    return bytes;
+}();
 
 }  // namespace faulttest

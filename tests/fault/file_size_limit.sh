@@ -33,9 +33,7 @@ write_table() {  # file
     {
         printf '[Note]\r\n'
         for n in $(seq -w 40); do printf 'Line%s=the chestnut tree behind the school, autumn\r\n' "$n"; done
-        printf '[1]\r\nName=\x83\x70\x83\x70\r\nTime=3000\r\n[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n'
-        printf '[3]\r\nName=\x82\xa0\x82\xc9\r\nTime=5000\r\n[4]\r\nName=\x82\xa0\x82\xcb\r\nTime=6000\r\n'
-        printf '[5]\r\nName=\x82\xb6\x82\xa2\r\nTime=7000\r\n[Check]\r\nNum=52500\r\n[Color]\r\nNum=2\r\n'
+        cat "$(dirname "$0")/../support/default_table.ini"
     } >"$1"
 }
 

@@ -29,8 +29,7 @@ start_xvfb
 prepare() {  # case
     DIR="$WORK/$1"
     mkdir -p "$DIR" && cp "$WORK/pomuriko" "$DIR/" && cp -r "$WORK/Tools" "$DIR/" || fail "cannot set up $DIR"
-    printf '[1]\r\nName=\x83\x70\x83\x70\r\nTime=3000\r\n[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n[3]\r\nName=\x82\xa0\x82\xc9\r\nTime=5000\r\n[4]\r\nName=\x82\xa0\x82\xcb\r\nTime=6000\r\n[5]\r\nName=\x82\xb6\x82\xa2\r\nTime=7000\r\n[Check]\r\nNum=52500\r\n[Color]\r\nNum=2\r\n' \
-        >"$DIR/pomuriko.ini"
+    cp "$(dirname "$0")/../support/default_table.ini" "$DIR/pomuriko.ini" || fail "cannot set up $DIR"
     cp "$DIR/pomuriko.ini" "$WORK/$1.before"
 }
 

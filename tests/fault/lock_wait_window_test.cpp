@@ -23,7 +23,7 @@ namespace {
 class PaintsWhileHeld : public QObject {
 public:
     PaintsWhileHeld(QWidget* window, const std::atomic<bool>& held) : held_(held) { window->installEventFilter(this); }
-    int count = 0;
+    std::atomic<int> count{0};
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -65,16 +65,20 @@ private slots:
         testsupport::BoxAnswerer answerer;
 
         // The other copy: an exclusive lock of its own on the file, let go
-        // after a while by a thread of its own, whatever this one does.
+        // by a thread of its own once the waiting window has painted, or
+        // after a second and a half all the same, whatever this one does.
         const int other = ::open(app_.SettingsFile.c_str(), O_RDONLY | O_CLOEXEC);
         QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
         std::atomic<bool> held{true};
+        PaintsWhileHeld paints(window, held);
         std::thread release([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            while (paints.count == 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             held = false;
             ::close(other);
         });
-        PaintsWhileHeld paints(window, held);
         // The window system asks for a repaint while the game waits (another
         // window moved off it, say).
         QTimer::singleShot(100, window, [window] { window->update(); });
@@ -84,7 +88,7 @@ private slots:
         if (sequence == "ranking entry") QTest::mouseClick(button, Qt::LeftButton);
         release.join();
 
-        QVERIFY2(paints.count > 0, "the window did not paint while it waited for the other copy");
+        QVERIFY2(paints.count.load() > 0, "the window did not paint while it waited for the other copy");
         // The wait ended when the other copy let go, and the sequence went on.
         for (const auto& box : answerer.Take()) QVERIFY2(!box.error, qPrintable(box.text));
         if (sequence == "background choice") QCOMPARE(scores::ReadBackgroundNo(app_.SettingsFile), 1);

@@ -1,38 +1,31 @@
-#!/bin/sh
+#!/bin/bash
 # Runs a command on a private X server, with openbox managing its windows
-# when asked; the server and the window manager end with the command.
+# when asked; the server and the window manager end with the command. The X
+# server is the end-to-end library's (tests/e2e/lib.sh).
 #   on_xvfb.sh [--openbox] <command> [arguments...]
-set -eu
+set -uo pipefail
 openbox=""
 if [ "${1:-}" = "--openbox" ]; then
     openbox=1
     shift
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-xvfb.XXXXXX")
-xvfb=""
-wm=""
-cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-# -displayfd: the server picks a free display and writes its number once it
-# accepts clients, so that two runs on one machine never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 150); do grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break; sleep 0.1; done
-grep -q '^[0-9][0-9]*$' "$work/display" || { echo "Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+[ $# -gt 0 ] || { echo "usage: $0 [--openbox] <command> [arguments...]" >&2; exit 2; }
+E2E_TAG=xvfb
+. "$(dirname "$0")/../e2e/lib.sh"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-xvfb.XXXXXX") || fail "no temp folder"
+SHOTS="$WORK"
+WM_PID=""
+before_cleanup() { stop_pid "$WM_PID"; }
+start_xvfb
 if [ -n "$openbox" ]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm=$!
+    need_tools openbox xprop
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
     # openbox owns the screen once it has set its supporting window.
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 10 managed || fail "openbox did not take over the screen (see openbox.log)"
 fi
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
 status=0
 "$@" || status=$?
 exit $status

@@ -188,6 +188,40 @@ TEST(Layout, ACaptionIsNarrowedNoMoreThanItNeeds) {
     EXPECT_GT(measure(got + 1), 96);
 }
 
+// Each stretch measured is a font loaded while the player waits for the
+// window, so the search measures a handful, not a bisection of the range, and
+// still finds the widest stretch that fits whichever way the font strays from
+// the proportional guess.
+TEST(Layout, ANarrowedCaptionIsFoundInAFewMeasurements) {
+    struct Case {
+        const char* Name;
+        int (*Measure)(int stretch);
+        int Width, Expected;
+        std::size_t MostMeasured;
+    };
+    const Case cases[] = {
+        // Most real fonts: the proportional guess, or a step above it.
+        {"proportional font", [](int s) { return (120 * s + 50) / 100; }, 96, 80, 3},
+        {"proportional, the guess a step short", [](int s) { return (120 * s + 50) / 100; }, 97, 81, 4},
+        // Ten glyphs of 12 pixels, each advance rounded up: the guess is too wide.
+        {"advances rounded up per glyph", [](int s) { return 10 * ((12 * s + 99) / 100); }, 96, 75, 8},
+        // A part of the caption that does not narrow: the guess is far too wide.
+        {"narrows slower than its stretch", [](int s) { return 60 + 60 * s / 100; }, 96, 61, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<int> measured;
+        const int got = fw::FittedStretch(c.Width, 100, [&](int stretch) {
+            measured.push_back(stretch);
+            return c.Measure(stretch);
+        });
+        EXPECT_EQ(got, c.Expected);
+        EXPECT_LE(c.Measure(got), c.Width);
+        EXPECT_GT(c.Measure(got + 1), c.Width);
+        EXPECT_LE(measured.size(), c.MostMeasured);
+    }
+}
+
 // The look of a drawn push button, state by state. States are letters: P
 // pressed, H hot (under the pointer), F focused, D default, X disabled, K
 // keyboard cues shown.

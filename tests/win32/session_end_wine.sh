@@ -4,86 +4,59 @@
 # it ends as "終了" does, with exit code 0 and the settings file as it was,
 # and with the name box of a rank-1 game open nothing of that game is stored.
 #
-#   session_end_wine.sh <pomuriko.exe> <Tools folder>
+#   session_end_wine.sh <pomuriko.exe> <Tools folder> <log folder>
 set -uo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 <pomuriko.exe> <Tools folder>" >&2; exit 2; }
+[ $# -eq 3 ] || { echo "usage: $0 <pomuriko.exe> <Tools folder> <log folder>" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+TOOLS=$2
+SHOTS=$3
+E2E_TAG=session-end-wine
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+NAME_TITLE="名前を入れてください"
+. "$here/../e2e/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-session-wine.XXXXXX")
-xvfb="" game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    WINEPREFIX="$work/prefix" "$WINESERVER" -k 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-FAULTS=0
-fault() { echo "FAULT: $*"; FAULTS=$((FAULTS + 1)); }
+# The Wine server goes before the folder that holds its prefix.
+before_cleanup() { WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null; }
 
-template=${POMURIKO_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/.pomuriko-ready" ]; then
-    mkdir "$work/prefix"
-    tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$work/prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$work/prefix/drive_c/windows/"
-else
-    "$here/wineprefix.sh" "$work/prefix" >/dev/null 2>&1 || { echo "FAIL: no Wine prefix"; exit 1; }
-fi
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-
-# The default table with its check value and a background, in Shift-JIS.
-printf '[1]\r\nName=\x83\x70\x83\x70\r\nTime=3000\r\n[2]\r\nName=\x83\x7d\x83\x7d\r\nTime=4000\r\n[3]\r\nName=\x82\xa0\x82\xc9\r\nTime=5000\r\n[4]\r\nName=\x82\xa0\x82\xcb\r\nTime=6000\r\n[5]\r\nName=\x82\xb6\x82\xa2\r\nTime=7000\r\n[Check]\r\nNum=52500\r\n[Color]\r\nNum=2\r\n' >"$work/before.ini"
-
-wait_window() {  # title seconds: prints the id of the shown window with that caption
-    local i id
-    for ((i = 0; i < $2 * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$game" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
+need_tools Xvfb xdotool timeout cmp
+make_work "$1" pomuriko.exe
+wine_prefix "$WORK/prefix" || fail "no Wine prefix"
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start_xvfb
 
 run_case() {  # case name_box(yes|no)
-    local dir="$work/$1" main rc
-    mkdir "$dir" && cp -r "$TOOLS" "$dir/Tools" && cp "$EXE" "$dir/pomuriko.exe" && cp "$work/before.ini" "$dir/pomuriko.ini" ||
-        { fault "$1: cannot set up"; return; }
-    (cd "$dir" && exec "$WINE" ./pomuriko.exe) &
-    game=$!
-    main=$(wait_window "ポムリコ連打で、くりを食おう！" 30) || { fault "$1: no main window"; return; }
+    local dir="$WORK/cases/$1" main rc=0
+    mkdir -p "$dir" && cp -r "$WORK/Tools" "$dir/Tools" && cp "$WORK/pomuriko.exe" "$dir/pomuriko.exe" &&
+        cp "$here/../support/default_table.ini" "$dir/pomuriko.ini" || { problem "$1: cannot set up"; return; }
+    EXIT_ASKED=0
+    (cd "$dir" && exec "$WINE" ./pomuriko.exe) >"$SHOTS/$1.log" 2>&1 &
+    GAME_PID=$!
+    wait_until 30 window_shown "$MAIN_TITLE" || { problem "$1: no main window"; return; }
+    main=$(find_window "$MAIN_TITLE" | head -n1)
     if [ "$2" = yes ]; then
-        xdotool mousemove --window "$main" 60 60 && xdotool windowfocus --sync "$main"
-        xdotool key --delay 20 --repeat 30 space
-        wait_window "名前を入れてください" 15 >/dev/null || { fault "$1: no name box after 30 presses"; return; }
+        # Wine sends keys to the window under the pointer.
+        xdo mousemove --window "$main" 60 60 >/dev/null 2>&1
+        focus "$main"
+        xdo key --delay 20 --repeat 30 space
+        wait_until 15 window_shown "$NAME_TITLE" || { problem "$1: no name box after 30 presses"; return; }
     fi
+    EXIT_ASKED=1
     timeout 60 "$WINE" wineboot --end-session >/dev/null 2>&1
-    for _ in $(seq 150); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$game" 2>/dev/null; then
-        fault "$1: the end of the session did not end the program"
-        kill "$game"
-        game=""
+    if ! wait_until 15 program_ended; then
+        problem "$1: the end of the session did not end the program"
+        stop_pid "$GAME_PID"
+        GAME_PID=""
         return
     fi
-    rc=0
-    wait "$game" || rc=$?
-    game=""
-    echo "$1: exit code $rc"
-    [ $rc -eq 0 ] || fault "$1: exit code $rc, not 0"
-    cmp -s "$work/before.ini" "$dir/pomuriko.ini" || fault "$1: the settings file changed"
+    wait "$GAME_PID" || rc=$?
+    GAME_PID=""
+    log "$1: exit code $rc"
+    [ $rc -eq 0 ] || problem "$1: exit code $rc, not 0"
+    cmp -s "$here/../support/default_table.ini" "$dir/pomuriko.ini" || problem "$1: the settings file changed"
 }
 
-EXE=$1
-TOOLS=$2
 run_case running no
 run_case name-box yes
-echo "$FAULTS fault(s)"
-[ $FAULTS -eq 0 ]
+finish

@@ -1,0 +1,72 @@
+# Run by CTest through the file pomuriko_add_qt_tests writes (cmake/qt_tests.cmake):
+# asks a Qt Test program for its classes and functions and adds one test for each.
+string(REPLACE "|" ";" environment "${QT_TESTS_ENVIRONMENT}")
+string(REPLACE "|" ";" labels "${QT_TESTS_LABELS}")
+string(REPLACE "|" ";" timeouts "${QT_TESTS_TIMEOUT_OF}")
+
+# A program that is not built, or that cannot say what it holds, is a test
+# that fails under its own name rather than a suite that silently shrinks.
+macro(qt_tests_broken why)
+    add_test("${QT_TESTS_PREFIX}_NOT_LISTED" "${QT_TESTS_CMAKE}" -E echo "${QT_TESTS_PROGRAM}: ${why}")
+    set_tests_properties("${QT_TESTS_PREFIX}_NOT_LISTED" PROPERTIES WILL_FAIL FALSE
+        FAIL_REGULAR_EXPRESSION ".")
+endmacro()
+
+if(NOT EXISTS "${QT_TESTS_PROGRAM}")
+    qt_tests_broken("not built")
+    return()
+endif()
+
+function(qt_tests_ask out)
+    execute_process(COMMAND "${QT_TESTS_CMAKE}" -E env ${environment} "${QT_TESTS_PROGRAM}" ${ARGN}
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
+    if(NOT status EQUAL 0)
+        set(${out} "" PARENT_SCOPE)
+        set(qt_tests_error "${ARGN}: exit status ${status}: ${errors}" PARENT_SCOPE)
+        return()
+    endif()
+    string(REPLACE "\n" ";" lines "${output}")
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Qt Test's -functions prints each test function as "name()".
+function(qt_tests_add name_prefix run_prefix)
+    qt_tests_ask(lines ${run_prefix} -functions)
+    set(found 0)
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)\\(\\)$")
+            continue()
+        endif()
+        set(function "${CMAKE_MATCH_1}")
+        set(test "${name_prefix}${function}")
+        add_test("${test}" "${QT_TESTS_PROGRAM}" ${run_prefix} "${function}")
+        set(timeout "${QT_TESTS_TIMEOUT}")
+        list(FIND timeouts "${function}" at)
+        if(at GREATER -1)
+            math(EXPR at "${at} + 1")
+            list(GET timeouts ${at} timeout)
+        endif()
+        set_tests_properties("${test}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT "${timeout}"
+            LABELS "${labels}")
+        math(EXPR found "${found} + 1")
+    endforeach()
+    if(found EQUAL 0)
+        qt_tests_broken("no test functions found (${run_prefix} -functions) ${qt_tests_error}")
+    endif()
+endfunction()
+
+if(QT_TESTS_CLASSES)
+    qt_tests_ask(lines --classes)
+    set(found 0)
+    foreach(class IN LISTS lines)
+        if(class MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+            qt_tests_add("${QT_TESTS_PREFIX}.${class}." "${class}")
+            math(EXPR found "${found} + 1")
+        endif()
+    endforeach()
+    if(found EQUAL 0)
+        qt_tests_broken("no test classes found (--classes) ${qt_tests_error}")
+    endif()
+else()
+    qt_tests_add("${QT_TESTS_PREFIX}." "")
+endif()
