@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
-g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest \
+g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest wixl msitools \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"
 
 missing=""
