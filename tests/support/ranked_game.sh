@@ -13,7 +13,10 @@ ERROR_TITLE="ぽむりこ"
 # For a Windows test: WORK with a Wine prefix of its own in it, whose server
 # is ended and whose read-only folders are made writable again at the end.
 # HELD runs a command without the two capabilities that let root past a
-# folder's write bits, which Wine holds Windows programs to.
+# folder's write bits, which Wine holds Windows programs to. Wine renames
+# files in the prefix's server, so a test that starts other Windows programs
+# before the game starts each of them so (held_wine): whichever comes first
+# starts the server, and with it what a rename may do.
 wine_work() {  # name
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-$1.XXXXXX") || fail "no temp folder"
     before_cleanup() {
@@ -25,6 +28,7 @@ wine_work() {  # name
     HELD=()
     if [ "$(id -u)" -eq 0 ]; then HELD=(setpriv --bounding-set -dac_override,-dac_read_search); fi
 }
+held_wine() { "${HELD[@]}" "${WINE:-/usr/lib/wine/wine64}" "$@"; }
 
 # Thirty clicks on ぽむりこ！ and the name typed into the box that follows.
 # Under Wine the window's frame and menu bar lie inside its X window: the

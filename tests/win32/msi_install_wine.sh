@@ -10,8 +10,9 @@
 # the shortcut and leaves the player's scores.
 #
 # Wine holds Windows programs to the folder's Unix write bits, which root
-# passes; so, run as root, the game runs without the two capabilities that
-# override them, as read_only_folder_wine does.
+# passes; so, run as root, every Windows program here runs without the two
+# capabilities that override them, the installer's too: the first one starts
+# the prefix's server, which does the game's renames.
 #
 #   msi_install_wine.sh <package.msi> <next version> <the exe it holds>
 #                       <Tools folder> <icon> <installed_probe.exe> <screenshot folder>
@@ -25,13 +26,17 @@ MSI=$1 NEXT=$2 EXE=$3 TOOLS=$4 ICON=$5 PROBE=$6 SHOTS=$7
 PRODUCT=$POMURIKO_PRODUCT_NAME
 E2E_TAG=msi-wine
 mkdir -p "$SHOTS"
-rm -f "$SHOTS"/*.png "$SHOTS"/*.log
+rm -f "$SHOTS"/*.png "$SHOTS"/*.log "$SHOTS"/pomuriko.ini
 . "$HERE/../support/ranked_game.sh"
 need_tools msiinfo iconv
 [ -f "$MSI" ] || fail "no package $MSI (cmake --build --preset windows --target msi)"
 wine_work msi-wine
 DRIVE_C="$WINEPREFIX/drive_c"
 GAME="$DRIVE_C/Program Files/pomuriko"
+# The prefix's first program starts Wine's desktop process, on the display it
+# has: every program here, the installer's too, runs on the one X server, as
+# they would in a player's session.
+start_xvfb
 
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 unix_path() {  # a path on the prefix's drive C
@@ -46,7 +51,7 @@ RUNS=0
 msiexec() {  # /i|/x package: quietly, with a log; the status is msiexec's
     local start=$EPOCHREALTIME status=0
     RUNS=$((RUNS + 1))
-    "$WINE" msiexec "$1" "$(windows_path "$2")" /qn /l*v "$(windows_path "$SHOTS/msiexec-$RUNS.log")" || status=$?
+    held_wine msiexec "$1" "$(windows_path "$2")" /qn /l*v "$(windows_path "$SHOTS/msiexec-$RUNS.log")" || status=$?
     LAST_SECONDS=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')
     log "msiexec $1 $(basename "$2"): status $status in $LAST_SECONDS s"
     return $status
@@ -55,7 +60,7 @@ msiexec() {  # /i|/x package: quietly, with a log; the status is msiexec's
 # A registry key of the prefix as Windows' own regedit exports it, in UTF-8.
 export_key() {  # key
     rm -f "$WORK/export.reg"
-    "$WINE" regedit /E "$(windows_path "$WORK/export.reg")" "$1" 2>/dev/null || true
+    held_wine regedit /E "$(windows_path "$WORK/export.reg")" "$1" 2>/dev/null || true
     [ -f "$WORK/export.reg" ] && iconv -f UTF-16LE -t UTF-8 "$WORK/export.reg" | tr -d '\r'
     return 0
 }
@@ -76,7 +81,7 @@ game_entries() {
 # per-machine package's in the common Start menu (ProgramData), Wine 8 in
 # the installing user's; either is the player's Start menu.
 shortcuts() { find "$DRIVE_C" -path '*/Start Menu/Programs/*' -name "$PRODUCT.lnk" 2>/dev/null; }
-probe() { "$WINE" "$PROBE" "$@" 2>&1 | tr -d '\r'; }
+probe() { held_wine "$PROBE" "$@" 2>&1 | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" <<<"$2"; }
 installed_files() { (cd "$GAME" 2>/dev/null && find . -type f | sort); }
 expected_files() { { echo ./pomuriko.exe; for a in $POMURIKO_ASSETS; do echo "./Tools/$a"; done; } | sort; }
@@ -130,15 +135,23 @@ EOF2
 # in a folder the player may not write.
 chmod -R a-w "$GAME"
 BEFORE=$(cd "$GAME" && find . | sort)
-start_xvfb
 (cd "$(unix_path "$FOLDER")" && exec "${HELD[@]}" "$WINE" "$TARGET") >"$SHOTS/game.log" 2>&1 &
 GAME_PID=$!
 wait_until 60 window_shown "$MAIN_TITLE" || fail "the main window did not open"
 # The error report comes before the main window when the sprites are missing.
 window_gone "$ERROR_TITLE" || fail "an error report opened at the start"
 play_ranked_game wine
-players_row() { has_row "$(players_file)" wine; }
-wait_until 5 players_row || fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini"
+# The end of the run keeps the player's file beside the screenshots.
+players_row() { INI=$(players_file); has_row "$INI" wine; }
+# The first use of the player's folder loads the shell, which takes seconds
+# on a busy machine.
+if ! wait_until 30 players_row; then
+    for window in $(xdo search --onlyvisible --name . 2>/dev/null); do log "a window shows: $(xdo getwindowname "$window")"; done
+    fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini; its names:" \
+         "$(grep -a '^Name=' "$INI" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr '\r\n' '  ');" \
+         "beside the exe: $(cd "$GAME" && find . -name '*.ini')"
+fi
+log "the row is in $INI"
 shot "ranked"
 window_gone "$ERROR_TITLE" || problem "an error report opened after the game"
 [ "$(cd "$GAME" && find . | sort)" = "$BEFORE" ] || problem "written beside the exe: $(cd "$GAME" && find . | sort)"
