@@ -26,8 +26,9 @@ xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"
 
-# The mingw-w64 cross compiler, GoogleTest's sources to build with it, and Wine.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64"
+# The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
+# and wixl with msitools for the Windows Installer package and its checks.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools"
 
 case "${1:-test}" in
     --list) kind=${2:-test}; list_only=1 ;;

@@ -2,12 +2,33 @@
 # manager, for the tests that install or unpack the game somewhere and check
 # where its score lands. Built on the end-to-end library (tests/e2e/lib.sh):
 # the caller sets E2E_TAG and SHOTS before it sources this file and WORK, a
-# folder removed at the end, after it; it may define before_cleanup.
+# folder removed at the end, after it (wine_work makes it for the Windows
+# tests); it may define before_cleanup.
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 NAME_TITLE="名前を入れてください"
 ERROR_TITLE="ぽむりこ"
+
+# For a Windows test: WORK with a Wine prefix of its own in it, whose server
+# is ended and whose read-only folders are made writable again at the end.
+# HELD runs a command without the two capabilities that let root past a
+# folder's write bits, which Wine holds Windows programs to. Wine renames
+# files in the prefix's server, so a test that starts other Windows programs
+# before the game starts each of them so (held_wine): whichever comes first
+# starts the server, and with it what a rename may do.
+wine_work() {  # name
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-$1.XXXXXX") || fail "no temp folder"
+    before_cleanup() {
+        WINEPREFIX="$WORK/prefix" "${WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+        chmod -R u+w "$WORK" 2>/dev/null || true
+    }
+    wine_prefix "$WORK/prefix" || fail "no Wine prefix"
+    export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    HELD=()
+    if [ "$(id -u)" -eq 0 ]; then HELD=(setpriv --bounding-set -dac_override,-dac_read_search); fi
+}
+held_wine() { "${HELD[@]}" "${WINE:-/usr/lib/wine/wine64}" "$@"; }
 
 # Thirty clicks on ぽむりこ！ and the name typed into the box that follows.
 # Under Wine the window's frame and menu bar lie inside its X window: the
@@ -19,10 +40,9 @@ play_ranked_game() {  # name
     eval "$(xdo getwindowgeometry --shell "$main")"
     border=$(((WIDTH - 189) / 2))
     xdo mousemove $((X + border + 136)) $((Y + HEIGHT - border - 120 + 84))
-    for _ in $(seq 30); do
-        xdo mousedown 1 mouseup 1
-        sleep 0.12
-    done
+    # One xdotool for the thirty clicks: a start of it for each click took
+    # the game past the slowest stored time on a busy machine.
+    xdo click --repeat 30 --delay 120 1
     wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after 30 clicks"
     box=$(find_window "$NAME_TITLE" | head -n 1)
     # Qt types into the focused window, Wine into the one under the pointer.

@@ -18,22 +18,13 @@ SHOTS=$3
 E2E_TAG=read-only-wine
 mkdir -p "$SHOTS"
 . "$HERE/../support/ranked_game.sh"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-readonly-wine.XXXXXX")
-before_cleanup() {
-    WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
-    chmod -R u+w "$WORK" 2>/dev/null || true
-}
-
-"$HERE/prefix_copy.sh" "$WORK/prefix" || fail "no Wine prefix"
-export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_work readonly-wine
 GAME="$WORK/Program Files/pomuriko"
 mkdir -p "$GAME"
 cp "$1" "$GAME/pomuriko.exe"
 cp -r "$2" "$GAME/Tools"
 chmod -R a-w "$GAME"
 BEFORE=$(cd "$GAME" && find . | sort)
-HELD=()
-[ "$(id -u)" -eq 0 ] && HELD=(setpriv --bounding-set -dac_override,-dac_read_search)
 
 start_xvfb
 (cd "$GAME" && exec "${HELD[@]}" "$WINE" ./pomuriko.exe) >"$SHOTS/read-only-folder.log" 2>&1 &
