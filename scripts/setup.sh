@@ -10,7 +10,8 @@ fonts-ipafont-gothic fonts-ipafont-mincho \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
 g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest \
-dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"
+dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin \
+at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon"
 
 missing=""
 for p in $PACKAGES; do
