@@ -282,10 +282,12 @@ void Control::SetVisible(bool visible) {
         // A hidden button is under no pointer; it lights up again when one moves over it.
         if (!visible) Hot = false;
         ShowWindow(Window, visible ? SW_SHOWNA : SW_HIDE);
+        NotifyShown(*this, visible);
         return;
     }
     if (Shown == visible) return;
     Shown = visible;
+    NotifyShown(*this, visible);
     // Nothing on screen yet: the window shows what holds when it is made.
     if (IsButton() || Form.Window == nullptr) return;
     if (Def.Kind == TControlKind::Panel) {
