@@ -167,6 +167,7 @@ wait_until 5 window_shown "$APP_TITLE" || fail "no score box"
 shot "score-box"
 box_text() { timeout 30 "${PROBE[@]}" text "$GAME_PID" "$APP_TITLE"; }
 box_text >"$SHOTS/score-box.txt" || problem "cannot read the score box"
+tree >"$SHOTS/tree-score.txt"
 log "score box reads: $(tr '\n' '|' <"$SHOTS/score-box.txt")"
 # The five rows, the new one among them, each a line of its own.
 for rank in 1 2 3 4 5; do
@@ -185,9 +186,13 @@ wait_until 5 window_gone "$APP_TITLE" || fail "Enter did not close the score box
 shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
 more_shown() { [ "$(shown_count)" -gt "$1" ]; }
 before=$(shown_count)
-focus "$MAIN"
-xdo key alt+h
-wait_until 5 more_shown "$before" || fail "the help menu did not open"
+# Right after a box closes, the main window may not take its first key yet.
+for attempt in 1 2 3; do
+    focus "$MAIN"
+    xdo key alt+h
+    wait_until 3 more_shown "$before" && break
+    [ $attempt -eq 3 ] && fail "the help menu did not open"
+done
 xdo key a
 wait_until 5 window_shown "$ABOUT_TITLE" || fail "no About box"
 tree >"$SHOTS/tree-about.txt"
