@@ -4,8 +4,9 @@
 // through its default action, as a player with a screen reader may, and
 // listens for the WinEvents that tell of the result.
 //
-//   accessibility_client.exe         (the game must be running)
+//   accessibility_client.exe game    (the game must be running)
 //   accessibility_client.exe about   (its About box must be open)
+//   accessibility_client.exe score   (its score box must be open)
 //
 // Prints every child and every event it hears; exit code 0 when the window
 // says all it must, 1 with a line "FAULT: ..." for each thing missing.
@@ -17,6 +18,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -209,12 +211,53 @@ void ReadAboutBox() {
     if (!WaitWindow(L"バージョン情報", false)) Fault("the About box did not close");
 }
 
+// The score box, which the player has opened: every child window's name as
+// a screen reader gets it, line by line; the five rows must be among them.
+void ReadScoreBox() {
+    HWND box = nullptr;
+    for (int i = 0; i < 100 && box == nullptr; ++i) {
+        box = FindWindowW(nullptr, L"ぽむりこ");
+        if (box == nullptr) Pump(50);
+    }
+    if (box == nullptr) {
+        Fault("no score box");
+        return;
+    }
+    std::vector<std::wstring> lines;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        IAccessible* object = nullptr;
+        if (AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                       reinterpret_cast<void**>(&object)) != S_OK) {
+            continue;
+        }
+        std::wstring name = NameOf(object, Child(CHILDID_SELF));
+        object->Release();
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            const std::size_t end = std::min(name.find(L'\n', start), name.size());
+            std::wstring line = name.substr(start, end - start);
+            if (!line.empty() && line.back() == L'\r') line.pop_back();
+            std::printf("score\t%s\n", Utf8(line).c_str());
+            lines.push_back(line);
+            start = end + 1;
+        }
+    }
+    for (int rank = 1; rank <= 5; ++rank) {
+        const std::wstring prefix = std::to_wstring(rank) + L"位 ";
+        bool found = false;
+        for (const std::wstring& line : lines) found = found || (line.rfind(prefix, 0) == 0 && line.find(L"s  ") != std::wstring::npos);
+        if (!found) Fault("the score box reads no row of rank " + std::to_string(rank));
+    }
+    PostMessageW(box, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (argc > 1 && std::string(argv[1]) == "about") {
-        ReadAboutBox();
+    if (argc > 1 && std::string(argv[1]) != "game") {
+        if (std::string(argv[1]) == "about") ReadAboutBox();
+        else ReadScoreBox();
         std::printf("%d fault(s)\n", faults);
         return faults == 0 ? 0 : 1;
     }

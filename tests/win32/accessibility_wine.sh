@@ -1,7 +1,7 @@
 #!/bin/bash
 # pomuriko.exe under Wine, read by a screen reader's client in a process of
-# its own (accessibility_client.exe): the About box's and the main window's
-# accessible objects, every painted control's role and name, a game played
+# its own (accessibility_client.exe): the About box's, the score box's and
+# the main window's accessible objects, every painted control's role and name, a game played
 # through the play button's default action, and the time's name change and
 # alert within a second of the 30th press.
 #
@@ -37,6 +37,20 @@ wait_until 10 window_shown "$ABOUT_TITLE" || fail "the About box did not open"
 timeout 60 "$WINE" "$CLIENT" about >"$SHOTS/about.log" 2>&1 || problem "the About box: see about.log"
 cat "$SHOTS/about.log"
 
-timeout 120 "$WINE" "$CLIENT" >"$SHOTS/client.log" 2>&1 || problem "the main window: see client.log"
+wait_until 10 window_gone "$ABOUT_TITLE" || fail "the About box did not close"
+
+# The score box, opened by its mnemonic on the menu bar: the table of a
+# fresh settings file, read from the box's own windows.
+for attempt in 1 2 3; do
+    focus "$main"
+    xdo key alt+s
+    wait_until 3 window_shown "ぽむりこ" && break
+    [ $attempt -eq 3 ] && fail "the score box did not open"
+done
+timeout 60 "$WINE" "$CLIENT" score >"$SHOTS/score.log" 2>&1 || problem "the score box: see score.log"
+cat "$SHOTS/score.log"
+wait_until 10 window_gone "ぽむりこ" || fail "the score box did not close"
+
+timeout 120 "$WINE" "$CLIENT" game >"$SHOTS/client.log" 2>&1 || problem "the main window: see client.log"
 cat "$SHOTS/client.log"
 finish
