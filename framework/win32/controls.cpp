@@ -214,20 +214,34 @@ COLORREF Colour(TColor fixed, TThemeColor theme) {
     return static_cast<COLORREF>(fixed);
 }
 
-// The player's settings, asked at every drawing: they may change while the game runs.
-bool HighContrastOn() {
-    HIGHCONTRASTW contrast{};
-    contrast.cbSize = sizeof contrast;
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-}
+// The player's settings that change how a button is drawn. They are read
+// once and again after the player changes them (ForgetPlayerSettings), not
+// at every drawing: a hammered button is drawn at every press, and the
+// settings change seldom.
+struct PlayerSettings {
+    bool Known = false;
+    bool HighContrast = false;
+    bool KeyboardCuesAlways = false;
+};
+PlayerSettings playerSettings;
 
-bool KeyboardCuesAlways() {
-    BOOL always = FALSE;
-    return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) != FALSE && always != FALSE;
+const PlayerSettings& Settings() {
+    if (!playerSettings.Known) {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof contrast;
+        playerSettings.HighContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+                                      (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+        BOOL always = FALSE;
+        playerSettings.KeyboardCuesAlways =
+            SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) != FALSE && always != FALSE;
+        playerSettings.Known = true;
+    }
+    return playerSettings;
 }
 
 }  // namespace
+
+void ForgetPlayerSettings() { playerSettings.Known = false; }
 
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id) {
     const DWORD style = WS_CHILD | (button.Shown ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
@@ -259,8 +273,8 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
                                                  .Focused = (item.itemState & ODS_FOCUS) != 0,
                                                  .Default = button == form.DefaultButton,
                                                  .Disabled = (item.itemState & ODS_DISABLED) != 0,
-                                                 .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0 || KeyboardCuesAlways(),
-                                                 .HighContrast = HighContrastOn()});
+                                                 .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0 || Settings().KeyboardCuesAlways,
+                                                 .HighContrast = Settings().HighContrast});
     const COLORREF faceColour = Colour(look.Face, look.ThemeFace);
     // Drawn off-screen and copied in one go, so a press never flickers.
     HDC dc = CreateCompatibleDC(item.hDC);

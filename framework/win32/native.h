@@ -275,6 +275,8 @@ void Paint(FormWindow& form);
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
 // Draws a button of the form's, as WM_DRAWITEM asks.
 void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
+// The player changed a setting: high contrast and keyboard cues are read again.
+void ForgetPlayerSettings();
 
 // The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT
 // (0 where the form does not answer), the accessible object let go with the

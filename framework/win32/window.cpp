@@ -133,6 +133,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTINGCHANGE:
             // A high-contrast theme or the keyboard cues turned on or off:
             // the buttons are drawn again in what now holds.
+            ForgetPlayerSettings();
             for (const Control* button : form.Buttons) {
                 if (button->Window != nullptr) InvalidateRect(button->Window, nullptr, FALSE);
             }

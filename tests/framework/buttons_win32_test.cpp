@@ -130,6 +130,7 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     const std::array<COLORREF, 2> theme = {RGB(0, 0, 0), RGB(0, 255, 255)};
     const std::array<COLORREF, 2> before = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
     SetSysColors(2, elements.data(), theme.data());
+    fw::win32::ForgetPlayerSettings();
     {
         ButtonForm form;
         form.Show();
@@ -147,6 +148,7 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     SetSysColors(2, elements.data(), before.data());
     contrast.dwFlags = 0;
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
+    fw::win32::ForgetPlayerSettings();
 }
 
 }  // namespace
