@@ -185,14 +185,7 @@ wait_until 5 window_gone "$APP_TITLE" || fail "Enter did not close the score box
 # The drop-down is a window of its own; "a" goes to it once it shows.
 shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
 more_shown() { [ "$(shown_count)" -gt "$1" ]; }
-before=$(shown_count)
-# Right after a box closes, the main window may not take its first key yet.
-for attempt in 1 2 3; do
-    focus "$MAIN"
-    xdo key alt+h
-    wait_until 3 more_shown "$before" && break
-    [ $attempt -eq 3 ] && fail "the help menu did not open"
-done
+key_until "$MAIN" alt+h more_shown "$(shown_count)" || fail "the help menu did not open"
 xdo key a
 wait_until 5 window_shown "$ABOUT_TITLE" || fail "no About box"
 tree >"$SHOTS/tree-about.txt"

@@ -41,12 +41,7 @@ wait_until 10 window_gone "$ABOUT_TITLE" || fail "the About box did not close"
 
 # The score box, opened by its mnemonic on the menu bar: the table of a
 # fresh settings file, read from the box's own windows.
-for attempt in 1 2 3; do
-    focus "$main"
-    xdo key alt+s
-    wait_until 3 window_shown "ぽむりこ" && break
-    [ $attempt -eq 3 ] && fail "the score box did not open"
-done
+key_until "$main" alt+s window_shown "ぽむりこ" || fail "the score box did not open"
 timeout 60 "$WINE" "$CLIENT" score >"$SHOTS/score.log" 2>&1 || problem "the score box: see score.log"
 cat "$SHOTS/score.log"
 wait_until 10 window_gone "ぽむりこ" || fail "the score box did not close"
