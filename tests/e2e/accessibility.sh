@@ -118,11 +118,30 @@ LAST_CLICK_MS=$(($(date +%s%N) / 1000000))
 wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after the 30th click"
 shot "name-box"
 
-# The time as the window shows it, and the event that told of it.
+# The window as the game ended; checked once the settings file tells the time.
 tree >"$SHOTS/tree-finished.txt"
-TIME=$(awk -F'\t' -v m="$M" '$1 == m && $3 ~ /^[0-9]+\.[0-9]+s$/ && $4 == "shown" { print $3 }' "$SHOTS/tree-finished.txt")
-[ -n "$TIME" ] || fail "no time shows after the game (see tree-finished.txt)"
-log "time shown: $TIME"
+
+# ------------------------------------------------------- name and scores --
+
+focus "$(find_window "$NAME_TITLE")"
+xdo type "reader"
+xdo key Return
+wait_until 5 window_gone "$NAME_TITLE" || fail "Enter did not close the name box"
+
+# The time the game measured, as the label writes it below 10 s (whole
+# seconds and hundredths, cut), from the new row in the settings file.
+reader_ms() {
+    local rank
+    for rank in 1 2 3 4 5; do
+        [ "$(ini_value "$rank" Name)" = "reader" ] && { ini_value "$rank" Time; return 0; }
+    done
+    return 1
+}
+wait_until 5 reader_ms >/dev/null || fail "no row of reader in the settings file"
+MS=$(reader_ms)
+[ "$MS" -lt 10000 ] || fail "the game took $MS ms; this test expects under 10 s"
+TIME=$(printf '%d.%02ds' $((MS / 1000)) $((MS % 1000 / 10)))
+log "time measured: $TIME"
 expect_tree "after the game" "$SHOTS/tree-finished.txt" \
     "$M${T}notification${T}$TIME${T}shown" \
     "$M${T}image${T}くりを食べおえたねずみ${T}shown" \
@@ -138,14 +157,10 @@ done
 
 # An announcement of the time, or the time's notification showing, is what a
 # screen reader speaks; a name change alone it keeps to itself.
-announced() {
-    awk -F'\t' -v t="$TIME" '
-        ($2 == "object:announcement" && $6 == t) ||
-        ($2 == "object:state-changed:showing" && $3 == 1 && $4 == "notification" && $5 == t) { print $1; exit }' \
-        "$WORK/events"
-}
-wait_until 3 test -n "\$(announced)" || true
-AT=$(announced)
+AT=$(awk -F'\t' -v t="$TIME" '
+    ($2 == "object:announcement" && $6 == t) ||
+    ($2 == "object:state-changed:showing" && $3 == 1 && $4 == "notification" && $5 == t) { print $1; exit }' \
+    "$WORK/events")
 if [ -z "$AT" ]; then
     problem "the time $TIME was never announced (events in events.log)"
 else
@@ -153,13 +168,6 @@ else
     log "announced ${DELAY} ms after the 30th click"
     [ "$DELAY" -le 1000 ] || problem "the time was announced $DELAY ms after the 30th click, not within a second"
 fi
-
-# ------------------------------------------------------- name and scores --
-
-focus "$(find_window "$NAME_TITLE")"
-xdo type "reader"
-xdo key Return
-wait_until 5 window_gone "$NAME_TITLE" || fail "Enter did not close the name box"
 
 focus "$MAIN"
 xdo key alt+s
