@@ -56,6 +56,7 @@ void TControl::Announce() {
     announced_ = accessibleName_;
     native_->Announce(accessibleName_);
 }
+
 void TControl::SetFocus() { native_->SetFocus(); }
 bool TControl::Focused() const { return native_->Focused(); }
 TRect TControl::BoundsRect() const { return native_->Bounds(); }
