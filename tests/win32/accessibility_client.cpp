@@ -223,15 +223,29 @@ void ReadScoreBox() {
         Fault("no score box");
         return;
     }
-    std::vector<std::wstring> lines;
+    // The names of the box's child windows (a system box), and of the
+    // children of its own object (a box the form paints).
+    std::vector<std::wstring> names;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         IAccessible* object = nullptr;
         if (AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
                                        reinterpret_cast<void**>(&object)) != S_OK) {
             continue;
         }
-        std::wstring name = NameOf(object, Child(CHILDID_SELF));
+        names.push_back(NameOf(object, Child(CHILDID_SELF)));
         object->Release();
+    }
+    IAccessible* own = nullptr;
+    if (AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                   reinterpret_cast<void**>(&own)) == S_OK) {
+        LONG count = 0;
+        if (own->get_accChildCount(&count) == S_OK) {
+            for (LONG id = 1; id <= count; ++id) names.push_back(NameOf(own, Child(id)));
+        }
+        own->Release();
+    }
+    std::vector<std::wstring> lines;
+    for (const std::wstring& name : names) {
         std::size_t start = 0;
         while (start <= name.size()) {
             const std::size_t end = std::min(name.find(L'\n', start), name.size());
