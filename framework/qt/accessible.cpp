@@ -78,12 +78,14 @@ void Control::SetAccessible(TAccessibleRole role, const std::string& name) {
 }
 
 void Control::Announce(const std::string& name) {
+    // A notification is spoken as it shows, and Qt told the bus of that when
+    // it was shown; announcing it as well would have it spoken twice.
+    if (Widget->property(kRoleProperty).toInt() == int(QAccessible::Notification)) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(Widget, QString::fromStdString(name));
     QAccessible::updateAccessibility(&announcement);
 #else
-    // Before Qt 6.8 the bus carries no announcement. A screen reader speaks
-    // a notification as it shows, and Qt told of that when it was shown.
+    // Before Qt 6.8 the bus carries no announcement.
     (void)name;
 #endif
 }
