@@ -60,6 +60,9 @@ TMainForm::TMainForm(Services services)
         {"T1Click", bind(&TMainForm::T1Click)},
         {"W1Click", bind(&TMainForm::W1Click)},
     });
+    // The time is the result that arrives by itself: a screen reader speaks it
+    // when it shows, the player's focus staying on the button.
+    Time_Clock.SetAccessibleRole(fw::TAccessibleRole::Notification);
 }
 
 TMainForm::~TMainForm() = default;

@@ -2,6 +2,7 @@
 // subsystem: the game's rules, the scene, the score board.
 #include "app/mainform.h"
 
+#include "framework/accessibility.h"
 #include "framework/dialogs.h"
 #include "game/scene_layout.h"
 #include "scene/scene.h"
@@ -53,6 +54,8 @@ void TMainForm::ShowTime(const std::string& caption) {
     const fw::TRect bounds = Time_Clock.BoundsRect();
     Time_Clock.SetLeft(game::LabelLeftToFit(TimeClockLeft_, bounds.Width(), game::kSceneWidth));
     Time_Clock.Show();
+    // A player who cannot see the window hears the result as it arrives.
+    Time_Clock.Announce();
 }
 
 void TMainForm::FileExitMenuClick(fw::TObject* /*Sender*/) { Close(); }
@@ -96,14 +99,18 @@ void TMainForm::LoadSprites() {
 void TMainForm::DrawScene() {
     scene::Sprites sprites{};
     for (std::size_t i = 0; i < Sprites_.size(); ++i) sprites[i] = Sprites_[i].get();
-    scene::ComposeScene(GameImage.Canvas(), GameImage.ClientRect(), sprites,
-                        game::LayoutScene(Game_.ClickCount(), Game_.MouseTop(), BackgroundNo_),
+    const game::SceneLayout layout = game::LayoutScene(Game_.ClickCount(), Game_.MouseTop(), BackgroundNo_);
+    scene::ComposeScene(GameImage.Canvas(), GameImage.ClientRect(), sprites, layout,
                         [this](fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
                             DrawTransparent(target, sprite, key, x, y);
                         });
     // The visible image changes in one copy, so it never shows a half-drawn
     // scene; the copy also asks it to repaint.
     BackImage.Canvas().CopyRect(BackImage.ClientRect(), GameImage.Canvas(), GameImage.ClientRect());
+    // A screen reader names the scene by how much of the chestnut is left.
+    const std::string sceneName = fw::ChestnutSceneName(
+        layout.ChestnutSprite ? *layout.ChestnutSprite - game::kFirstChestnutSprite : fw::kChestnutBites);
+    BackImage.SetAccessibleName(sceneName);
 }
 
 void TMainForm::DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {

@@ -38,7 +38,25 @@ TControl::TControl(std::string name, std::unique_ptr<NativeControl> native)
 TControl::~TControl() = default;
 
 bool TControl::Visible() const { return native_->Visible(); }
-void TControl::SetVisible(bool visible) { native_->SetVisible(visible); }
+void TControl::SetVisible(bool visible) {
+    if (!visible) announced_.clear();
+    native_->SetVisible(visible);
+}
+
+void TControl::SetAccessible(TAccessibleRole role, const std::string& name) {
+    if (accessibleTold_ && role == role_ && name == accessibleName_) return;
+    accessibleTold_ = true;
+    role_ = role;
+    accessibleName_ = name;
+    native_->SetAccessible(role_, accessibleName_);
+}
+
+void TControl::Announce() {
+    if (!ShouldAnnounce(Visible(), accessibleName_, announced_)) return;
+    announced_ = accessibleName_;
+    native_->Announce(accessibleName_);
+}
+
 void TControl::SetFocus() { native_->SetFocus(); }
 bool TControl::Focused() const { return native_->Focused(); }
 TRect TControl::BoundsRect() const { return native_->Bounds(); }
@@ -65,6 +83,7 @@ std::string TLabel::Caption() const { return native().Caption(); }
 
 void TLabel::SetCaption(const std::string& caption) {
     Fit(caption, LabelWidthToKeep(false, 0, parentWidth_), designedStretch_);
+    SetAccessibleName(fw::AccessibleName(TControlKind::Label, caption));
 }
 
 TButton::TButton(std::string name, std::unique_ptr<NativeControl> native, TForm& form, int modalResult)
@@ -159,6 +178,17 @@ TForm::TForm(const TFormDef& definition)
     FocusFirst();
 }
 
+std::string TForm::BuiltAccessibleName(const TControlDef& def) const {
+    switch (def.Kind) {
+        case TControlKind::Icon: return IconName(Application != nullptr ? Application->Title() : definition_.Caption);
+        // The panel holds what the box says; it goes by the box's caption.
+        case TControlKind::Panel: return definition_.Caption;
+        // The form's own code names what a picture shows.
+        case TControlKind::Image: return {};
+        default: return fw::AccessibleName(def.Kind, def.Caption);
+    }
+}
+
 void TForm::BuildMenu() {
     std::vector<NativeMenuItem*> made;
     for (const TMenuNode& node : MenuTree(definition_.Menu)) {
@@ -206,6 +236,7 @@ void TForm::BuildControls() {
             }
             default: control = std::make_unique<TControl>(def.Name, std::move(native)); break;
         }
+        control->SetAccessible(fw::AccessibleRole(def.Kind), BuiltAccessibleName(def));
         if (!def.Visible) control->Hide();
         if (def.Kind == TControlKind::Panel) panels[def.Name] = control.get();
         made[&def] = control.get();

@@ -3,6 +3,7 @@
 // and menu items, and the binding of events to handlers by name. Every
 // handler runs inside the handler guard. No toolkit type shows here: each
 // toolkit implements the native windows beneath (framework/native.h).
+#include "framework/accessibility.h"
 #include "framework/definition.h"
 #include "canvas/graphics.h"
 
@@ -61,8 +62,24 @@ public:
     // The toolkit's side of the control.
     NativeControl& native() const { return *native_; }
 
+    // What a screen reader finds: the role the builder gave and the name.
+    TAccessibleRole AccessibleRole() const { return role_; }
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessible(TAccessibleRole role, const std::string& name);
+    void SetAccessibleName(const std::string& name) { SetAccessible(role_, name); }
+    // A control's role is set before the window first shows: screen readers
+    // keep the role they have once learnt.
+    void SetAccessibleRole(TAccessibleRole role) { SetAccessible(role, accessibleName_); }
+    // Speaks the control's name while it shows, as a result that arrives by
+    // itself; once for each name, until the control is hidden.
+    void Announce();
+
 private:
     std::unique_ptr<NativeControl> native_;
+    TAccessibleRole role_ = TAccessibleRole::Label;
+    std::string accessibleName_;
+    std::string announced_;
+    bool accessibleTold_ = false;
 };
 
 class TLabel : public TControl {
@@ -178,6 +195,8 @@ public:
 private:
     void BuildMenu();
     void BuildControls();
+    // The name a control has when it is made.
+    std::string BuiltAccessibleName(const TControlDef& def) const;
     // The close box: "cancel" for a modal showing, else the window hides,
     // and the main window ends the program.
     void CloseBox();

@@ -5,6 +5,7 @@
 // order, centring and the modal bookkeeping, and only asks a toolkit to make
 // and move what the player sees. A toolkit chooses how it realises a control
 // kind: a widget of its own, or something the window paints itself.
+#include "framework/accessibility.h"
 #include "framework/definition.h"
 #include "canvas/graphics.h"
 #include "framework/layout.h"
@@ -41,6 +42,16 @@ public:
 
     // Set by the form layer; the toolkit calls it for every press of a button.
     std::function<void()> Clicked;
+
+    // What a screen reader finds of the control (framework/accessibility.h).
+    // The form layer gives the role and name when it makes the control and
+    // again whenever the name changes; a toolkit tells the platform's
+    // accessibility of every change.
+    virtual void SetAccessible(TAccessibleRole /*role*/, const std::string& /*name*/) {}
+    // Speaks |name| without the control taking the focus: the platform's
+    // announcement where it has one, else the events a screen reader speaks
+    // for a notification that shows.
+    virtual void Announce(const std::string& /*name*/) {}
 };
 
 class NativeMenuItem {

@@ -17,7 +17,31 @@ constexpr TColor kDisabledText = 0x838383;
 
 }  // namespace
 
+namespace {
+
+TPushButtonLook HighContrastLook(const TPushButtonState& state) {
+    using enum TThemeColor;
+    if (state.Disabled) {
+        return {.BorderWidth = 1, .ThemeFace = ButtonFace, .ThemeBorder = GrayText, .ThemeText = GrayText};
+    }
+    const bool emphasised = state.Default || state.Focused;
+    TPushButtonLook look{.BorderWidth = emphasised ? 2 : 1,
+                         .FocusFrame = state.Focused && state.KeyboardCues,
+                         .ThemeFace = ButtonFace,
+                         .ThemeBorder = emphasised || state.Hot ? Highlight : ButtonText,
+                         .ThemeText = ButtonText};
+    if (state.Pressed) {
+        look.ThemeFace = Highlight;
+        look.ThemeBorder = ButtonText;
+        look.ThemeText = HighlightText;
+    }
+    return look;
+}
+
+}  // namespace
+
 TPushButtonLook PushButtonLook(const TPushButtonState& state) {
+    if (state.HighContrast) return HighContrastLook(state);
     if (state.Disabled) {
         return {.Face = kDisabledFace, .Border = kDisabledBorder, .BorderWidth = 1, .Text = kDisabledText};
     }

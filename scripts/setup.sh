@@ -18,13 +18,15 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 # The test frameworks and the benchmark library; a private X server and the
 # tools that play the game on it and look at it; a sound server for the sound
 # tests; openbox for the frames; clang for the fuzzers; the Debian packaging
-# checks.
+# checks; the accessibility bus and its Python client for what a screen reader
+# reads.
 TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
 libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
 pulseaudio pulseaudio-utils \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
-dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin"
+dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin \
+at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
 # and wixl with msitools for the Windows Installer package and its checks.

@@ -30,6 +30,7 @@ Window::Window(const TFormDef& def) : Widget(MakeFormWindow(*this)) {
     QWidget* w = Widget.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));
+    SetWindowRole(w, def.Border == TBorderStyle::Dialog);
     // A small frame with a close box only; the size never changes. The main
     // window and the boxes alike are utility windows to the window manager,
     // which then offers them neither full screen nor maximize.

@@ -73,6 +73,10 @@ public:
     void ShowPicture(const TPicture* picture) override;
     void PictureChanged() override { Widget->update(); }
 
+    // The widget on the accessibility bus (accessible.cpp).
+    void SetAccessible(TAccessibleRole role, const std::string& name) override;
+    void Announce(const std::string& name) override;
+
     // Owned by the window, through Qt's parents.
     QWidget* const Widget;
 };
@@ -120,6 +124,9 @@ private:
     QMenuBar* bar_ = nullptr;
     QEventLoop* loop_ = nullptr;
 };
+
+// A form's window to a screen reader: the game's window, or a box (accessible.cpp).
+void SetWindowRole(QWidget* window, bool box);
 
 // The widget of one control of a definition at |bounds|, drawn in |font|.
 QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds);

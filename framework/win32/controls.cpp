@@ -199,9 +199,49 @@ LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 constexpr WNDPROC ButtonProc = GuardedWindowProc<HandleButtonMessage>;
 
-HBRUSH Brush(TColor color) { return CreateSolidBrush(static_cast<COLORREF>(color)); }
+HBRUSH Brush(COLORREF color) { return CreateSolidBrush(color); }
+
+// A colour of the look: the theme's where it names one, else its own.
+COLORREF Colour(TColor fixed, TThemeColor theme) {
+    switch (theme) {
+        case TThemeColor::None: break;
+        case TThemeColor::ButtonFace: return GetSysColor(COLOR_BTNFACE);
+        case TThemeColor::ButtonText: return GetSysColor(COLOR_BTNTEXT);
+        case TThemeColor::Highlight: return GetSysColor(COLOR_HIGHLIGHT);
+        case TThemeColor::HighlightText: return GetSysColor(COLOR_HIGHLIGHTTEXT);
+        case TThemeColor::GrayText: return GetSysColor(COLOR_GRAYTEXT);
+    }
+    return static_cast<COLORREF>(fixed);
+}
+
+// The player's settings that change how a button is drawn. They are read
+// once and again after the player changes them (ForgetPlayerSettings), not
+// at every drawing: a hammered button is drawn at every press, and the
+// settings change seldom.
+struct PlayerSettings {
+    bool Known = false;
+    bool HighContrast = false;
+    bool KeyboardCuesAlways = false;
+};
+PlayerSettings playerSettings;
+
+const PlayerSettings& Settings() {
+    if (!playerSettings.Known) {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof contrast;
+        playerSettings.HighContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+                                      (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+        BOOL always = FALSE;
+        playerSettings.KeyboardCuesAlways =
+            SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) != FALSE && always != FALSE;
+        playerSettings.Known = true;
+    }
+    return playerSettings;
+}
 
 }  // namespace
+
+void ForgetPlayerSettings() { playerSettings.Known = false; }
 
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id) {
     const DWORD style = WS_CHILD | (button.Shown ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
@@ -233,19 +273,21 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
                                                  .Focused = (item.itemState & ODS_FOCUS) != 0,
                                                  .Default = button == form.DefaultButton,
                                                  .Disabled = (item.itemState & ODS_DISABLED) != 0,
-                                                 .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0});
+                                                 .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0 || Settings().KeyboardCuesAlways,
+                                                 .HighContrast = Settings().HighContrast});
+    const COLORREF faceColour = Colour(look.Face, look.ThemeFace);
     // Drawn off-screen and copied in one go, so a press never flickers.
     HDC dc = CreateCompatibleDC(item.hDC);
     HBITMAP frame = CreateCompatibleBitmap(item.hDC, width, height);
     HGDIOBJ oldFrame = SelectObject(dc, frame);
     RECT area{0, 0, width, height};
-    HBRUSH border = Brush(look.Border);
+    HBRUSH border = Brush(Colour(look.Border, look.ThemeBorder));
     FillRect(dc, &area, border);
     DeleteObject(border);
     const int borderWidth = std::max(1, Scale(look.BorderWidth, form.Dpi));
     RECT face = area;
     InflateRect(&face, -borderWidth, -borderWidth);
-    HBRUSH faceBrush = Brush(look.Face);
+    HBRUSH faceBrush = Brush(faceColour);
     FillRect(dc, &face, faceBrush);
     DeleteObject(faceBrush);
 
@@ -253,7 +295,8 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
     const std::wstring& caption = button->Text;
     HGDIOBJ oldFont = SelectObject(dc, form.Font(button->Font.Height, button->Font.Bold));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(look.Text));
+    const COLORREF textColour = Colour(look.Text, look.ThemeText);
+    SetTextColor(dc, textColour);
     // One line in the middle, cut at the border; & marks a mnemonic, as on the system's button.
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &face,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((uiState & UISF_HIDEACCEL) != 0 ? DT_HIDEPREFIX : 0));
@@ -262,8 +305,9 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
         RECT focus = area;
         const int inset = Scale(kFocusFrameInset, form.Dpi);
         InflateRect(&focus, -inset, -inset);
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, static_cast<COLORREF>(look.Face));
+        // The dotted frame in the text's colour, so that a theme's shows it too.
+        SetTextColor(dc, textColour);
+        SetBkColor(dc, faceColour);
         DrawFocusRect(dc, &focus);
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, dc, 0, 0, SRCCOPY);
@@ -282,10 +326,12 @@ void Control::SetVisible(bool visible) {
         // A hidden button is under no pointer; it lights up again when one moves over it.
         if (!visible) Hot = false;
         ShowWindow(Window, visible ? SW_SHOWNA : SW_HIDE);
+        NotifyShown(*this, visible);
         return;
     }
     if (Shown == visible) return;
     Shown = visible;
+    NotifyShown(*this, visible);
     // Nothing on screen yet: the window shows what holds when it is made.
     if (IsButton() || Form.Window == nullptr) return;
     if (Def.Kind == TControlKind::Panel) {

@@ -66,6 +66,8 @@ std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def,
                                                          NativeControl* parent, const TRect& bounds) {
     auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds);
     control->Text = Wide(def.Caption);
+    Controls.push_back(control.get());
+    control->ChildId = static_cast<LONG>(Controls.size());
     if (def.Kind != TControlKind::Button) {
         Painted.push_back(control.get());
         return control;

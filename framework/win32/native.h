@@ -37,6 +37,7 @@ struct fw::TApplication::Native {
 namespace fw::win32 {
 
 class FormWindow;
+class FormAccessible;
 
 // A control: a button is a BUTTON window that the form draws (DrawButton);
 // the other kinds the form paints.
@@ -80,6 +81,14 @@ public:
     UINT Id = 0;
 
     bool IsButton() const { return Def.Kind == TControlKind::Button; }
+
+    // What a screen reader finds of the control: a child of the form's
+    // accessible object (accessible.cpp), numbered from 1 in definition order.
+    void SetAccessible(TAccessibleRole role, const std::string& name) override;
+    void Announce(const std::string& name) override;
+    TAccessibleRole Role = TAccessibleRole::Label;
+    std::string Name;
+    LONG ChildId = 0;
 };
 
 class MenuItem : public NativeMenuItem {
@@ -167,6 +176,11 @@ public:
     HICON SmallIcon = nullptr;
     HICON BigIcon = nullptr;
     bool FirstPaintSeen = false;
+
+    // Every control in definition order, for screen readers, and the
+    // accessible object that serves them once one is asked for.
+    std::vector<Control*> Controls;
+    FormAccessible* Accessible = nullptr;
 
 private:
     void ApplyTabOrder();
@@ -261,6 +275,15 @@ void Paint(FormWindow& form);
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
 // Draws a button of the form's, as WM_DRAWITEM asks.
 void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
+// The player changed a setting: high contrast and keyboard cues are read again.
+void ForgetPlayerSettings();
+
+// The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT
+// (0 where the form does not answer), the accessible object let go with the
+// window, and a painted control shown or hidden.
+LRESULT AnswerGetObject(FormWindow& form, WPARAM wParam, LPARAM lParam);
+void DropAccessible(FormWindow& form);
+void NotifyShown(const Control& control, bool shown);
 
 // The window of a form (window.cpp): the program icon at |size| pixels, and
 // the buttons, fonts and window size at |dpi|.

@@ -16,6 +16,7 @@ FormWindow::~FormWindow() {
         SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
         DestroyWindow(Window);
     }
+    DropAccessible(*this);
     DropFonts();
     for (auto& [key, font] : DesignFonts) DeleteObject(font);
     if (Background != nullptr) DeleteObject(Background);
@@ -128,6 +129,18 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            // A high-contrast theme or the keyboard cues turned on or off:
+            // the buttons are drawn again in what now holds.
+            ForgetPlayerSettings();
+            for (const Control* button : form.Buttons) {
+                if (button->Window != nullptr) InvalidateRect(button->Window, nullptr, FALSE);
+            }
+            break;
+        case WM_GETOBJECT:
+            if (const LRESULT answer = AnswerGetObject(form, wParam, lParam); answer != 0) return answer;
+            break;
         case WM_DRAWITEM:
             DrawButton(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;

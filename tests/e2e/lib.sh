@@ -172,6 +172,19 @@ window_gone() { [ -z "$(find_window "$1")" ]; }
 # manager would give it to the window the player works in, so do that here.
 focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
 
+# Sends a key to a window until what it opens is there: right after a box
+# closes, a window may miss its first key. Three tries of three seconds.
+key_until() {  # window key command...
+    local window=$1 key=$2 attempt
+    shift 2
+    for attempt in 1 2 3; do
+        focus "$window"
+        xdo key "$key"
+        wait_until 3 "$@" && return 0
+    done
+    return 1
+}
+
 client_sum() { region_sum "$CLIENT_W" "$CLIENT_H" "$CLIENT_X" "$CLIENT_Y"; }
 
 # Waits until the scene has stopped changing, so that every click or key sent

@@ -116,6 +116,41 @@ TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
     SendMessageW(play, BM_SETSTATE, FALSE, 0);
 }
 
+// Under a high-contrast theme the buttons take the theme's colours, which
+// are set here to ones no look of the buttons' own has; the player's theme
+// is put back afterwards.
+TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    contrast.dwFlags = HCF_HIGHCONTRASTON;
+    if (!SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0)) {
+        GTEST_SKIP() << "this system cannot turn on high contrast";
+    }
+    const std::array<int, 2> elements = {COLOR_BTNFACE, COLOR_HIGHLIGHT};
+    const std::array<COLORREF, 2> theme = {RGB(0, 0, 0), RGB(0, 255, 255)};
+    const std::array<COLORREF, 2> before = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
+    SetSysColors(2, elements.data(), theme.data());
+    fw::win32::ForgetPlayerSettings();
+    {
+        ButtonForm form;
+        form.Show();
+        Pump();
+        HWND play = fw::win32::WindowOf(form.Button("Play"));
+        HWND other = fw::win32::WindowOf(form.Button("Other"));
+        InvalidateRect(other, nullptr, FALSE);
+        Pump();
+        EXPECT_EQ(FaceColour(other), theme[0]);
+        SendMessageW(play, BM_SETSTATE, TRUE, 0);
+        Pump();
+        EXPECT_EQ(FaceColour(play), theme[1]);
+        SendMessageW(play, BM_SETSTATE, FALSE, 0);
+    }
+    SetSysColors(2, elements.data(), before.data());
+    contrast.dwFlags = 0;
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
+    fw::win32::ForgetPlayerSettings();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -55,6 +55,11 @@ public:
     void SetVisible(bool visible) override { Shown = visible; }
     void SetFocus() override { Focus = true; }
     bool Focused() const override { return Focus; }
+    void SetAccessible(fw::TAccessibleRole role, const std::string& name) override {
+        Role = role;
+        Name = name;
+    }
+    void Announce(const std::string& name) override { Announced.push_back(name); }
 
     const fw::TControlDef& Def;
     const fw::TFontDef Font;
@@ -64,6 +69,9 @@ public:
     int Stretch = 100;
     bool Shown = true;
     bool Focus = false;
+    fw::TAccessibleRole Role = fw::TAccessibleRole::Label;
+    std::string Name = "(never told)";
+    std::vector<std::string> Announced;
 };
 
 class FakeMenuItem : public fw::NativeMenuItem {
@@ -228,6 +236,52 @@ TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     EXPECT_EQ(title.Stretch, 59);
     EXPECT_EQ(form.Label("Title").BoundsRect().Width(), 100);
     EXPECT_EQ(form.Label("Title").Caption(), "abcdefghijklmnopq");
+}
+
+TEST(FormLayer, TellsTheToolkitWhatAScreenReaderFinds) {
+    Form form(kPlaced);
+    const struct {
+        const char* Control;
+        fw::TAccessibleRole Role;
+        const char* Name;
+    } cases[] = {
+        {"Frame", fw::TAccessibleRole::Panel, "form"},
+        {"Scene", fw::TAccessibleRole::Graphic, ""},
+        {"Title", fw::TAccessibleRole::Label, "abcdefgh"},
+        {"Ok", fw::TAccessibleRole::PushButton, "OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Control);
+        const FakeControl& control = *form.window.Controls.at(c.Control);
+        EXPECT_EQ(control.Role, c.Role);
+        EXPECT_EQ(control.Name, c.Name);
+    }
+    // A new caption is a new name; a picture is named by the form's code.
+    form.Label("Title").SetCaption(" xyz ");
+    EXPECT_EQ(form.window.Controls.at("Title")->Name, "xyz");
+    form.Image("Scene").SetAccessibleName("a scene");
+    EXPECT_EQ(form.window.Controls.at("Scene")->Name, "a scene");
+}
+
+TEST(FormLayer, AResultIsAnnouncedOnceUntilItIsHidden) {
+    Form form(kPlaced);
+    fw::TLabel& time = form.Label("Time");
+    const FakeControl& native = *form.window.Controls.at("Time");
+    time.SetAccessibleRole(fw::TAccessibleRole::Notification);
+    time.SetCaption("1.40s");
+    time.Announce();  // hidden: nobody is told
+    time.Show();
+    time.Announce();
+    time.Announce();
+    EXPECT_EQ(native.Announced, (std::vector<std::string>{"1.40s"}));
+    EXPECT_EQ(native.Role, fw::TAccessibleRole::Notification);
+    // A new game hides the time; the same time in the next one is news again.
+    time.Hide();
+    time.Show();
+    time.Announce();
+    time.SetCaption("2.05s");
+    time.Announce();
+    EXPECT_EQ(native.Announced, (std::vector<std::string>{"1.40s", "1.40s", "2.05s"}));
 }
 
 TEST(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {

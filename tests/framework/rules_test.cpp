@@ -225,12 +225,13 @@ TEST(Layout, ANarrowedCaptionIsFoundInAFewMeasurements) {
 // The look of a drawn push button, state by state. States are letters: P
 // pressed, H hot (under the pointer), F focused, D default, X disabled, K
 // keyboard cues shown.
+fw::TPushButtonState ButtonState(std::string_view letters, bool highContrast = false) {
+    const auto has = [&](char c) { return letters.find(c) != std::string_view::npos; };
+    return {.Pressed = has('P'), .Hot = has('H'), .Focused = has('F'), .Default = has('D'), .Disabled = has('X'),
+            .KeyboardCues = has('K'), .HighContrast = highContrast};
+}
+
 TEST(PushButton, EachStateHasTheSystemButtonsLook) {
-    const auto state = [](std::string_view letters) {
-        const auto has = [&](char c) { return letters.find(c) != std::string_view::npos; };
-        return fw::TPushButtonState{.Pressed = has('P'), .Hot = has('H'), .Focused = has('F'), .Default = has('D'),
-                                    .Disabled = has('X'), .KeyboardCues = has('K')};
-    };
     struct Case {
         const char* State;
         fw::TColor Face, Border;
@@ -258,12 +259,49 @@ TEST(PushButton, EachStateHasTheSystemButtonsLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.State);
-        const fw::TPushButtonLook look = fw::PushButtonLook(state(c.State));
+        const fw::TPushButtonLook look = fw::PushButtonLook(ButtonState(c.State));
         EXPECT_EQ(look.Face, c.Face);
         EXPECT_EQ(look.Border, c.Border);
         EXPECT_EQ(look.BorderWidth, c.BorderWidth);
         EXPECT_EQ(look.Text, c.Text);
         EXPECT_EQ(look.FocusFrame, c.FocusFrame);
+    }
+}
+
+// Under a high-contrast theme every colour is the theme's, state by state;
+// the letters as above.
+TEST(PushButton, HighContrastTakesTheThemesColours) {
+    using enum fw::TThemeColor;
+    struct Case {
+        const char* State;
+        fw::TThemeColor Face, Border;
+        int BorderWidth;
+        fw::TThemeColor Text;
+        bool FocusFrame;
+    };
+    const Case cases[] = {
+        {"", ButtonFace, ButtonText, 1, ButtonText, false},
+        {"H", ButtonFace, Highlight, 1, ButtonText, false},
+        // Pressed fills the face with the highlight, which its text must stand out from.
+        {"PH", Highlight, ButtonText, 1, HighlightText, false},
+        {"D", ButtonFace, Highlight, 2, ButtonText, false},
+        {"F", ButtonFace, Highlight, 2, ButtonText, false},
+        {"FK", ButtonFace, Highlight, 2, ButtonText, true},
+        {"PFK", Highlight, ButtonText, 2, HighlightText, true},
+        {"XDHFK", ButtonFace, GrayText, 1, GrayText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        const fw::TPushButtonLook look = fw::PushButtonLook(ButtonState(c.State, true));
+        EXPECT_EQ(look.ThemeFace, c.Face);
+        EXPECT_EQ(look.ThemeBorder, c.Border);
+        EXPECT_EQ(look.BorderWidth, c.BorderWidth);
+        EXPECT_EQ(look.ThemeText, c.Text);
+        EXPECT_EQ(look.FocusFrame, c.FocusFrame);
+        // No fixed colour is left to clash with the theme.
+        EXPECT_EQ(look.Face, fw::clNone);
+        EXPECT_EQ(look.Border, fw::clNone);
+        EXPECT_EQ(look.Text, fw::clNone);
     }
 }
 

@@ -1,0 +1,98 @@
+// What a screen reader hears: the rules of framework/accessibility.h, the
+// same for both toolkits.
+#include "framework/accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using fw::TControlKind;
+
+struct NameCase {
+    const char* Why;
+    TControlKind Kind;
+    const char* Caption;
+    const char* Name;
+};
+
+TEST(AccessibleName, IsTheCaptionAsItIsRead) {
+    const NameCase cases[] = {
+        {"the blanks that centre the play button are not read", TControlKind::Button, "  ぽむりこ！", "ぽむりこ！"},
+        {"blanks on both sides of a label go", TControlKind::Label, " お食事中 ! ", "お食事中 !"},
+        {"an ideographic blank inside stays", TControlKind::Label, "Version\u30001.0", "Version\u30001.0"},
+        {"ideographic blanks at the ends go", TControlKind::Label, "\u3000ぽむりこ\u3000", "ぽむりこ"},
+        {"a button's mnemonic mark is not read", TControlKind::Button, "再ゲーム(&G)", "再ゲーム(G)"},
+        {"a doubled & is one &", TControlKind::Button, "A&&B", "A&B"},
+        {"a lone & at the end goes", TControlKind::Button, "OK&", "OK"},
+        {"a label draws & as it stands", TControlKind::Label, "A&B", "A&B"},
+        {"a time is read as shown", TControlKind::Label, "1.40s", "1.40s"},
+        {"nothing but blanks is no name", TControlKind::Label, "   ", ""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_EQ(fw::AccessibleName(c.Kind, c.Caption), c.Name);
+    }
+}
+
+TEST(AccessibleRole, FollowsTheKindOfControl) {
+    const struct {
+        TControlKind Kind;
+        fw::TAccessibleRole Role;
+    } cases[] = {
+        {TControlKind::Button, fw::TAccessibleRole::PushButton}, {TControlKind::Label, fw::TAccessibleRole::Label},
+        {TControlKind::Image, fw::TAccessibleRole::Graphic},     {TControlKind::Icon, fw::TAccessibleRole::Graphic},
+        {TControlKind::Panel, fw::TAccessibleRole::Panel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind));
+        EXPECT_EQ(fw::AccessibleRole(c.Kind), c.Role);
+    }
+}
+
+TEST(ChestnutSceneName, TellsEachStageApart) {
+    const struct {
+        int Bites;
+        const char* Name;
+    } cases[] = {
+        {0, "ねずみと、まるごとのくり"},
+        {1, "ねずみと、ひとくち食べられたくり"},
+        {5, "ねずみと、いつくち食べられたくり"},
+        {fw::kChestnutBites, "くりを食べおえたねずみ"},
+        // Counts the game never reaches stand at the nearest end.
+        {-1, "ねずみと、まるごとのくり"},
+        {fw::kChestnutBites + 1, "くりを食べおえたねずみ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bites);
+        EXPECT_EQ(fw::ChestnutSceneName(c.Bites), c.Name);
+    }
+    // A player who listens hears the chestnut go, bite by bite.
+    std::set<std::string> stages;
+    for (int bites = 0; bites <= fw::kChestnutBites; ++bites) stages.insert(fw::ChestnutSceneName(bites));
+    EXPECT_EQ(stages.size(), static_cast<std::size_t>(fw::kChestnutBites + 1));
+}
+
+TEST(ShouldAnnounce, SpeaksANewNameOnceWhileItShows) {
+    const struct {
+        const char* Why;
+        bool Shows;
+        const char* Name;
+        const char* Last;
+        bool Speaks;
+    } cases[] = {
+        {"a result that shows", true, "1.40s", "", true},
+        {"the same result again while it still shows", true, "1.40s", "1.40s", false},
+        {"a different result", true, "2.00s", "1.40s", true},
+        {"a hidden control says nothing", false, "1.40s", "", false},
+        {"an empty name says nothing", true, "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_EQ(fw::ShouldAnnounce(c.Shows, c.Name, c.Last), c.Speaks);
+    }
+}
+
+}  // namespace
