@@ -3,6 +3,7 @@
 // system that cannot be reached, or is lost, gives fw::kExitCannotStart.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
+#include "app/toolkit.h"
 #include "framework/application.h"
 #include "game/game.h"
 #include "sound/sound.h"
@@ -11,11 +12,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    fw::TApplication application(argc, argv);
+    // The buttons and boxes read the same steady clock as the game.
+    fw::TApplication application(argc, argv, app::Toolkit(), game::SteadyClockMs);
     try {
         application.Initialize();
-        // The buttons and boxes read the same steady clock as the game.
-        application.SteadyClock(game::SteadyClockMs);
         application.Title("ぽむりこ");
         application.CreateForm(MainForm, TMainForm::ProgramServices());
         application.CreateForm(AboutBox);

@@ -146,11 +146,20 @@ void TForm::RunCreateHandler() {
     if (onCreate_) Guarded([this] { onCreate_(this); });
 }
 
+namespace {
+
+std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
+    if (Application == nullptr) throw std::logic_error(std::string("no application to make ") + definition.Name);
+    return Application->native().MakeWindow(definition);
+}
+
+}  // namespace
+
 // The builder: the menu and definition walks, where each control stands and
 // the font it inherits, tab order and the default button, all through the
 // toolkit's native window.
 TForm::TForm(const TFormDef& definition)
-    : TObject(definition.Name), definition_(definition), native_(CreateNativeWindow(definition)) {
+    : TObject(definition.Name), definition_(definition), native_(MakeNativeWindow(definition)) {
     native_->CloseBox = [this] { CloseBox(); };
     BuildMenu();
     BuildControls();

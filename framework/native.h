@@ -93,8 +93,33 @@ public:
     std::function<void()> CloseBox;
 };
 
-// The window of |def|, with its caption, frame, colours, font and icon, hidden.
-// One per toolkit.
-std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def);
+// The application's native part: the toolkit's start, its windows, its
+// message loop and its end, the paint while the game waits, and the error
+// report. The program hands one to TApplication; each toolkit library makes
+// its own, so the form layer reaches a toolkit through nothing else.
+class NativeApplication {
+public:
+    virtual ~NativeApplication() = default;
+
+    // Starts the window system, unless it runs already (tests). Without one
+    // (no display, say) the process ends at once with kExitCannotStart and one
+    // line on stderr.
+    virtual void Start(int& argc, char** argv) = 0;
+    // The program's name, for the boxes' captions.
+    virtual void SetTitle(const std::string& title) = 0;
+    // The window of |def|, with its caption, frame, colours, font and icon, hidden.
+    virtual std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) = 0;
+    // Hands events to the handlers until Quit; |main| is shown already.
+    virtual void Run(NativeWindow& main) = 0;
+    virtual void Quit() = 0;
+    // Paints what waits to be painted, and takes no input.
+    virtual void PaintWhileWaiting() = 0;
+    // The error report: a modal box with the error icon and one "OK".
+    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+
+    // Set by the form layer; the toolkit calls it once, after the main
+    // window's first frame is on screen.
+    std::function<void()> FirstPaint;
+};
 
 }  // namespace fw

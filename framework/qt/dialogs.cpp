@@ -23,15 +23,19 @@
 namespace fw {
 namespace {
 
-// Keeps the keys of the finished game out of the name box, by the rule of
-// TGameKeysGate: every key of the box is put to it first.
+// Keeps the presses of the finished game out of the name box, by the rule of
+// TGameKeysGate: every key of the box and every press of the mouse on its
+// buttons is put to it first.
 class GameKeysFilter : public QObject {
 public:
     explicit GameKeysFilter(QObject* parent)
         : QObject(parent), gate_(ButtonKeys().LastPushMs(), ButtonKeys().Clock()) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            return qobject_cast<QPushButton*>(watched) != nullptr && !gate_.PassClick();
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         return !gate_.Pass({.Key = key.key(),
@@ -142,7 +146,8 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Every key of the box reaches it through one of these three first.
+    // Every key of the box, and every click on its buttons, reaches it through
+    // one of these three first.
     auto* gate = new GameKeysFilter(&box);
     for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
         target->installEventFilter(gate);

@@ -17,8 +17,6 @@ namespace fw {
 using qt::Text;
 using qt::ToQColor;
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def) { return std::make_unique<qt::Window>(def); }
-
 namespace qt {
 namespace {
 

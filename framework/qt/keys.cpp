@@ -74,6 +74,8 @@ void PushButton::FinishKeyClick() {
 }
 
 void PushButton::mousePressEvent(QMouseEvent* event) {
+    // A mouse hammering at the game is noted like a key.
+    if (event->button() == Qt::LeftButton) ButtonKeys().NotePush();
     if (releasePending_) FinishKeyClick();
     QPushButton::mousePressEvent(event);
 }

@@ -20,11 +20,6 @@ class QMenu;
 class QMenuBar;
 class QVBoxLayout;
 
-struct fw::TApplication::Native {
-    std::unique_ptr<QApplication> OwnApp;
-    std::function<void()> AfterFirstPaint;
-};
-
 namespace fw {
 // Makes a modal box a window of the main window's: it stays above the main
 // window, and a window manager minimizes it only together with it.

@@ -183,7 +183,12 @@ void SetHot(HWND window, Control& button, bool hot) {
 LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* button = ButtonOf(window);
     switch (message) {
-        case WM_LBUTTONDBLCLK: message = WM_LBUTTONDOWN; break;
+        // A mouse hammering at the game is noted like a key, for the name box.
+        case WM_LBUTTONDOWN: ButtonKeys().NotePush(); break;
+        case WM_LBUTTONDBLCLK:
+            ButtonKeys().NotePush();
+            message = WM_LBUTTONDOWN;
+            break;
         case WM_MOUSEMOVE:
             if (button != nullptr) SetHot(window, *button, true);
             break;

@@ -193,6 +193,8 @@ bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
+bool IsClick(UINT message) { return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK; }
+
 }  // namespace
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
@@ -220,11 +222,12 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
                        WS_EX_CLIENTEDGE, kEdit, kEditId, dpi, font);
     SendMessageW(state.Edit, EM_LIMITTEXT, kMaxInputLength, 0);
     state.Hint = Child(box, L"STATIC", win32::Wide(kRefusedHint), SS_LEFT | SS_NOPREFIX, 0, kHint, -1, dpi, font);
-    Child(box, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
-    Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel, IDCANCEL,
-          dpi, font);
+    HWND ok = Child(box, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
+    HWND cancel = Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel,
+                        IDCANCEL, dpi, font);
 
-    // The keys of the finished game stay out of the box (TGameKeysGate).
+    // The presses of the finished game stay out of the box (TGameKeysGate):
+    // its keys, and the mouse on the box's buttons.
     TGameKeysGate gate(ButtonKeys().LastPushMs(), ButtonKeys().Clock());
     std::set<WPARAM> heldAtOpen;
     for (int key = 1; key < 255; ++key) {
@@ -238,6 +241,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     SendMessageW(state.Edit, EM_SETSEL, 0, -1);
 
     win32::RunModalLoop([&state] { return state.Done; }, [&](const MSG& message) {
+        if (IsClick(message.message) && (message.hwnd == ok || message.hwnd == cancel)) return gate.PassClick();
         return !IsKeyMessage(message.message) || gate.Pass(KeyEventOf(message, heldAtOpen));
     });
     win32::EnableWindows(disabled);

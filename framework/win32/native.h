@@ -30,10 +30,6 @@
 #include <utility>
 #include <vector>
 
-struct fw::TApplication::Native {
-    std::function<void()> AfterFirstPaint;
-};
-
 namespace fw::win32 {
 
 class FormWindow;
@@ -200,8 +196,8 @@ private:
     bool active_ = false;
 };
 
-// Posted to the main window after its first frame, to run the task given to
-// TApplication::AfterFirstPaint outside the paint.
+// Posted to the main window after its first frame, to run the application's
+// first-paint task outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 
 // The program's UTF-8 text for the wide calls, and back.
@@ -236,7 +232,7 @@ HWND BoxOwner();
 // button, a held key pressing only once. Every message loop runs through it.
 void DispatchOne(MSG& message);
 
-// Runs the task given to TApplication::AfterFirstPaint, once.
+// Runs the application's first-paint task, once.
 void RunAfterFirstPaint();
 
 // Registers a window class of the program's with the arrow cursor.

@@ -4,6 +4,13 @@
 // on Qt's offscreen platform and, cross-built, under Wine.
 #include "framework/application.h"
 #include "framework/forms.h"
+#ifdef _WIN32
+#include "framework/win32/toolkit.h"
+namespace toolkit = fw::win32;
+#else
+#include "framework/qt/toolkit.h"
+namespace toolkit = fw::qt;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -202,7 +209,8 @@ TEST(BoxBuilder, AButtonHiddenBeforeTheFirstShowingStaysHidden) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fw::TApplication application(argc, argv);
+    // No test here reads the clock.
+    fw::TApplication application(argc, argv, toolkit::NativeToolkit(), [] { return std::int64_t{0}; });
     application.Initialize();
     return RUN_ALL_TESTS();
 }

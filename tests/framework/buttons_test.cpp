@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// The steady clock of the test's application (main.cpp).
+extern std::int64_t testNowMs;
+
 namespace {
 
 // "S+100" is Space pressed at 100 ms, "S-760*" Space released at 760 ms and
@@ -111,6 +114,7 @@ private slots:
         fw::PushButton button(QStringLiteral("OK"));
         button.show();
         button.setFocus();
+        testNowMs += 1000;
         const std::int64_t before = fw::ButtonKeys().Clock()();
         Play(&button, "A+10 A-20");
         QVERIFY(fw::ButtonKeys().LastPushMs() < before);

@@ -5,6 +5,7 @@
 #include "framework/forms.h"
 #include "framework/pushbutton.h"
 #include "framework/win32/native.h"
+#include "framework/win32/toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,8 @@ TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fw::TApplication application(argc, argv);
+    // No test here reads the clock.
+    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return std::int64_t{0}; });
     application.Initialize();
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
@@ -29,7 +30,15 @@
 #include <functional>
 #include <memory>
 
+// The steady clock of the test's applications (main.cpp), set by the cases.
+extern std::int64_t testNowMs;
+
 namespace {
+
+std::unique_ptr<fw::TApplication> MakeApplication() {
+    static int argc = 0;
+    return std::make_unique<fw::TApplication>(argc, nullptr, fw::qt::NativeToolkit(), [] { return testNowMs; });
+}
 
 // Runs |answer| on the modal box as soon as it is open.
 void WhenBoxOpens(const std::function<void(QWidget*)>& answer) { testsupport::AnswerNextModal(answer); }
@@ -143,12 +152,11 @@ void DialogsTest::errorReportText() {
 }
 
 void DialogsTest::guardReportsAndGoesOn() {
-    int argc = 0;
-    fw::TApplication application(argc, nullptr);
-    application.Initialize();
-    application.Title("ぽむりこ");
+    const auto application = MakeApplication();
+    application->Initialize();
+    application->Title("ぽむりこ");
     FailingForm* form = nullptr;
-    application.CreateForm(form);
+    application->CreateForm(form);
     form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
     QString title, text, buttons;
     int icon = -1;
@@ -335,7 +343,7 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
         PlayKeys(&button, "S+900 S-930");
     } else {
         // Keys pressed on a button in an earlier case are long past.
-        while (fw::ButtonKeys().Clock()() - fw::ButtonKeys().LastPushMs() < 1000) QTest::qWait(50);
+        testNowMs += 10'000;
     }
     QString shown;
     bool stillOpen = false;
@@ -395,8 +403,7 @@ void DialogsTest::boxesBelongToTheMainWindow_data() {
 
 void DialogsTest::boxesBelongToTheMainWindow() {
     QFETCH(QString, which);
-    int argc = 0;
-    auto application = std::make_unique<fw::TApplication>(argc, nullptr);
+    auto application = MakeApplication();
     application->Initialize();
     FailingForm* mainForm = nullptr;
     application->CreateForm(mainForm);

@@ -9,27 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// The toolkit's side of the application object, as far as the form layer
-// needs it: the program ends by Terminate.
-struct fw::TApplication::Native {};
-// How often the program was told to end.
-int terminated = 0;
-fw::TApplication::TApplication(int& argc, char** argv)
-    : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
-    Application = this;
-}
-fw::TApplication::~TApplication() {
-    while (!forms_.empty()) forms_.pop_back();
-    if (Application == this) Application = nullptr;
-}
-void fw::TApplication::Terminate() { ++terminated; }
-void fw::TApplication::ShowException(const std::string& /*message*/) {}
 
 namespace {
 
@@ -135,13 +120,33 @@ public:
     std::vector<std::function<void()>> DuringModal;
 };
 
-}  // namespace
+// The toolkit's side of the application, as far as the form layer needs it:
+// it makes fake windows and counts how often the program was told to end.
+class FakeToolkit : public fw::NativeApplication {
+public:
+    explicit FakeToolkit(int& quits) : quits_(quits) {}
+    void Start(int& /*argc*/, char** /*argv*/) override {}
+    void SetTitle(const std::string& /*title*/) override {}
+    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& /*def*/) override {
+        return std::make_unique<FakeWindow>();
+    }
+    void Run(fw::NativeWindow& /*main*/) override {}
+    void Quit() override { ++quits_; }
+    void PaintWhileWaiting() override {}
+    void ShowError(const std::string& /*title*/, const std::string& /*text*/) override {}
 
-std::unique_ptr<fw::NativeWindow> fw::CreateNativeWindow(const TFormDef& /*def*/) {
-    return std::make_unique<FakeWindow>();
-}
+private:
+    int& quits_;
+};
 
-namespace {
+// Every form of these tests belongs to an application over the fake toolkit.
+class FormLayer : public ::testing::Test {
+protected:
+    int argc = 0;
+    int terminated = 0;
+    fw::TApplication application{argc, nullptr, std::make_unique<FakeToolkit>(terminated),
+                                 [] { return std::int64_t{0}; }};
+};
 
 const std::array kControls = {
     fw::TControlDef{.Name = "Frame", .Kind = fw::TControlKind::Panel, .Left = 10, .Top = 10, .Width = 100,
@@ -187,7 +192,7 @@ public:
     bool Throw = false;
 };
 
-TEST(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
+TEST_F(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     Form form(kPlaced);
     FakeWindow& window = form.window;
     EXPECT_TRUE(window.Finished);
@@ -214,7 +219,7 @@ TEST(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     EXPECT_EQ(form.Noted, "Cancel;Aqua;");
 }
 
-TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
+TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     Form form(kPlaced);
     const FakeControl& title = *form.window.Controls.at("Title");
     // 80 pixels narrowed into 50: the widest stretch that fits.
@@ -230,7 +235,7 @@ TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     EXPECT_EQ(form.Label("Title").Caption(), "abcdefghijklmnopq");
 }
 
-TEST(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {
+TEST_F(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {
     Form placed(kPlaced);
     EXPECT_EQ(placed.window.At, (fw::TPoint{40, 30}));
     placed.Show();
@@ -255,7 +260,7 @@ struct ModalCase {
     std::string Noted;
 };
 
-TEST(FormLayer, AModalShowingEndsWithItsResult) {
+TEST_F(FormLayer, AModalShowingEndsWithItsResult) {
     const ModalCase cases[] = {
         {"a button with a result", {"Ok"}, fw::mrOk, "Ok;"},
         {"the close box", {"close"}, fw::mrCancel, ""},
@@ -284,9 +289,7 @@ TEST(FormLayer, AModalShowingEndsWithItsResult) {
     }
 }
 
-TEST(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
-    int argc = 0;
-    fw::TApplication application(argc, nullptr);
+TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
     Form* main = nullptr;
     Form* other = nullptr;
     application.CreateForm(main, kPlaced);
