@@ -38,7 +38,11 @@ TControl::TControl(std::string name, std::unique_ptr<NativeControl> native)
 TControl::~TControl() = default;
 
 bool TControl::Visible() const { return native_->Visible(); }
-void TControl::SetVisible(bool visible) { native_->SetVisible(visible); }
+void TControl::SetVisible(bool visible) {
+    const bool hadFocus = !visible && native_->Visible() && native_->Focused();
+    native_->SetVisible(visible);
+    if (Owner != nullptr) Owner->ControlShown(*this, visible, hadFocus);
+}
 void TControl::SetFocus() { native_->SetFocus(); }
 bool TControl::Focused() const { return native_->Focused(); }
 TRect TControl::BoundsRect() const { return native_->Bounds(); }
@@ -216,6 +220,7 @@ void TForm::BuildControls() {
             default: control = std::make_unique<TControl>(def.Name, std::move(native)); break;
         }
         if (!def.Visible) control->Hide();
+        control->Owner = this;
         if (def.Kind == TControlKind::Panel) panels[def.Name] = control.get();
         made[&def] = control.get();
         controls_.push_back(std::move(control));
@@ -230,12 +235,22 @@ void TForm::BuildControls() {
 
 TForm::~TForm() = default;
 
-void TForm::FocusFirst() {
+bool TForm::FocusFirst() {
     for (TControl* control : tabOrder_) {
         if (dynamic_cast<TButton*>(control) != nullptr && control->Visible()) {
             control->SetFocus();
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+void TForm::ControlShown(TControl& control, bool visible, bool hadFocus) {
+    if (hadFocus) {
+        focusLost_ = !FocusFirst();
+    } else if (visible && focusLost_ && dynamic_cast<TButton*>(&control) != nullptr) {
+        focusLost_ = false;
+        control.SetFocus();
     }
 }
 

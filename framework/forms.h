@@ -61,6 +61,9 @@ public:
     // The toolkit's side of the control.
     NativeControl& native() const { return *native_; }
 
+    // The form the control stands on, told when the control hides or shows.
+    TForm* Owner = nullptr;
+
 private:
     std::unique_ptr<NativeControl> native_;
 };
@@ -175,14 +178,21 @@ public:
 
     NativeWindow& native() const { return *native_; }
 
+    // The focus follows the buttons that show: a focused button that hides
+    // hands it to the first button in tab order that shows, and where none
+    // shows, the next button to show takes it. A keyboard player goes on
+    // with Space and Enter whichever button the game shows.
+    void ControlShown(TControl& control, bool visible, bool hadFocus);
+
 private:
     void BuildMenu();
     void BuildControls();
     // The close box: "cancel" for a modal showing, else the window hides,
     // and the main window ends the program.
     void CloseBox();
-    // The first button in tab order that shows takes the focus.
-    void FocusFirst();
+    // The first button in tab order that shows takes the focus; false where
+    // none shows.
+    bool FocusFirst();
 
     const TFormDef& definition_;
     // Declared before the controls: the window goes after them.
@@ -194,6 +204,8 @@ private:
     int modalResult_ = mrNone;
     bool modalShowing_ = false;
     bool shownBefore_ = false;
+    // A focused button hid while no other showed.
+    bool focusLost_ = false;
 };
 
 // The rules of building a window from its definition, the same for every

@@ -23,6 +23,11 @@ using fw::TRect;
 // Every caption character is 10 design pixels wide at its normal width.
 int WidthAt(const std::string& caption, int stretch) { return static_cast<int>(caption.size()) * 10 * stretch / 100; }
 
+class FakeControl;
+// The control that holds the keyboard focus. As on Windows, a control that
+// hides keeps it unless the form layer hands it on.
+FakeControl* focused = nullptr;
+
 class FakeControl : public fw::NativeControl {
 public:
     FakeControl(const fw::TControlDef& def, const fw::TFontDef& font, FakeControl* parent, const TRect& bounds)
@@ -38,8 +43,8 @@ public:
     void SetBounds(const TRect& bounds) override { Place = bounds; }
     bool Visible() const override { return Shown; }
     void SetVisible(bool visible) override { Shown = visible; }
-    void SetFocus() override { Focus = true; }
-    bool Focused() const override { return Focus; }
+    void SetFocus() override { focused = this; }
+    bool Focused() const override { return focused == this; }
 
     const fw::TControlDef& Def;
     const fw::TFontDef Font;
@@ -48,7 +53,6 @@ public:
     std::string Text;
     int Stretch = 100;
     bool Shown = true;
-    bool Focus = false;
 };
 
 class FakeMenuItem : public fw::NativeMenuItem {
@@ -217,6 +221,35 @@ TEST_F(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     window.Controls.at("Cancel")->Clicked();
     window.Items.at("Aqua")->Chosen();
     EXPECT_EQ(form.Noted, "Cancel;Aqua;");
+}
+
+// What the game does to its buttons, and which button holds the focus then.
+TEST_F(FormLayer, TheFocusFollowsTheButtonsThatShow) {
+    struct Step {
+        const char* Button;
+        bool Show;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Step> Steps;
+        const char* Focused;
+    };
+    const Case cases[] = {
+        // The end of a game: the next button shows, the play button hides.
+        {"shown, then the focused one hidden", {{"Cancel", true}, {"Ok", false}}, "Cancel"},
+        // The other order: nothing shows for a moment; the next to show takes it.
+        {"focused one hidden, then another shown", {{"Cancel", false}, {"Ok", false}, {"Cancel", true}}, "Cancel"},
+        // A button that hides without the focus leaves it where it is.
+        {"another hidden", {{"Cancel", false}}, "Ok"},
+        {"another hidden and shown", {{"Cancel", false}, {"Cancel", true}}, "Ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form form(kPlaced);
+        ASSERT_TRUE(form.Button("Ok").Focused());
+        for (const Step& step : c.Steps) form.Button(step.Button).SetVisible(step.Show);
+        EXPECT_TRUE(form.Button(c.Focused).Focused());
+    }
 }
 
 TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
