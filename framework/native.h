@@ -7,6 +7,7 @@
 // kind: a widget of its own, or something the window paints itself.
 #include "framework/definition.h"
 #include "canvas/graphics.h"
+#include "framework/keys.h"
 #include "framework/layout.h"
 
 #include <functional>
@@ -116,6 +117,14 @@ public:
     virtual void PaintWhileWaiting() = 0;
     // The error report: a modal box with the error icon and one "OK".
     virtual void ShowError(const std::string& title, const std::string& text) = 0;
+
+    // The program's two boxes (framework/dialogs.h) as the toolkit draws them.
+    // The input box puts every key, and every press of the mouse on its
+    // buttons, to |gate| first, and its field keeps what StorableFieldText
+    // (framework/namefield.h) keeps.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& defaultText, TGameKeysGate& gate) = 0;
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
 
     // Set by the form layer; the toolkit calls it once, after the main
     // window's first frame is on screen.

@@ -94,6 +94,11 @@ public:
     void Quit() override { QCoreApplication::exit(0); }
     void PaintWhileWaiting() override;
     void ShowError(const std::string& title, const std::string& text) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& gate) override {
+        return qt::InputBox(caption, prompt, defaultText, gate);
+    }
+    void ShowMessage(const std::string& title, const std::string& text) override { qt::ShowMessage(title, text); }
 
 private:
     std::unique_ptr<QApplication> ownApp_;

@@ -1,5 +1,5 @@
-#include "framework/dialogs.h"
-
+// The input box and the message box on Qt: a dialog of Qt's own layouts and
+// a message box, so that they take the style's look and the input method.
 #include "framework/keys.h"
 #include "framework/namefield.h"
 #include "framework/qt/keys.h"
@@ -28,8 +28,7 @@ namespace {
 // buttons is put to it first.
 class GameKeysFilter : public QObject {
 public:
-    explicit GameKeysFilter(QObject* parent)
-        : QObject(parent), gate_(ButtonKeys().LastPushMs(), ButtonKeys().Clock()) {}
+    GameKeysFilter(QObject* parent, TGameKeysGate& gate) : QObject(parent), gate_(gate) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -46,7 +45,7 @@ protected:
     }
 
 private:
-    TGameKeysGate gate_;
+    TGameKeysGate& gate_;
 };
 
 // The field takes only what the settings file can store (StorableFieldText).
@@ -103,7 +102,8 @@ QString WrapLines(const QString& text, const QFont& font, int width) {
 
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::string qt::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& keys) {
     Centred<QDialog> box;
     KeepWithMainWindow(&box);
     box.setWindowTitle(QString::fromStdString(caption));
@@ -148,7 +148,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
     // Every key of the box, and every click on its buttons, reaches it through
     // one of these three first.
-    auto* gate = new GameKeysFilter(&box);
+    auto* gate = new GameKeysFilter(&box, keys);
     for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
         target->installEventFilter(gate);
     }
@@ -159,13 +159,13 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     return edit->text().toStdString();
 }
 
-void ShowMessage(const std::string& text) {
+void qt::ShowMessage(const std::string& title, const std::string& text) {
     // About thirty characters of the window font: a long name wraps onto
     // further lines instead of widening the box across the screen.
     constexpr int kTextWidth = 320;
     Centred<QMessageBox> box;
     KeepWithMainWindow(&box);
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(QString::fromStdString(title));
     box.setIcon(QMessageBox::NoIcon);
     // A name typed by the player must show as typed, never as markup.
     box.setTextFormat(Qt::PlainText);

@@ -121,6 +121,11 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);
 
+// The boxes of NativeApplication (dialogs.cpp).
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                     TGameKeysGate& gate);
+void ShowMessage(const std::string& title, const std::string& text);
+
 inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
 inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }
 inline QWidget* WindowOf(const TForm& form) { return static_cast<Window&>(form.native()).Widget.get(); }

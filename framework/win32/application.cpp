@@ -23,6 +23,11 @@ public:
     void Quit() override { PostQuitMessage(0); }
     void PaintWhileWaiting() override;
     void ShowError(const std::string& title, const std::string& text) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& gate) override {
+        return win32::InputBox(caption, prompt, defaultText, gate);
+    }
+    void ShowMessage(const std::string& title, const std::string& text) override { win32::ShowMessage(title, text); }
 };
 
 // The one that runs; the main window's first paint reaches its task through it.

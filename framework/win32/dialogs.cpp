@@ -2,8 +2,6 @@
 // its own with the dialog manager's keys: Enter is "OK", Escape "キャンセル".
 // Both are made of the system's own controls, in the look of the version 6
 // common controls, which are loaded when the first box opens.
-#include "framework/dialogs.h"
-
 #include "framework/keys.h"
 #include "framework/layout.h"
 #include "framework/namefield.h"
@@ -197,7 +195,8 @@ bool IsClick(UINT message) { return message == WM_LBUTTONDOWN || message == WM_L
 
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::string win32::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                            TGameKeysGate& gate) {
     const win32::BoxControls look;
     RegisterInputBoxClass();
     InputState state;
@@ -228,7 +227,6 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
     // The presses of the finished game stay out of the box (TGameKeysGate):
     // its keys, and the mouse on the box's buttons.
-    TGameKeysGate gate(ButtonKeys().LastPushMs(), ButtonKeys().Clock());
     std::set<WPARAM> heldAtOpen;
     for (int key = 1; key < 255; ++key) {
         if ((GetAsyncKeyState(key) & 0x8000) != 0) heldAtOpen.insert(static_cast<WPARAM>(key));
@@ -251,8 +249,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     return win32::Utf8(state.Text);
 }
 
-void ShowMessage(const std::string& text) {
-    const std::string title = Application != nullptr ? Application->Title() : std::string();
+void win32::ShowMessage(const std::string& title, const std::string& text) {
     const win32::BoxControls look;
     MessageBoxW(win32::BoxOwner(), win32::Wide(text).c_str(), win32::Wide(title).c_str(), MB_OK);
 }

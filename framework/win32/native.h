@@ -235,6 +235,11 @@ void DispatchOne(MSG& message);
 // Runs the application's first-paint task, once.
 void RunAfterFirstPaint();
 
+// The boxes of NativeApplication (dialogs.cpp).
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                     TGameKeysGate& gate);
+void ShowMessage(const std::string& title, const std::string& text);
+
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);
 

@@ -258,7 +258,7 @@ void DialogsTest::inputBoxLooks() {
 }
 
 void DialogsTest::messageBoxLooks() {
-    QGuiApplication::setApplicationDisplayName("ぽむりこ");
+    fw::Application->Title("ぽむりこ");
     QString title, text, buttons;
     int icon = -1;
     bool plain = false, centred = false;

@@ -138,6 +138,11 @@ public:
     void Quit() override { ++quits_; }
     void PaintWhileWaiting() override {}
     void ShowError(const std::string& /*title*/, const std::string& /*text*/) override {}
+    std::string InputBox(const std::string& /*caption*/, const std::string& /*prompt*/,
+                         const std::string& defaultText, fw::TGameKeysGate& /*gate*/) override {
+        return defaultText;
+    }
+    void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) override {}
 
 private:
     int& quits_;
