@@ -165,6 +165,11 @@ std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
 TForm::TForm(const TFormDef& definition)
     : TObject(definition.Name), definition_(definition), native_(MakeNativeWindow(definition)) {
     native_->CloseBox = [this] { CloseBox(); };
+    // The presses at the game, for the name box (TGameKeysGate).
+    native_->KeyEvent = [](const TKeyEvent& event) {
+        if (IsGamePress(event)) ButtonKeys().NotePush();
+    };
+    native_->ButtonMouseDown = [] { ButtonKeys().NotePush(); };
     BuildMenu();
     BuildControls();
     native_->Finish();

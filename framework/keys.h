@@ -28,6 +28,11 @@ struct TKeyEvent {
     unsigned long Timestamp = 0;
 };
 
+// Whether a key event counts as a press at the game: Space or Enter going
+// down in one of the program's windows, a step of a held key's auto-repeat
+// included, whichever control has the focus.
+inline bool IsGamePress(const TKeyEvent& event) { return event.Press && event.PushesButton; }
+
 // When a key or the mouse last pushed one of the program's buttons: the name
 // box tells a burst of presses from the game from presses meant for it by this.
 class TButtonKeys {

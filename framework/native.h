@@ -92,6 +92,12 @@ public:
 
     // Set by the form layer; the toolkit calls it when the close box is pressed.
     std::function<void()> CloseBox;
+
+    // Set by the form layer; the toolkit calls it with every key event that
+    // reaches the window or one of its buttons, before it handles it, and
+    // with every press of the mouse on one of its buttons.
+    std::function<void(const TKeyEvent&)> KeyEvent;
+    std::function<void()> ButtonMouseDown;
 };
 
 // The application's native part: the toolkit's start, its windows, its

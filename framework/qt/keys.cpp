@@ -1,6 +1,5 @@
 #include "framework/qt/keys.h"
 
-#include "framework/application.h"
 
 #include <QKeyEvent>
 
@@ -22,7 +21,6 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    ButtonKeys().NotePush();
     if (event->isAutoRepeat()) return;
     if (releasePending_) {
         // X reports each step of a held key's auto-repeat as a release and a
@@ -74,8 +72,6 @@ void PushButton::FinishKeyClick() {
 }
 
 void PushButton::mousePressEvent(QMouseEvent* event) {
-    // A mouse hammering at the game is noted like a key.
-    if (event->button() == Qt::LeftButton) ButtonKeys().NotePush();
     if (releasePending_) FinishKeyClick();
     QPushButton::mousePressEvent(event);
 }

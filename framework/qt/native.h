@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QVBoxLayout;
@@ -113,7 +114,12 @@ private:
     QWidget* client_ = nullptr;
     QMenuBar* bar_ = nullptr;
     QEventLoop* loop_ = nullptr;
+    // Hands the buttons' keys and clicks to KeyEvent and ButtonMouseDown.
+    QObject* buttonEvents_ = nullptr;
 };
+
+// A key event of Qt's as the form layer sees it.
+TKeyEvent KeyEventOf(const QKeyEvent& key, bool press);
 
 // The widget of one control of a definition at |bounds|, drawn in |font|.
 QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds);

@@ -183,10 +183,12 @@ void SetHot(HWND window, Control& button, bool hot) {
 LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* button = ButtonOf(window);
     switch (message) {
-        // A mouse hammering at the game is noted like a key, for the name box.
-        case WM_LBUTTONDOWN: ButtonKeys().NotePush(); break;
+        // The form layer hears of every press of the mouse on a button first.
+        case WM_LBUTTONDOWN:
+            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
+            break;
         case WM_LBUTTONDBLCLK:
-            ButtonKeys().NotePush();
+            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
             message = WM_LBUTTONDOWN;
             break;
         case WM_MOUSEMOVE:

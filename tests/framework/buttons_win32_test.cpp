@@ -16,6 +16,9 @@
 
 namespace {
 
+// The application's steady clock.
+std::int64_t now = 0;
+
 // Hands messages to the windows, as the program's loop does, until |done|
 // holds or five seconds have passed; gives whether it held.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -88,9 +91,12 @@ TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
         HWND button = fw::win32::WindowOf(form.Button("Play"));
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE; }));
-        // The button reports a click to the form as it handles the message.
+        // The button reports a click to the form as it handles the message,
+        // and the mouse going down on it to the form layer, for the name box.
+        now += 1000;
         for (const Message& m : c.Messages) SendMessageW(button, m.Id, m.WParam, m.LParam);
         EXPECT_EQ(form.Clicks, c.Clicks);
+        if (c.Messages.front().Id == WM_LBUTTONDOWN) EXPECT_EQ(fw::ButtonKeys().LastPushMs(), now);
     }
 }
 
@@ -128,8 +134,7 @@ TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // No test here reads the clock.
-    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return std::int64_t{0}; });
+    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return now; });
     application.Initialize();
     return RUN_ALL_TESTS();
 }

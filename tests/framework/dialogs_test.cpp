@@ -339,10 +339,13 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     if (afterGameKeys) {
-        fw::PushButton button(QStringLiteral("  ぽむりこ！"));
-        button.show();
-        button.setFocus();
-        PlayKeys(&button, "S+900 S-930");
+        // The game's last press, on a form's button.
+        fw::TForm game(kFailingForm);
+        game.Show();
+        QWidget* button = fw::qt::WidgetOf(game.Button("FailButton"));
+        button->setFocus();
+        PlayKeys(button, "S+900 S-930");
+        game.Close();
     } else {
         // Keys pressed on a button in an earlier case are long past.
         testNowMs += 10'000;

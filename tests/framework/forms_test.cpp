@@ -153,8 +153,8 @@ class FormLayer : public ::testing::Test {
 protected:
     int argc = 0;
     int terminated = 0;
-    fw::TApplication application{argc, nullptr, std::make_unique<FakeToolkit>(terminated),
-                                 [] { return std::int64_t{0}; }};
+    std::int64_t now = 0;
+    fw::TApplication application{argc, nullptr, std::make_unique<FakeToolkit>(terminated), [this] { return now; }};
 };
 
 const std::array kControls = {
@@ -255,6 +255,32 @@ TEST_F(FormLayer, TheFocusFollowsTheButtonsThatShow) {
         for (const Step& step : c.Steps) form.Button(step.Button).SetVisible(step.Show);
         EXPECT_TRUE(form.Button(c.Focused).Focused());
     }
+}
+
+// Which events the toolkit hands up count as the game's presses, for the
+// name box: Space and Enter going down, held or not, and the mouse on a button.
+TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
+    struct Case {
+        const char* Name;
+        fw::TKeyEvent Event;
+        bool Noted;
+    };
+    const Case cases[] = {
+        {"space", {.Key = ' ', .PushesButton = true}, true},
+        {"enter held", {.Key = '\r', .PushesButton = true, .AutoRepeat = true}, true},
+        {"space released", {.Key = ' ', .PushesButton = true, .Press = false}, false},
+        {"letter", {.Key = 'a'}, false},
+    };
+    Form form(kPlaced);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now += 1000;
+        form.window.KeyEvent(c.Event);
+        EXPECT_EQ(application.ButtonKeys().LastPushMs() == now, c.Noted);
+    }
+    now += 1000;
+    form.window.ButtonMouseDown();
+    EXPECT_EQ(application.ButtonKeys().LastPushMs(), now);
 }
 
 TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
