@@ -3,6 +3,7 @@
 // system that cannot be reached, or is lost, gives fw::kExitCannotStart.
 #include "app/aboutbox.h"
 #include "app/mainform.h"
+#include "app/toolkit.h"
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "game/game.h"
@@ -28,11 +29,10 @@ int main(int argc, char** argv) {
     fw::CatchEndSignals();
     ::signal(SIGXFSZ, SIG_IGN);
 #endif
-    fw::TApplication application(argc, argv);
+    // The buttons and boxes read the same steady clock as the game.
+    fw::TApplication application(argc, argv, app::Toolkit(), game::SteadyClockMs);
     try {
         application.Initialize();
-        // The buttons and boxes read the same steady clock as the game.
-        application.SteadyClock(game::SteadyClockMs);
         application.Title("ぽむりこ");
         application.CreateForm(MainForm, TMainForm::ProgramServices());
         // The About box and the sound engine (a library and an audio device)

@@ -21,9 +21,13 @@ constexpr int kExitCannotStart = 1;
 // Shift-JIS sorts after ".".
 std::string ErrorReportText(const std::string& message);
 
+class NativeApplication;
+
 class TApplication {
 public:
-    TApplication(int& argc, char** argv);
+    // |toolkit| is the native part of the build's toolkit (framework/native.h);
+    // |clock| the steady clock that the buttons and boxes read.
+    TApplication(int& argc, char** argv, std::unique_ptr<NativeApplication> toolkit, TSteadyClock clock);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -60,33 +64,36 @@ public:
     // SessionEnded (framework/session.h) once the session is ending.
     static void PaintWhileWaiting();
 
+    // The toolkit's side of the application, for the form layer.
+    NativeApplication& native() const { return *native_; }
+
     void ShowException(const std::exception& error);
     void ShowException(const std::string& message);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // The steady clock that the buttons and boxes read is handed in here; it
-    // is the system's until then. The record of the keys that pushed a
-    // button runs on it.
-    void SteadyClock(TSteadyClock clock) { buttonKeys_ = TButtonKeys(std::move(clock)); }
+    // The record of the keys that pushed a button, on the clock handed in.
     TButtonKeys& ButtonKeys() { return buttonKeys_; }
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
-    struct Native;
     int& argc_;
     char** argv_;
-    std::unique_ptr<Native> native_;
+    // The application this one stands in for while it lives (a test's own).
+    TApplication* outer_;
+    std::unique_ptr<NativeApplication> native_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    TButtonKeys buttonKeys_{SystemSteadyMs};
+    TButtonKeys buttonKeys_;
 };
 
+// The application that runs: the last one made that still lives.
 extern TApplication* Application;
 
-// The application's record of the keys that pushed a button; one on the
-// system's clock where no application runs (a test of a lone button).
+// The application's record of the keys that pushed a button. Where no
+// application runs (a test of a lone button) the record is one whose clock
+// stands still: no game has run, so no key of one can reach a box.
 TButtonKeys& ButtonKeys();
 
 }  // namespace fw

@@ -40,7 +40,9 @@ TControl::~TControl() = default;
 bool TControl::Visible() const { return native_->Visible(); }
 void TControl::SetVisible(bool visible) {
     if (!visible) announced_.clear();
+    const bool hadFocus = !visible && native_->Visible() && native_->Focused();
     native_->SetVisible(visible);
+    if (Owner != nullptr) Owner->ControlShown(*this, visible, hadFocus);
 }
 
 void TControl::SetAccessible(TAccessibleRole role, const std::string& name) {
@@ -165,12 +167,26 @@ void TForm::RunCreateHandler() {
     if (onCreate_) Guarded([this] { onCreate_(this); });
 }
 
+namespace {
+
+std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
+    if (Application == nullptr) throw std::logic_error(std::string("no application to make ") + definition.Name);
+    return Application->native().MakeWindow(definition);
+}
+
+}  // namespace
+
 // The builder: the menu and definition walks, where each control stands and
 // the font it inherits, tab order and the default button, all through the
 // toolkit's native window.
 TForm::TForm(const TFormDef& definition)
-    : TObject(definition.Name), definition_(definition), native_(CreateNativeWindow(definition)) {
+    : TObject(definition.Name), definition_(definition), native_(MakeNativeWindow(definition)) {
     native_->CloseBox = [this] { CloseBox(); };
+    // The presses at the game, for the name box (TGameKeysGate).
+    native_->KeyEvent = [](const TKeyEvent& event) {
+        if (IsGamePress(event)) ButtonKeys().NotePush();
+    };
+    native_->ButtonMouseDown = [] { ButtonKeys().NotePush(); };
     BuildMenu();
     BuildControls();
     native_->Finish();
@@ -238,6 +254,7 @@ void TForm::BuildControls() {
         }
         control->SetAccessible(fw::AccessibleRole(def.Kind), BuiltAccessibleName(def));
         if (!def.Visible) control->Hide();
+        control->Owner = this;
         if (def.Kind == TControlKind::Panel) panels[def.Name] = control.get();
         made[&def] = control.get();
         controls_.push_back(std::move(control));
@@ -252,12 +269,22 @@ void TForm::BuildControls() {
 
 TForm::~TForm() = default;
 
-void TForm::FocusFirst() {
+bool TForm::FocusFirst() {
     for (TControl* control : tabOrder_) {
         if (dynamic_cast<TButton*>(control) != nullptr && control->Visible()) {
             control->SetFocus();
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+void TForm::ControlShown(TControl& control, bool visible, bool hadFocus) {
+    if (hadFocus) {
+        focusLost_ = !FocusFirst();
+    } else if (visible && focusLost_ && dynamic_cast<TButton*>(&control) != nullptr) {
+        focusLost_ = false;
+        control.SetFocus();
     }
 }
 

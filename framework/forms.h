@@ -74,6 +74,9 @@ public:
     // itself; once for each name, until the control is hidden.
     void Announce();
 
+    // The form the control stands on, told when the control hides or shows.
+    TForm* Owner = nullptr;
+
 private:
     std::unique_ptr<NativeControl> native_;
     TAccessibleRole role_ = TAccessibleRole::Label;
@@ -192,6 +195,12 @@ public:
 
     NativeWindow& native() const { return *native_; }
 
+    // The focus follows the buttons that show: a focused button that hides
+    // hands it to the first button in tab order that shows, and where none
+    // shows, the next button to show takes it. A keyboard player goes on
+    // with Space and Enter whichever button the game shows.
+    void ControlShown(TControl& control, bool visible, bool hadFocus);
+
 private:
     void BuildMenu();
     void BuildControls();
@@ -200,8 +209,9 @@ private:
     // The close box: "cancel" for a modal showing, else the window hides,
     // and the main window ends the program.
     void CloseBox();
-    // The first button in tab order that shows takes the focus.
-    void FocusFirst();
+    // The first button in tab order that shows takes the focus; false where
+    // none shows.
+    bool FocusFirst();
 
     const TFormDef& definition_;
     // Declared before the controls: the window goes after them.
@@ -213,6 +223,8 @@ private:
     int modalResult_ = mrNone;
     bool modalShowing_ = false;
     bool shownBefore_ = false;
+    // A focused button hid while no other showed.
+    bool focusLost_ = false;
 };
 
 // The rules of building a window from its definition, the same for every

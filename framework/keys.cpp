@@ -1,12 +1,19 @@
 #include "framework/keys.h"
 
-#include <chrono>
-
 namespace fw {
 
-std::int64_t SystemSteadyMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+TGameKeysGate::TGameKeysGate(std::int64_t lastGameKeyMs, TSteadyClock clock)
+    : clock_(std::move(clock)), openedMs_(clock_()), burstLastMs_(lastGameKeyMs) {}
+
+bool TGameKeysGate::InBurst() {
+    if (burstLastMs_ < 0) return false;
+    const std::int64_t now = clock_();
+    if (now - burstLastMs_ >= kBurstGapMs || now - openedMs_ >= kLongestBurstMs) {
+        burstLastMs_ = -1;
+        return false;
+    }
+    burstLastMs_ = now;
+    return true;
 }
 
 bool TGameKeysGate::PassPress(const TKeyEvent& event) {
@@ -16,8 +23,8 @@ bool TGameKeysGate::PassPress(const TKeyEvent& event) {
         if (lastReleaseSeen_) down_.insert(event.Key);
         return lastReleaseSeen_;
     }
-    if (event.PushesButton && burstFromMs_ >= 0 && clock_() - burstFromMs_ < kBurstGapMs) return false;
-    burstFromMs_ = -1;
+    if (event.PushesButton && InBurst()) return false;
+    burstLastMs_ = -1;
     down_.insert(event.Key);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "framework/accessibility.h"
 #include "framework/definition.h"
 #include "canvas/graphics.h"
+#include "framework/keys.h"
 #include "framework/layout.h"
 
 #include <functional>
@@ -102,10 +103,49 @@ public:
 
     // Set by the form layer; the toolkit calls it when the close box is pressed.
     std::function<void()> CloseBox;
+
+    // Set by the form layer; the toolkit calls it with every key event that
+    // reaches the window or one of its buttons, before it handles it, and
+    // with every press of the mouse on one of its buttons.
+    std::function<void(const TKeyEvent&)> KeyEvent;
+    std::function<void()> ButtonMouseDown;
 };
 
-// The window of |def|, with its caption, frame, colours, font and icon, hidden.
-// One per toolkit.
-std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def);
+// The application's native part: the toolkit's start, its windows, its
+// message loop and its end, the paint while the game waits, and the error
+// report. The program hands one to TApplication; each toolkit library makes
+// its own, so the form layer reaches a toolkit through nothing else.
+class NativeApplication {
+public:
+    virtual ~NativeApplication() = default;
+
+    // Starts the window system, unless it runs already (tests). Without one
+    // (no display, say) the process ends at once with kExitCannotStart and one
+    // line on stderr.
+    virtual void Start(int& argc, char** argv) = 0;
+    // The program's name, for the boxes' captions.
+    virtual void SetTitle(const std::string& title) = 0;
+    // The window of |def|, with its caption, frame, colours, font and icon, hidden.
+    virtual std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) = 0;
+    // Hands events to the handlers until Quit; |main| is shown already.
+    virtual void Run(NativeWindow& main) = 0;
+    virtual void Quit() = 0;
+    // Paints what waits to be painted, and takes no input.
+    virtual void PaintWhileWaiting() = 0;
+    // The error report: a modal box with the error icon and one "OK".
+    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+
+    // The program's two boxes (framework/dialogs.h) as the toolkit draws them.
+    // The input box puts every key, and every press of the mouse on its
+    // buttons, to |gate| first, and its field keeps what StorableFieldText
+    // (framework/namefield.h) keeps.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& defaultText, TGameKeysGate& gate) = 0;
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+
+    // Set by the form layer; the toolkit calls it once, after the main
+    // window's first frame is on screen.
+    std::function<void()> FirstPaint;
+};
 
 }  // namespace fw

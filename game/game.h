@@ -58,7 +58,7 @@ public:
     // and EndMs keep the game clock's readings; ElapsedMs is the real time
     // between the two clicks, taken from the steady clock.
     ClickOutcome Click(const std::function<std::int32_t()>& gameClock,
-                       const std::function<std::int64_t()>& steadyClock = SteadyClockMs);
+                       const std::function<std::int64_t()>& steadyClock);
     // Back to the ready state. The last result and its clock readings stay.
     void NewGame();
 

@@ -11,6 +11,7 @@
 #include "app/mainform.h"
 #include "framework/application.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 #include "game/game.h"
 #include "scores/settings.h"
 #include "sound/sound.h"
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     int qtArgc = 1;
-    fw::TApplication application(qtArgc, argv);
+    fw::TApplication application(qtArgc, argv, fw::qt::NativeToolkit(), game::SteadyClockMs);
     application.Initialize();
     application.Title("ぽむりこ");
     // A settings file of the benchmark's own, and a name box that answers

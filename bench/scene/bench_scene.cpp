@@ -4,6 +4,8 @@
 //   cmake --build <build dir> --target bench_scene && <build dir>/bench/scene/bench_scene
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/qt/toolkit.h"
+#include "game/game.h"
 #include "game/scene_layout.h"
 
 #include <QByteArray>
@@ -51,7 +53,7 @@ BENCHMARK(BM_LoadNineSprites);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    fw::TApplication application(qtArgc, argv);
+    fw::TApplication application(qtArgc, argv, fw::qt::NativeToolkit(), game::SteadyClockMs);
     application.Initialize();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

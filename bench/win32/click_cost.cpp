@@ -8,6 +8,7 @@
 #include "app/aboutbox.h"
 #include "app/mainform.h"
 #include "framework/application.h"
+#include "framework/win32/toolkit.h"
 #include "sound/sound.h"
 #include "game/game.h"
 
@@ -32,7 +33,7 @@ void Print(const char* label, std::vector<double>& us) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fw::TApplication application(argc, argv);
+    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), game::SteadyClockMs);
     application.Initialize();
     application.Title("ぽむりこ");
     TMainForm::Services services = TMainForm::ProgramServices();

@@ -1,7 +1,8 @@
-// The application object on Qt: the QApplication, the message loop, the error
-// report and where the program's file lies.
+// The application's native part on Qt: the QApplication, the message loop,
+// the paint while waiting and the error report.
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 #include "framework/session.h"
 
 #include <QMessageBox>
@@ -92,31 +93,39 @@ private:
     std::function<void()> task_;
 };
 
-}  // namespace
+// The application's native part on Qt: the QApplication, unless a test made
+// one already, and the end signals that stop its loop.
+class QtApplication : public NativeApplication {
+public:
+    void Start(int& argc, char** argv) override;
+    void SetTitle(const std::string& title) override;
+    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override { return std::make_unique<qt::Window>(def); }
+    void Run(NativeWindow& main) override;
+    void Quit() override { QCoreApplication::exit(0); }
+    void PaintWhileWaiting() override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& gate) override {
+        return qt::InputBox(caption, prompt, defaultText, gate);
+    }
+    void ShowMessage(const std::string& title, const std::string& text) override { qt::ShowMessage(title, text); }
 
-TApplication::TApplication(int& argc, char** argv)
-    : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
-    Application = this;
-}
+private:
+    std::unique_ptr<QApplication> ownApp_;
+};
 
-TApplication::~TApplication() {
-    // Windows belong to the application and go with it, the main window last.
-    while (!forms_.empty()) forms_.pop_back();
-    if (Application == this) Application = nullptr;
-}
-
-void TApplication::Initialize() {
+void QtApplication::Start(int& argc, char** argv) {
     if (QApplication::instance() == nullptr) {
         startMessages.clear();
         qInstallMessageHandler(HoldStartMessage);
         KeepOffAbsentSessionBus();
-        native_->OwnApp = std::make_unique<QApplication>(argc_, argv_);
+        ownApp_ = std::make_unique<QApplication>(argc, argv);
         // SIGTERM, SIGINT and SIGHUP end the game from the message loop.
         if (const int fd = CatchEndSignals(); fd >= 0) {
-            auto* endSignals = new QSocketNotifier(fd, QSocketNotifier::Read, native_->OwnApp.get());
+            auto* endSignals = new QSocketNotifier(fd, QSocketNotifier::Read, ownApp_.get());
             QObject::connect(endSignals, &QSocketNotifier::activated, endSignals, [this, fd] {
                 TakeEndSignals(fd);
-                Terminate();
+                Quit();
             });
         }
         qInstallMessageHandler(ReportLostWindowSystem);
@@ -132,50 +141,43 @@ void TApplication::Initialize() {
     InstallFontSubstitutes();
 }
 
-void TApplication::Title(const std::string& title) {
-    title_ = title;
+void QtApplication::SetTitle(const std::string& title) {
     // The title names the program; Qt would also append a display name to
     // every window caption, which the windows here must not carry.
     QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
-void TApplication::AfterFirstPaint(std::function<void()> task) { native_->AfterFirstPaint = std::move(task); }
-
-void TApplication::Run() {
-    TForm* main = MainForm();
-    if (main == nullptr) return;
-    QWidget* window = qt::WindowOf(*main);
-    if (native_->AfterFirstPaint) window->installEventFilter(new AfterFirstPaintFilter(native_->AfterFirstPaint));
-    main->Show();
+void QtApplication::Run(NativeWindow& main) {
+    QWidget* window = static_cast<qt::Window&>(main).Widget.get();
+    if (FirstPaint) window->installEventFilter(new AfterFirstPaintFilter(FirstPaint));
     window->activateWindow();
     QApplication::exec();
 }
 
-// Every message loop ends, a modal box's included; the caller of a box that
-// the end of the session closed tells it by SessionEnding().
-void TApplication::Terminate() { QCoreApplication::exit(0); }
-
-void TApplication::PaintWhileWaiting() {
-    ThrowIfSessionEnding();
+void QtApplication::PaintWhileWaiting() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
-void TApplication::ShowException(const std::string& message) {
+void QtApplication::ShowError(const std::string& title, const std::string& text) {
     if (QApplication::instance() == nullptr) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
     // Like the program's other boxes: centred, and its OK a plain button
     // (a standard button would carry the style's icon).
     Centred<QMessageBox> box;
     box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QString::fromStdString(title_));
+    box.setWindowTitle(QString::fromStdString(title));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(ErrorReportText(message)));
+    box.setText(QString::fromStdString(text));
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     SetBoxFrame(&box);
     SetModalOwner(&box);
     box.exec();
 }
+
+}  // namespace
+
+std::unique_ptr<NativeApplication> qt::NativeToolkit() { return std::make_unique<QtApplication>(); }
 
 }  // namespace fw

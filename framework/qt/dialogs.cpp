@@ -1,5 +1,5 @@
-#include "framework/dialogs.h"
-
+// The input box and the message box on Qt: a dialog of Qt's own layouts and
+// a message box, so that they take the style's look and the input method.
 #include "framework/keys.h"
 #include "framework/namefield.h"
 #include "framework/qt/keys.h"
@@ -23,15 +23,18 @@
 namespace fw {
 namespace {
 
-// Keeps the keys of the finished game out of the name box, by the rule of
-// TGameKeysGate: every key of the box is put to it first.
+// Keeps the presses of the finished game out of the name box, by the rule of
+// TGameKeysGate: every key of the box and every press of the mouse on its
+// buttons is put to it first.
 class GameKeysFilter : public QObject {
 public:
-    explicit GameKeysFilter(QObject* parent)
-        : QObject(parent), gate_(ButtonKeys().LastPushMs(), ButtonKeys().Clock()) {}
+    GameKeysFilter(QObject* parent, TGameKeysGate& gate) : QObject(parent), gate_(gate) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            return qobject_cast<QPushButton*>(watched) != nullptr && !gate_.PassClick();
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         return !gate_.Pass({.Key = key.key(),
@@ -42,7 +45,7 @@ protected:
     }
 
 private:
-    TGameKeysGate gate_;
+    TGameKeysGate& gate_;
 };
 
 // The field takes only what the settings file can store (StorableFieldText).
@@ -99,7 +102,8 @@ QString WrapLines(const QString& text, const QFont& font, int width) {
 
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::string qt::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& keys) {
     Centred<QDialog> box;
     KeepWithMainWindow(&box);
     box.setWindowTitle(QString::fromStdString(caption));
@@ -142,8 +146,9 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Every key of the box reaches it through one of these three first.
-    auto* gate = new GameKeysFilter(&box);
+    // Every key of the box, and every click on its buttons, reaches it through
+    // one of these three first.
+    auto* gate = new GameKeysFilter(&box, keys);
     for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
         target->installEventFilter(gate);
     }
@@ -154,13 +159,13 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     return edit->text().toStdString();
 }
 
-void ShowMessage(const std::string& text) {
+void qt::ShowMessage(const std::string& title, const std::string& text) {
     // About thirty characters of the window font: a long name wraps onto
     // further lines instead of widening the box across the screen.
     constexpr int kTextWidth = 320;
     Centred<QMessageBox> box;
     KeepWithMainWindow(&box);
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(QString::fromStdString(title));
     box.setIcon(QMessageBox::NoIcon);
     // A name typed by the player must show as typed, never as markup.
     box.setTextFormat(Qt::PlainText);

@@ -2,10 +2,13 @@
 // icon, the client area its controls stand in, its menu bar, and its place,
 // showing and modal loop.
 #include "framework/qt/fonts.h"
+#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,10 +20,47 @@ namespace fw {
 using qt::Text;
 using qt::ToQColor;
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def) { return std::make_unique<qt::Window>(def); }
-
 namespace qt {
+
+TKeyEvent KeyEventOf(const QKeyEvent& key, bool press) {
+    return {.Key = key.key(),
+            .PushesButton = IsButtonPushKey(key.key()),
+            .Press = press,
+            .AutoRepeat = key.isAutoRepeat(),
+            .Timestamp = static_cast<unsigned long>(key.timestamp())};
+}
+
 namespace {
+
+// Tells the form layer of the keys and clicks that reach a button, before
+// the button handles them.
+class ButtonEvents : public QObject {
+public:
+    ButtonEvents(QObject* parent, Window& window) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (window_.KeyEvent) {
+                    window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress));
+                }
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && window_.ButtonMouseDown) {
+                    window_.ButtonMouseDown();
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    Window& window_;
+};
 
 TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -67,6 +107,8 @@ std::unique_ptr<NativeControl> Window::CreateControl(const TControlDef& def, con
     widget->setObjectName(Text(def.Name));
     auto control = std::make_unique<Control>(widget);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        if (buttonEvents_ == nullptr) buttonEvents_ = new ButtonEvents(Widget.get(), *this);
+        button->installEventFilter(buttonEvents_);
         Control* raw = control.get();
         QObject::connect(button, &QPushButton::clicked, button, [raw] {
             if (raw->Clicked) raw->Clicked();

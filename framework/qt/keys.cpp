@@ -1,6 +1,5 @@
 #include "framework/qt/keys.h"
 
-#include "framework/application.h"
 
 #include <QKeyEvent>
 
@@ -22,7 +21,6 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    ButtonKeys().NotePush();
     if (event->isAutoRepeat()) return;
     if (releasePending_) {
         // X reports each step of a held key's auto-repeat as a release and a

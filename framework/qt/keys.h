@@ -2,7 +2,8 @@
 // Push buttons that answer the keyboard the way a desktop push button does:
 // Space, Enter and keypad Enter push the focused button, it is clicked when
 // the key comes up, and a key held down is one press however long it is held.
-// Every press of those keys is noted in fw::ButtonKeys() for the name box.
+// The form layer hears of every key and click before the button does
+// (NativeWindow::KeyEvent).
 #include <QPushButton>
 #include <QTimer>
 

@@ -16,14 +16,10 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QVBoxLayout;
-
-struct fw::TApplication::Native {
-    std::unique_ptr<QApplication> OwnApp;
-    std::function<void()> AfterFirstPaint;
-};
 
 namespace fw {
 // Makes a modal box a window of the main window's: it stays above the main
@@ -123,16 +119,26 @@ private:
     QWidget* client_ = nullptr;
     QMenuBar* bar_ = nullptr;
     QEventLoop* loop_ = nullptr;
+    // Hands the buttons' keys and clicks to KeyEvent and ButtonMouseDown.
+    QObject* buttonEvents_ = nullptr;
 };
 
 // A form's window to a screen reader: the game's window, or a box (accessible.cpp).
 void SetWindowRole(QWidget* window, bool box);
+
+// A key event of Qt's as the form layer sees it.
+TKeyEvent KeyEventOf(const QKeyEvent& key, bool press);
 
 // The widget of one control of a definition at |bounds|, drawn in |font|.
 QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds);
 
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);
+
+// The boxes of NativeApplication (dialogs.cpp).
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                     TGameKeysGate& gate);
+void ShowMessage(const std::string& title, const std::string& text);
 
 inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
 inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }

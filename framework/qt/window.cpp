@@ -26,7 +26,10 @@ protected:
         if (window_.CloseBox) window_.CloseBox();
     }
 
+    // Keys that no button took: the form layer hears of them here. A key a
+    // button ignored is heard twice, which counts for nothing.
     void keyPressEvent(QKeyEvent* event) override {
+        if (window_.KeyEvent) window_.KeyEvent(KeyEventOf(*event, true));
         // Enter belongs to the default button wherever the focus is. Escape
         // does nothing where no button cancels.
         NativeControl* button = window_.DefaultButton;

@@ -1,28 +1,45 @@
-// The application object on Win32: the message loops, the modal state of
-// the other windows and the error report.
+// The application's native part on Win32: the message loops, the modal state
+// of the other windows and the error report.
 #include "framework/win32/native.h"
-#include "framework/session.h"
+#include "framework/win32/toolkit.h"
 
-#include <cstdio>
-#include <cwchar>
 
 namespace fw {
 
+namespace win32 {
+
 namespace {
 
-std::function<void()>& AfterFirstPaintTask() {
-    static std::function<void()> task;
-    return task;
-}
+// The application's native part on Win32: the message loop runs through
+// DispatchOne, the end is a quit message.
+class Win32Application : public NativeApplication {
+public:
+    void Start(int& argc, char** argv) override;
+    void SetTitle(const std::string& /*title*/) override {}
+    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override {
+        return std::make_unique<FormWindow>(def);
+    }
+    void Run(NativeWindow& main) override;
+    void Quit() override { PostQuitMessage(0); }
+    void PaintWhileWaiting() override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                         TGameKeysGate& gate) override {
+        return win32::InputBox(caption, prompt, defaultText, gate);
+    }
+    void ShowMessage(const std::string& title, const std::string& text) override { win32::ShowMessage(title, text); }
+};
+
+// The one that runs; the main window's first paint reaches its task through it.
+Win32Application* running = nullptr;
 
 }  // namespace
 
-namespace win32 {
-
 void RunAfterFirstPaint() {
-    std::function<void()> task = std::move(AfterFirstPaintTask());
-    AfterFirstPaintTask() = nullptr;
-    if (task) Guarded(task);
+    if (running == nullptr || !running->FirstPaint) return;
+    std::function<void()> task = std::move(running->FirstPaint);
+    running->FirstPaint = nullptr;
+    task();
 }
 
 HWND BoxOwner() {
@@ -76,57 +93,41 @@ void RunModalLoop(const std::function<bool()>& done, const std::function<bool(co
 
 }  // namespace win32
 
-TApplication::TApplication(int& argc, char** argv)
-    : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
-    Application = this;
-}
+namespace win32 {
+namespace {
 
-TApplication::~TApplication() {
-    // Windows belong to the application and go with it, the main window last.
-    while (!forms_.empty()) forms_.pop_back();
-    if (Application == this) Application = nullptr;
-}
-
-void TApplication::Initialize() {
+void Win32Application::Start(int& /*argc*/, char** /*argv*/) {
     // The manifest declares per-monitor awareness; this covers a copy started
     // without it. Windows before 10 lack the call and scale the window as a whole.
     using SetContextFn = BOOL(WINAPI*)(HANDLE);
     const auto setContext = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
     if (setContext != nullptr) setContext(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
-    win32::RegisterFormClass();
+    RegisterFormClass();
 }
 
-void TApplication::Title(const std::string& title) { title_ = title; }
-
-void TApplication::AfterFirstPaint(std::function<void()> task) {
-    native_->AfterFirstPaint = task;
-    AfterFirstPaintTask() = std::move(task);
-}
-
-void TApplication::Run() {
-    TForm* main = MainForm();
-    if (main == nullptr) return;
-    main->Show();
+void Win32Application::Run(NativeWindow& /*main*/) {
+    running = this;
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) win32::DispatchOne(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchOne(message);
+    running = nullptr;
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
-
-void TApplication::PaintWhileWaiting() {
-    ThrowIfSessionEnding();
+void Win32Application::PaintWhileWaiting() {
     // Sent messages (the end of the session among them) are handled inside
     // PeekMessageW whatever the filter; of the posted ones only paints are taken.
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
-    ThrowIfSessionEnding();
 }
 
-void TApplication::ShowException(const std::string& message) {
-    const std::wstring text = win32::Wide(ErrorReportText(message));
-    const win32::BoxControls look;
-    MessageBoxW(win32::BoxOwner(), text.c_str(), win32::Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+void Win32Application::ShowError(const std::string& title, const std::string& text) {
+    const BoxControls look;
+    MessageBoxW(BoxOwner(), Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
+}  // namespace
+
+std::unique_ptr<NativeApplication> NativeToolkit() { return std::make_unique<Win32Application>(); }
+
+}  // namespace win32
 }  // namespace fw

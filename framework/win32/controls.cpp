@@ -183,7 +183,14 @@ void SetHot(HWND window, Control& button, bool hot) {
 LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* button = ButtonOf(window);
     switch (message) {
-        case WM_LBUTTONDBLCLK: message = WM_LBUTTONDOWN; break;
+        // The form layer hears of every press of the mouse on a button first.
+        case WM_LBUTTONDOWN:
+            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
+            message = WM_LBUTTONDOWN;
+            break;
         case WM_MOUSEMOVE:
             if (button != nullptr) SetHot(window, *button, true);
             break;

@@ -2,8 +2,6 @@
 // its own with the dialog manager's keys: Enter is "OK", Escape "キャンセル".
 // Both are made of the system's own controls, in the look of the version 6
 // common controls, which are loaded when the first box opens.
-#include "framework/dialogs.h"
-
 #include "framework/keys.h"
 #include "framework/layout.h"
 #include "framework/namefield.h"
@@ -193,9 +191,12 @@ bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
+bool IsClick(UINT message) { return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK; }
+
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::string win32::InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                            TGameKeysGate& gate) {
     const win32::BoxControls look;
     RegisterInputBoxClass();
     InputState state;
@@ -220,12 +221,12 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
                        WS_EX_CLIENTEDGE, kEdit, kEditId, dpi, font);
     SendMessageW(state.Edit, EM_LIMITTEXT, kMaxInputLength, 0);
     state.Hint = Child(box, L"STATIC", win32::Wide(kRefusedHint), SS_LEFT | SS_NOPREFIX, 0, kHint, -1, dpi, font);
-    Child(box, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
-    Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel, IDCANCEL,
-          dpi, font);
+    HWND ok = Child(box, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kOk, IDOK, dpi, font);
+    HWND cancel = Child(box, L"BUTTON", win32::Wide("キャンセル"), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kCancel,
+                        IDCANCEL, dpi, font);
 
-    // The keys of the finished game stay out of the box (TGameKeysGate).
-    TGameKeysGate gate(ButtonKeys().LastPushMs(), ButtonKeys().Clock());
+    // The presses of the finished game stay out of the box (TGameKeysGate):
+    // its keys, and the mouse on the box's buttons.
     std::set<WPARAM> heldAtOpen;
     for (int key = 1; key < 255; ++key) {
         if ((GetAsyncKeyState(key) & 0x8000) != 0) heldAtOpen.insert(static_cast<WPARAM>(key));
@@ -238,6 +239,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     SendMessageW(state.Edit, EM_SETSEL, 0, -1);
 
     win32::RunModalLoop([&state] { return state.Done; }, [&](const MSG& message) {
+        if (IsClick(message.message) && (message.hwnd == ok || message.hwnd == cancel)) return gate.PassClick();
         return !IsKeyMessage(message.message) || gate.Pass(KeyEventOf(message, heldAtOpen));
     });
     win32::EnableWindows(disabled);
@@ -247,8 +249,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     return win32::Utf8(state.Text);
 }
 
-void ShowMessage(const std::string& text) {
-    const std::string title = Application != nullptr ? Application->Title() : std::string();
+void win32::ShowMessage(const std::string& title, const std::string& text) {
     const win32::BoxControls look;
     MessageBoxW(win32::BoxOwner(), win32::Wide(text).c_str(), win32::Wide(title).c_str(), MB_OK);
 }

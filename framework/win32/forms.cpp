@@ -7,10 +7,6 @@
 
 namespace fw {
 
-std::unique_ptr<NativeWindow> CreateNativeWindow(const TFormDef& def) {
-    return std::make_unique<win32::FormWindow>(def);
-}
-
 namespace win32 {
 namespace {
 

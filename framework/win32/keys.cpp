@@ -1,6 +1,6 @@
 // The keyboard of the program's windows on Win32, which every message loop
 // runs through: Tab between buttons, Enter for the default or focused button,
-// a held key pressing only once, and every button key noted for the name box.
+// a held key pressing only once, and every key handed to the form layer first.
 #include "framework/win32/native.h"
 
 #include <cwchar>
@@ -42,12 +42,16 @@ namespace win32 {
 
 void DispatchOne(MSG& message) {
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    // Every press of a key that pushes a form's button is noted for the name
-    // box: Enter wherever the focus is, Space on a button (a form's only
-    // child windows are its buttons).
-    if (root != nullptr && message.message == WM_KEYDOWN && FormOfRoot(root) != nullptr &&
-        (message.wParam == VK_RETURN || (message.wParam == VK_SPACE && message.hwnd != root))) {
-        ButtonKeys().NotePush();
+    // The form layer hears of every key of a form's window first.
+    if (root != nullptr && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
+        win32::FormWindow* form = FormOfRoot(root);
+        if (form != nullptr && form->KeyEvent) {
+            const bool press = message.message == WM_KEYDOWN;
+            form->KeyEvent({.Key = static_cast<int>(message.wParam),
+                            .PushesButton = message.wParam == VK_SPACE || message.wParam == VK_RETURN,
+                            .Press = press,
+                            .AutoRepeat = press && (message.lParam & (1L << 30)) != 0});
+        }
     }
     if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         if (win32::FormWindow* form = FormOfRoot(root)) {

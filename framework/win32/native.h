@@ -30,10 +30,6 @@
 #include <utility>
 #include <vector>
 
-struct fw::TApplication::Native {
-    std::function<void()> AfterFirstPaint;
-};
-
 namespace fw::win32 {
 
 class FormWindow;
@@ -214,8 +210,8 @@ private:
     bool active_ = false;
 };
 
-// Posted to the main window after its first frame, to run the task given to
-// TApplication::AfterFirstPaint outside the paint.
+// Posted to the main window after its first frame, to run the application's
+// first-paint task outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 
 // The program's UTF-8 text for the wide calls, and back.
@@ -250,8 +246,13 @@ HWND BoxOwner();
 // button, a held key pressing only once. Every message loop runs through it.
 void DispatchOne(MSG& message);
 
-// Runs the task given to TApplication::AfterFirstPaint, once.
+// Runs the application's first-paint task, once.
 void RunAfterFirstPaint();
+
+// The boxes of NativeApplication (dialogs.cpp).
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                     TGameKeysGate& gate);
+void ShowMessage(const std::string& title, const std::string& text);
 
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);

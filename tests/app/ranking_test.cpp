@@ -37,10 +37,11 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
     services.AskName = fw::InputBox;
     app.Start(services);
 
-    // The player types a name through the input method, over the selected
-    // default, and presses Enter.
+    // After a pause, the player types a name through the input method, over
+    // the selected default, and presses Enter.
     QString title, prompt;
     const auto named = testsupport::AnswerNextModal([&](QWidget* box) {
+        app.ButtonsNowMs += 1000;
         title = box->windowTitle();
         prompt = box->findChild<QLabel*>()->text();
         auto* edit = box->findChild<QLineEdit*>();

@@ -302,19 +302,34 @@ counted_game() {  # spacing_ms stage
     answer_name_box "$stage" ""
 }
 
-# A game played on Space alone, 30 ms apart, and hammered on after the 30th
-# press as a player does: those presses belong to the game and never reach
-# the name box. The name then typed holds characters that the settings file
-# cannot store; the box refuses them, and the name is stored without them.
+# A game played on Space alone, 30 ms apart, and hammered on for 1.2 s after
+# the 30th press as a player does: those presses belong to the game and never
+# reach the name box. The name then typed holds characters that the settings
+# file cannot store; the box refuses them, and the name is stored without them.
 hammered_game() {  # typed stored stage
     local typed=$1 stored=$2 stage=$3 presses=() i
-    for ((i = 0; i < 35; i++)); do presses+=(space); done
+    for ((i = 0; i < 70; i++)); do presses+=(space); done
     focus "$MAIN"
     xdo key --delay 30 "${presses[@]}" || fail "$stage: xdotool could not send the presses"
-    wait_until 10 window_shown "$NAME_TITLE" || fail "$stage: no name box after 35 presses of Space"
+    wait_until 10 window_shown "$NAME_TITLE" || fail "$stage: no name box after 70 presses of Space"
     # Typed as a player who has stopped hammering and starts on the name.
     sleep 1
     answer_name_box "$stage" "$typed" "$stored"
+}
+
+# After a game the button that shows, もっと食べる？, holds the focus: Space
+# starts the next game at once, with no Tab first.
+space_after_game() {  # stage
+    local before
+    focus "$MAIN"
+    pointer_to $((CLIENT_X + 5)) $((CLIENT_Y + 5))
+    wait_scene_still
+    before=$(client_sum)
+    xdo key space || fail "$1: xdotool could not send Space"
+    changed() { [ "$(client_sum)" != "$before" ]; }
+    wait_until 5 changed || problem "$1: Space after the game did not press もっと食べる？ (no button had the focus)"
+    wait_scene_still
+    shot "$1"
 }
 
 new_game_by_restart() {
@@ -351,6 +366,7 @@ wait_scene_still
 counted_game 20 "game-50-per-s-29-plus-1"
 new_game_by_restart
 hammered_game "A🌰Bé€" "AB" "game-space-hammered"
+space_after_game "space-after-game"
 
 modal_box "scorebox" "$APP_TITLE" centred s
 modal_box "aboutbox" "$ABOUT_TITLE" placed h a

@@ -47,6 +47,7 @@ private:
     // Starts the game as the program entry does, with every box answered.
     void StartGame(bool realSound = false) {
         answerer_ = std::make_unique<testsupport::BoxAnswerer>();
+        answerer_->Pause = [this] { app_.ButtonsNowMs += 1000; };
         // The real name box and, when asked for, the real sound.
         TMainForm::Services services = app_.Services();
         services.SettingsFile = settingsFile_;

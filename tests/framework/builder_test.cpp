@@ -4,6 +4,13 @@
 // on Qt's offscreen platform and, cross-built, under Wine.
 #include "framework/application.h"
 #include "framework/forms.h"
+#ifdef _WIN32
+#include "framework/win32/toolkit.h"
+namespace toolkit = fw::win32;
+#else
+#include "framework/qt/toolkit.h"
+namespace toolkit = fw::qt;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,15 +22,17 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
 
-// Hands pending events to the windows for a moment, as the message loop would.
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
+// Hands events to the windows, as the message loop would, until |done|
+// holds or five seconds have passed; gives whether it held.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
 #ifdef _WIN32
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -33,7 +42,14 @@ void Pump() {
 #else
         QCoreApplication::processEvents();
 #endif
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+#ifdef _WIN32
+        // Until the next message comes, or a moment for a condition no message tells.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+#else
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+#endif
     }
 }
 
@@ -133,8 +149,7 @@ TEST_F(Builder, ALabelIsDrawnInItsOwnFontOrTheForms) {
 
 TEST_F(Builder, TheFirstButtonInTabOrderHoldsTheFocus) {
     form.Show();
-    Pump();
-    EXPECT_TRUE(form.Button("First").Focused());
+    EXPECT_TRUE(PumpUntil([&] { return form.Button("First").Focused(); }));
     EXPECT_FALSE(form.Button("Second").Focused());
     form.Close();
 }
@@ -174,14 +189,12 @@ TEST(BoxBuilder, WhatIsDoneBeforeTheFirstShowingHolds) {
     box.Label("Note").SetCaption("ぽむりこ制作チーム");
     box.Label("Note").Hide();
     box.Show();
-    Pump();
-    EXPECT_TRUE(box.Visible());
+    // The first button in tab order took the focus when the box was made.
+    EXPECT_TRUE(PumpUntil([&] { return box.Visible() && box.Button("Spare").Focused(); }));
     EXPECT_EQ(box.Button("OK").BoundsRect(), (fw::TRect{100, 40, 175, 65}));
     EXPECT_EQ(box.Button("OK").Caption(), "OK");
     EXPECT_EQ(box.Label("Note").Caption(), "ぽむりこ制作チーム");
     EXPECT_FALSE(box.Label("Note").Visible());
-    // The first button in tab order took the focus when the box was made.
-    EXPECT_TRUE(box.Button("Spare").Focused());
     box.Close();
 }
 
@@ -189,12 +202,11 @@ TEST(BoxBuilder, AButtonHiddenBeforeTheFirstShowingStaysHidden) {
     fw::TForm box(kBox);
     box.Button("Spare").Hide();
     box.Show();
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return box.Visible(); }));
     EXPECT_FALSE(box.Button("Spare").Visible());
     EXPECT_TRUE(box.Button("OK").Visible());
     box.Button("Spare").Show();
-    Pump();
-    EXPECT_TRUE(box.Button("Spare").Visible());
+    EXPECT_TRUE(PumpUntil([&] { return box.Button("Spare").Visible(); }));
     box.Close();
 }
 
@@ -202,7 +214,8 @@ TEST(BoxBuilder, AButtonHiddenBeforeTheFirstShowingStaysHidden) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fw::TApplication application(argc, argv);
+    // No test here reads the clock.
+    fw::TApplication application(argc, argv, toolkit::NativeToolkit(), [] { return std::int64_t{0}; });
     application.Initialize();
     return RUN_ALL_TESTS();
 }

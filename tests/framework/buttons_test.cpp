@@ -2,12 +2,19 @@
 // events makes. The events carry time stamps as X gives them, so that the
 // auto-repeat of a held key can be played back as the server sends it.
 #include "framework/application.h"
+#include "framework/forms.h"
 #include "framework/qt/keys.h"
+#include "framework/qt/native.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
+
+// The steady clock of the test's application (main.cpp).
+extern std::int64_t testNowMs;
 
 namespace {
 
@@ -31,6 +38,15 @@ void Play(QWidget* button, const QString& script) {
         QApplication::sendEvent(button, &event);
     }
 }
+
+const std::array kNoteControls = {
+    fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 30,
+                    .Caption = "  ぽむりこ！", .TabOrder = 0},
+};
+const fw::TFormDef kNoteForm = {.Name = "NoteForm", .Caption = "note", .Border = fw::TBorderStyle::Dialog,
+                                .ClientWidth = 100, .ClientHeight = 50, .Left = 0, .Top = 0, .Centered = true,
+                                .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                                .Controls = kNoteControls, .Menu = {}};
 
 }  // namespace
 
@@ -107,15 +123,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 2, 5000);
     }
 
-    void keyPressesAreNotedForTheNameBox() {
-        fw::PushButton button(QStringLiteral("OK"));
-        button.show();
-        button.setFocus();
-        const std::int64_t before = fw::ButtonKeys().Clock()();
-        Play(&button, "A+10 A-20");
+    // The keys and clicks that reach a form's button reach the form layer,
+    // which notes the presses at the game for the name box.
+    void pressesAtAFormsButtonAreNoted() {
+        fw::TForm form(kNoteForm);
+        form.Show();
+        QWidget* button = fw::qt::WidgetOf(form.Button("Play"));
+        button->setFocus();
+        testNowMs += 1000;
+        const std::int64_t before = testNowMs;
+        Play(button, "A+10 A-20");
         QVERIFY(fw::ButtonKeys().LastPushMs() < before);
-        Play(&button, "S+100 S-150");
-        QVERIFY(fw::ButtonKeys().LastPushMs() >= before);
+        Play(button, "S+100 S-150");
+        QCOMPARE(fw::ButtonKeys().LastPushMs(), before);
+        testNowMs += 1000;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(fw::ButtonKeys().LastPushMs(), testNowMs);
+        form.Close();
     }
 };
 

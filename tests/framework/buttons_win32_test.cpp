@@ -5,20 +5,31 @@
 #include "framework/forms.h"
 #include "framework/pushbutton.h"
 #include "framework/win32/native.h"
+#include "framework/win32/toolkit.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
+// The application's steady clock.
+std::int64_t now = 0;
+
+// Hands messages to the windows, as the program's loop does, until |done|
+// holds or five seconds have passed; gives whether it held.
+bool PumpUntil(const std::function<bool()>& done) {
+    const DWORD deadline = GetTickCount() + 5000;
+    for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) fw::win32::DispatchOne(message);
-        Sleep(10);
+        if (done()) return true;
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0) return false;
+        // Until the next message comes, or a moment for a condition no message tells.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
 
@@ -77,12 +88,15 @@ TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
         SCOPED_TRACE(c.Name);
         ButtonForm form;
         form.Show();
-        Pump();
         HWND button = fw::win32::WindowOf(form.Button("Play"));
         ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE; }));
+        // The button reports a click to the form as it handles the message,
+        // and the mouse going down on it to the form layer, for the name box.
+        now += 1000;
         for (const Message& m : c.Messages) SendMessageW(button, m.Id, m.WParam, m.LParam);
-        Pump();
         EXPECT_EQ(form.Clicks, c.Clicks);
+        if (c.Messages.front().Id == WM_LBUTTONDOWN) EXPECT_EQ(fw::ButtonKeys().LastPushMs(), now);
     }
 }
 
@@ -97,22 +111,22 @@ COLORREF FaceColour(HWND button) {
 TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
     ButtonForm form;
     form.Show();
-    Pump();
     HWND play = fw::win32::WindowOf(form.Button("Play"));
     HWND other = fw::win32::WindowOf(form.Button("Other"));
-    ASSERT_TRUE(form.Button("Play").Focused());
-    EXPECT_EQ(FaceColour(play), static_cast<COLORREF>(fw::PushButtonLook({.Focused = true}).Face));
+    // Each look is waited for until the button has painted it.
+    const auto looks = [](HWND button, const fw::TPushButtonState& state) {
+        return PumpUntil([&] { return FaceColour(button) == static_cast<COLORREF>(fw::PushButtonLook(state).Face); });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return form.Button("Play").Focused(); }));
+    EXPECT_TRUE(looks(play, {.Focused = true}));
     // Under the pointer, and no longer.
     SendMessageW(other, WM_MOUSEMOVE, 0, kInside);
-    Pump();
-    EXPECT_EQ(FaceColour(other), static_cast<COLORREF>(fw::PushButtonLook({.Hot = true}).Face));
+    EXPECT_TRUE(looks(other, {.Hot = true}));
     SendMessageW(other, WM_MOUSELEAVE, 0, 0);
-    Pump();
-    EXPECT_EQ(FaceColour(other), static_cast<COLORREF>(fw::PushButtonLook({}).Face));
+    EXPECT_TRUE(looks(other, {}));
     // Held down.
     SendMessageW(play, BM_SETSTATE, TRUE, 0);
-    Pump();
-    EXPECT_EQ(FaceColour(play), static_cast<COLORREF>(fw::PushButtonLook({.Pressed = true, .Focused = true}).Face));
+    EXPECT_TRUE(looks(play, {.Pressed = true, .Focused = true}));
     SendMessageW(play, BM_SETSTATE, FALSE, 0);
 }
 
@@ -155,7 +169,7 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fw::TApplication application(argc, argv);
+    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return now; });
     application.Initialize();
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
@@ -29,7 +30,15 @@
 #include <functional>
 #include <memory>
 
+// The steady clock of the test's applications (main.cpp), set by the cases.
+extern std::int64_t testNowMs;
+
 namespace {
+
+std::unique_ptr<fw::TApplication> MakeApplication() {
+    static int argc = 0;
+    return std::make_unique<fw::TApplication>(argc, nullptr, fw::qt::NativeToolkit(), [] { return testNowMs; });
+}
 
 // Runs |answer| on the modal box as soon as it is open.
 void WhenBoxOpens(const std::function<void(QWidget*)>& answer) { testsupport::AnswerNextModal(answer); }
@@ -53,11 +62,18 @@ void Type(QWidget* edit, const QString& text) {
     QApplication::sendEvent(edit, &event);
 }
 
+QPushButton* ButtonCalled(QWidget* box, const QString& text);
+
 // Key events as X delivers them: "S+100" is Space pressed at 100 ms, "S-760*"
-// its release at 760 ms marked as auto-repeat. Keys: S Space, E Return, A "a".
+// its release at 760 ms marked as auto-repeat. Keys: S Space, E Return, A "a";
+// "M+100" is a click of the mouse on the box's OK instead.
 void PlayKeys(QWidget* target, const QString& script) {
     for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const char name = step[0].toLatin1();
+        if (name == 'M') {
+            QTest::mouseClick(ButtonCalled(target->window(), QStringLiteral("OK")), Qt::LeftButton);
+            continue;
+        }
         const int key = name == 'S' ? Qt::Key_Space : name == 'E' ? Qt::Key_Return : Qt::Key_A;
         const QString text = name == 'S' ? QStringLiteral(" ") : name == 'E' ? QStringLiteral("\r") : QStringLiteral("a");
         const bool press = step[1] == QLatin1Char('+');
@@ -143,12 +159,11 @@ void DialogsTest::errorReportText() {
 }
 
 void DialogsTest::guardReportsAndGoesOn() {
-    int argc = 0;
-    fw::TApplication application(argc, nullptr);
-    application.Initialize();
-    application.Title("ぽむりこ");
+    const auto application = MakeApplication();
+    application->Initialize();
+    application->Title("ぽむりこ");
     FailingForm* form = nullptr;
-    application.CreateForm(form);
+    application->CreateForm(form);
     form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
     QString title, text, buttons;
     int icon = -1;
@@ -243,7 +258,7 @@ void DialogsTest::inputBoxLooks() {
 }
 
 void DialogsTest::messageBoxLooks() {
-    QGuiApplication::setApplicationDisplayName("ぽむりこ");
+    fw::Application->Title("ぽむりこ");
     QString title, text, buttons;
     int icon = -1;
     bool plain = false, centred = false;
@@ -272,13 +287,10 @@ void DialogsTest::nameFieldTakesOnlyWhatTheFileHolds_data() {
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("hint");
+    // The rule itself is tabled where it lives; here the two ways into the
+    // field, and the hint.
     QTest::newRow("emoji typed") << "🌰くり😀" << false << "くり" << true;
-    QTest::newRow("emoji pasted") << "🌰くり😀" << true << "くり" << true;
-    QTest::newRow("accented letter") << "café" << false << "caf" << true;
-    QTest::newRow("kana, kanji and NEC signs") << "ぽむ太①髙" << false << "ぽむ太①髙" << false;
     QTest::newRow("line breaks pasted") << "ぽむ\r\nり\nこ" << true << "ぽむりこ" << false;
-    // The file keeps a wave dash as the full-width tilde; the field shows that.
-    QTest::newRow("wave dash") << "ぽむ〜" << false << "ぽむ～" << false;
 }
 
 void DialogsTest::nameFieldTakesOnlyWhatTheFileHolds() {
@@ -312,16 +324,14 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut_data() {
     QTest::addColumn<bool>("afterGameKeys");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
-    // Space, held since the game, repeats into the box.
+    // The rule itself is tabled where it lives; here what the box hands it:
+    // a held key marked as auto-repeat or paired by X's time stamps, a
+    // burst from the game's button by key and by the mouse, and a fresh key.
     QTest::newRow("held key, repeats marked") << false << "S+900* S-940* S+940* S-990" << "ぼく";
     QTest::newRow("held key, repeats unmarked") << false << "S-900 S+900 S-940 S+940 S-990" << "ぼく";
-    QTest::newRow("held enter") << false << "E-900 E+900 E-990" << "ぼく";
-    // The last presses of a player hammering Space at the game.
-    QTest::newRow("burst from the game") << true << "S+1000 S-1030 S+1060 S-1090 S+1120 S-1150" << "ぼく";
-    // Keys that begin in the box are typed, held ones repeating.
+    QTest::newRow("burst from the game") << true << "S+1000 S-1030 S+1060 S-1090" << "ぼく";
+    QTest::newRow("click on OK in the burst") << true << "M+1000" << "ぼく";
     QTest::newRow("space typed") << false << "S+1000 S-1030" << " ";
-    QTest::newRow("letter held") << false << "A+1000 A+1500* A+1540* A-1600" << "aaa";
-    QTest::newRow("letter held, repeats unmarked") << false << "A+1000 A-1500 A+1500 A-1600" << "aa";
 }
 
 void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
@@ -329,20 +339,23 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     if (afterGameKeys) {
-        fw::PushButton button(QStringLiteral("  ぽむりこ！"));
-        button.show();
-        button.setFocus();
-        PlayKeys(&button, "S+900 S-930");
+        // The game's last press, on a form's button.
+        fw::TForm game(kFailingForm);
+        game.Show();
+        QWidget* button = fw::qt::WidgetOf(game.Button("FailButton"));
+        button->setFocus();
+        PlayKeys(button, "S+900 S-930");
+        game.Close();
     } else {
         // Keys pressed on a button in an earlier case are long past.
-        while (fw::ButtonKeys().Clock()() - fw::ButtonKeys().LastPushMs() < 1000) QTest::qWait(50);
+        testNowMs += 10'000;
     }
     QString shown;
     bool stillOpen = false;
     WhenBoxOpens([&](QWidget* box) {
         PlayKeys(box->findChild<QLineEdit*>(), keys);
         shown = box->findChild<QLineEdit*>()->text();
-        // An Enter from the game would have taken the box's OK.
+        // An Enter or a click from the game would have taken the box's OK.
         stillOpen = box->isVisible();
         if (stillOpen) ButtonCalled(box, "OK")->click();
     });
@@ -395,8 +408,7 @@ void DialogsTest::boxesBelongToTheMainWindow_data() {
 
 void DialogsTest::boxesBelongToTheMainWindow() {
     QFETCH(QString, which);
-    int argc = 0;
-    auto application = std::make_unique<fw::TApplication>(argc, nullptr);
+    auto application = MakeApplication();
     application->Initialize();
     FailingForm* mainForm = nullptr;
     application->CreateForm(mainForm);

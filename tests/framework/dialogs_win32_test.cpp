@@ -5,6 +5,7 @@
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/namefield.h"
+#include "framework/win32/toolkit.h"
 #include "ini/cp932.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,15 @@ void Key(HWND edit, WPARAM key) {
     PostMessageW(edit, WM_KEYUP, key, 1 | (scan << 16) | (1UL << 30) | (1UL << 31));
 }
 
+// A click of the mouse in the middle of |button|, through the message queue.
+void Click(HWND button) {
+    RECT area;
+    GetClientRect(button, &area);
+    const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+}
+
 void PressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
 
 bool HintShown(HWND box) {
@@ -84,37 +94,37 @@ TEST(InputBoxWin32, NameFieldTakesOnlyWhatTheFileStores) {
     EXPECT_EQ(answer, "AB");
 }
 
-// Space hammered after the game's last key (at 1000 ms) stays out, and a
-// kept-out press does not extend the wait: Enter 550 ms after it closes the box.
-TEST(InputBoxWin32, TheFinishedGamesKeysStayOut) {
+// The game's last press at 1000 ms, when the box opens: Space 100 ms later
+// and a click on OK 200 ms after that belong to its burst and stay out;
+// Enter after a pause of 250 ms closes the box.
+TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
     now = 1000;
     fw::ButtonKeys().NotePush();
-    std::wstring afterBurst, afterSecond;
+    std::wstring afterSpace;
     const std::string answer = RunBox({
         [&](HWND, HWND edit) {
             now = 1100;
             Key(edit, VK_SPACE);
         },
-        [&](HWND, HWND edit) {
-            afterBurst = TextOf(edit);
-            now = 1450;
-            Key(edit, VK_SPACE);
+        [&](HWND box, HWND edit) {
+            afterSpace = TextOf(edit);
+            now = 1300;
+            Click(FindWindowExW(box, nullptr, L"BUTTON", L"OK"));
         },
         [&](HWND, HWND edit) {
-            afterSecond = TextOf(edit);
             now = 1550;
             Key(edit, VK_RETURN);
         },
         [&](HWND box, HWND) { PressOk(box); },
     });
-    EXPECT_TRUE(afterBurst == L"ぼく");
-    EXPECT_TRUE(afterSecond == L"ぼく");
+    EXPECT_TRUE(afterSpace == L"ぼく");
     EXPECT_EQ(answer, "ぼく");
-    EXPECT_EQ(nextStep, 3U) << "Enter after the wait should have closed the box";
+    EXPECT_EQ(nextStep, 3U) << "the click should have stayed out, and Enter after the pause closed the box";
 }
 
-// A key pressed afresh in the box after the wait is typed as usual.
-TEST(InputBoxWin32, KeysAfterTheWaitAreTyped) {
+// A key pressed afresh in the box after the pause is typed as usual, and a
+// click on OK takes the box.
+TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
     now = 1000;
     fw::ButtonKeys().NotePush();
     std::wstring shown;
@@ -125,19 +135,20 @@ TEST(InputBoxWin32, KeysAfterTheWaitAreTyped) {
         },
         [&](HWND box, HWND edit) {
             shown = TextOf(edit);
-            PressOk(box);
+            Click(FindWindowExW(box, nullptr, L"BUTTON", L"OK"));
         },
+        [&](HWND box, HWND) { PressOk(box); },
     });
     EXPECT_TRUE(shown == L" ");
     EXPECT_EQ(answer, " ");
+    EXPECT_EQ(nextStep, 2U) << "the click on OK should have closed the box";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    fw::TApplication application(argc, argv);
+    fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return now; });
     application.Initialize();
-    application.SteadyClock([] { return now; });
     return RUN_ALL_TESTS();
 }

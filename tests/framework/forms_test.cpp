@@ -9,27 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// The toolkit's side of the application object, as far as the form layer
-// needs it: the program ends by Terminate.
-struct fw::TApplication::Native {};
-// How often the program was told to end.
-int terminated = 0;
-fw::TApplication::TApplication(int& argc, char** argv)
-    : argc_(argc), argv_(argv), native_(std::make_unique<Native>()) {
-    Application = this;
-}
-fw::TApplication::~TApplication() {
-    while (!forms_.empty()) forms_.pop_back();
-    if (Application == this) Application = nullptr;
-}
-void fw::TApplication::Terminate() { ++terminated; }
-void fw::TApplication::ShowException(const std::string& /*message*/) {}
 
 namespace {
 
@@ -37,6 +22,11 @@ using fw::TRect;
 
 // Every caption character is 10 design pixels wide at its normal width.
 int WidthAt(const std::string& caption, int stretch) { return static_cast<int>(caption.size()) * 10 * stretch / 100; }
+
+class FakeControl;
+// The control that holds the keyboard focus. As on Windows, a control that
+// hides keeps it unless the form layer hands it on.
+FakeControl* focused = nullptr;
 
 class FakeControl : public fw::NativeControl {
 public:
@@ -53,8 +43,8 @@ public:
     void SetBounds(const TRect& bounds) override { Place = bounds; }
     bool Visible() const override { return Shown; }
     void SetVisible(bool visible) override { Shown = visible; }
-    void SetFocus() override { Focus = true; }
-    bool Focused() const override { return Focus; }
+    void SetFocus() override { focused = this; }
+    bool Focused() const override { return focused == this; }
     void SetAccessible(fw::TAccessibleRole role, const std::string& name) override {
         Role = role;
         Name = name;
@@ -68,7 +58,6 @@ public:
     std::string Text;
     int Stretch = 100;
     bool Shown = true;
-    bool Focus = false;
     fw::TAccessibleRole Role = fw::TAccessibleRole::Label;
     std::string Name = "(never told)";
     std::vector<std::string> Announced;
@@ -143,13 +132,38 @@ public:
     std::vector<std::function<void()>> DuringModal;
 };
 
-}  // namespace
+// The toolkit's side of the application, as far as the form layer needs it:
+// it makes fake windows and counts how often the program was told to end.
+class FakeToolkit : public fw::NativeApplication {
+public:
+    explicit FakeToolkit(int& quits) : quits_(quits) {}
+    void Start(int& /*argc*/, char** /*argv*/) override {}
+    void SetTitle(const std::string& /*title*/) override {}
+    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& /*def*/) override {
+        return std::make_unique<FakeWindow>();
+    }
+    void Run(fw::NativeWindow& /*main*/) override {}
+    void Quit() override { ++quits_; }
+    void PaintWhileWaiting() override {}
+    void ShowError(const std::string& /*title*/, const std::string& /*text*/) override {}
+    std::string InputBox(const std::string& /*caption*/, const std::string& /*prompt*/,
+                         const std::string& defaultText, fw::TGameKeysGate& /*gate*/) override {
+        return defaultText;
+    }
+    void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) override {}
 
-std::unique_ptr<fw::NativeWindow> fw::CreateNativeWindow(const TFormDef& /*def*/) {
-    return std::make_unique<FakeWindow>();
-}
+private:
+    int& quits_;
+};
 
-namespace {
+// Every form of these tests belongs to an application over the fake toolkit.
+class FormLayer : public ::testing::Test {
+protected:
+    int argc = 0;
+    int terminated = 0;
+    std::int64_t now = 0;
+    fw::TApplication application{argc, nullptr, std::make_unique<FakeToolkit>(terminated), [this] { return now; }};
+};
 
 const std::array kControls = {
     fw::TControlDef{.Name = "Frame", .Kind = fw::TControlKind::Panel, .Left = 10, .Top = 10, .Width = 100,
@@ -195,7 +209,7 @@ public:
     bool Throw = false;
 };
 
-TEST(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
+TEST_F(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     Form form(kPlaced);
     FakeWindow& window = form.window;
     EXPECT_TRUE(window.Finished);
@@ -222,7 +236,62 @@ TEST(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     EXPECT_EQ(form.Noted, "Cancel;Aqua;");
 }
 
-TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
+// What the game does to its buttons, and which button holds the focus then.
+TEST_F(FormLayer, TheFocusFollowsTheButtonsThatShow) {
+    struct Step {
+        const char* Button;
+        bool Show;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Step> Steps;
+        const char* Focused;
+    };
+    const Case cases[] = {
+        // The end of a game: the next button shows, the play button hides.
+        {"shown, then the focused one hidden", {{"Cancel", true}, {"Ok", false}}, "Cancel"},
+        // The other order: nothing shows for a moment; the next to show takes it.
+        {"focused one hidden, then another shown", {{"Cancel", false}, {"Ok", false}, {"Cancel", true}}, "Cancel"},
+        // A button that hides without the focus leaves it where it is.
+        {"another hidden", {{"Cancel", false}}, "Ok"},
+        {"another hidden and shown", {{"Cancel", false}, {"Cancel", true}}, "Ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form form(kPlaced);
+        ASSERT_TRUE(form.Button("Ok").Focused());
+        for (const Step& step : c.Steps) form.Button(step.Button).SetVisible(step.Show);
+        EXPECT_TRUE(form.Button(c.Focused).Focused());
+    }
+}
+
+// Which events the toolkit hands up count as the game's presses, for the
+// name box: Space and Enter going down, held or not, and the mouse on a button.
+TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
+    struct Case {
+        const char* Name;
+        fw::TKeyEvent Event;
+        bool Noted;
+    };
+    const Case cases[] = {
+        {"space", {.Key = ' ', .PushesButton = true}, true},
+        {"enter held", {.Key = '\r', .PushesButton = true, .AutoRepeat = true}, true},
+        {"space released", {.Key = ' ', .PushesButton = true, .Press = false}, false},
+        {"letter", {.Key = 'a'}, false},
+    };
+    Form form(kPlaced);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now += 1000;
+        form.window.KeyEvent(c.Event);
+        EXPECT_EQ(application.ButtonKeys().LastPushMs() == now, c.Noted);
+    }
+    now += 1000;
+    form.window.ButtonMouseDown();
+    EXPECT_EQ(application.ButtonKeys().LastPushMs(), now);
+}
+
+TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     Form form(kPlaced);
     const FakeControl& title = *form.window.Controls.at("Title");
     // 80 pixels narrowed into 50: the widest stretch that fits.
@@ -238,7 +307,7 @@ TEST(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     EXPECT_EQ(form.Label("Title").Caption(), "abcdefghijklmnopq");
 }
 
-TEST(FormLayer, TellsTheToolkitWhatAScreenReaderFinds) {
+TEST_F(FormLayer, TellsTheToolkitWhatAScreenReaderFinds) {
     Form form(kPlaced);
     const struct {
         const char* Control;
@@ -263,7 +332,7 @@ TEST(FormLayer, TellsTheToolkitWhatAScreenReaderFinds) {
     EXPECT_EQ(form.window.Controls.at("Scene")->Name, "a scene");
 }
 
-TEST(FormLayer, AResultIsAnnouncedOnceUntilItIsHidden) {
+TEST_F(FormLayer, AResultIsAnnouncedOnceUntilItIsHidden) {
     Form form(kPlaced);
     fw::TLabel& time = form.Label("Time");
     const FakeControl& native = *form.window.Controls.at("Time");
@@ -284,7 +353,7 @@ TEST(FormLayer, AResultIsAnnouncedOnceUntilItIsHidden) {
     EXPECT_EQ(native.Announced, (std::vector<std::string>{"1.40s", "1.40s", "2.05s"}));
 }
 
-TEST(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {
+TEST_F(FormLayer, AFormIsPlacedOrCentredOnItsFirstShowing) {
     Form placed(kPlaced);
     EXPECT_EQ(placed.window.At, (fw::TPoint{40, 30}));
     placed.Show();
@@ -309,7 +378,7 @@ struct ModalCase {
     std::string Noted;
 };
 
-TEST(FormLayer, AModalShowingEndsWithItsResult) {
+TEST_F(FormLayer, AModalShowingEndsWithItsResult) {
     const ModalCase cases[] = {
         {"a button with a result", {"Ok"}, fw::mrOk, "Ok;"},
         {"the close box", {"close"}, fw::mrCancel, ""},
@@ -338,9 +407,7 @@ TEST(FormLayer, AModalShowingEndsWithItsResult) {
     }
 }
 
-TEST(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
-    int argc = 0;
-    fw::TApplication application(argc, nullptr);
+TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
     Form* main = nullptr;
     Form* other = nullptr;
     application.CreateForm(main, kPlaced);

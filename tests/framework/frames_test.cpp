@@ -7,6 +7,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
@@ -112,7 +113,9 @@ class FramesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
+        // No test here reads the clock.
+        application_ = std::make_unique<fw::TApplication>(argc_, nullptr, fw::qt::NativeToolkit(),
+                                                          [] { return std::int64_t{0}; });
         application_->Initialize();
         application_->Title("frames");
         application_->CreateForm(main_);

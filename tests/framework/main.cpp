@@ -1,6 +1,13 @@
 // Runs the form layer's window test classes in one process and one
 // application, as the program has one.
+#include "framework/application.h"
+#include "framework/qt/toolkit.h"
+
 #include <QApplication>
+
+#include <cstdint>
+
+std::int64_t testNowMs = 100'000;
 
 int RunDialogsTest(int argc, char** argv);
 int RunButtonsTest(int argc, char** argv);
@@ -9,5 +16,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // As QTEST_MAIN sets it, so that fonts measure alike on every screen.
     application.setAttribute(Qt::AA_Use96Dpi, true);
+    // The form layer's application, on a clock the cases set.
+    fw::TApplication forms(argc, argv, fw::qt::NativeToolkit(), [] { return testNowMs; });
+    forms.Initialize();
     return RunDialogsTest(argc, argv) + RunButtonsTest(argc, argv);
 }

@@ -16,47 +16,67 @@
 
 namespace {
 
-// Key events as scripts: "S+100" is Space pressed when the clock reads 100 ms,
-// "S-760*" its release at 760 ms marked as auto-repeat, "S+900@7" a press
-// with the window system's time stamp 7. Keys: S Space, E Enter, A the letter a.
-// Gives one letter a event: p where it passes, k where it is kept out.
+// Presses as scripts on a clock that reads 0 when the box opens: "S+100" is
+// Space pressed at 100 ms, "S-760*" its release at 760 ms marked as
+// auto-repeat, "S+900@7" a press with the window system's time stamp 7, and
+// "M+300" a press of the mouse on one of the box's buttons. Keys: S Space,
+// E Enter, A the letter a. Gives one letter an event: p where it passes, k
+// where it is kept out.
 std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
     std::int64_t now = 0;
     fw::TGameKeysGate gate(lastGameKeyMs, [&now] { return now; });
     std::istringstream steps(script);
     std::string answers;
     for (std::string step; steps >> step;) {
+        now = std::stoll(step.substr(2));
+        if (step[0] == 'M') {
+            answers += gate.PassClick() ? 'p' : 'k';
+            continue;
+        }
         fw::TKeyEvent event;
         event.Key = step[0];
         event.PushesButton = step[0] == 'S' || step[0] == 'E';
         event.Press = step[1] == '+';
         event.AutoRepeat = step.back() == '*';
         const std::size_t at = step.find('@');
-        now = std::stoll(step.substr(2));
         if (at != std::string::npos) event.Timestamp = std::stoul(step.substr(at + 1));
         answers += gate.Pass(event) ? 'p' : 'k';
     }
     return answers;
 }
 
+// |key| pressed and released every |everyMs| from |fromMs| up to |untilMs|.
+std::string Hammered(char key, std::int64_t fromMs, std::int64_t untilMs, std::int64_t everyMs) {
+    std::string script;
+    for (std::int64_t at = fromMs; at <= untilMs; at += everyMs) {
+        script += std::string(1, key) + "+" + std::to_string(at) + " ";
+        if (key != 'M') script += std::string(1, key) + "-" + std::to_string(at + everyMs / 2) + " ";
+    }
+    return script;
+}
+
 struct GateCase {
     const char* Name;
     std::int64_t LastGameKeyMs;
-    const char* Script;
+    std::string Script;
     const char* Answers;
 };
 
 const GateCase kGateCases[] = {
-    // The presses of a player hammering Space at 30 ms after the 30th click.
-    {"hammered space after the game", 0, "S+30 S-45 S+60 S-75 S+90 S-105 S+120 S-135 S+150 S-165", "kkkkkkkkkk"},
-    // Each kept-out press must not restart the wait: Enter tapped every
-    // 0.4 s gets through at 0.8 s, not never.
-    {"enter every 0.4 s", 0, "E+400 E-450 E+800 E-850", "kkpp"},
-    {"enter every 0.1 s", 0, "E+100 E+200 E+300 E+400 E+500", "kkkkp"},
-    {"enter after a pause", 0, "E+1100", "p"},
-    {"no game key before", -1, "S+10 S-20", "pp"},
+    // Space hammered at 30 ms for 1.2 s after the 30th press: all of it is
+    // the game's, and the player's name after a pause is typed.
+    {"hammered space, then a pause and a name", 0, Hammered('S', 30, 1200, 30) + "A+1500 A-1510 S+1520 S-1530",
+     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkpppp"},
+    {"enter after a pause", 0, "E+250 E-260", "pp"},
+    {"enter just before the pause ends", 0, "E+249 E-260 E+498 E+747 E+1000", "kkkkp"},
+    // A player who never pauses gets through once the box has been open for 2 s.
+    {"enter every 0.2 s", 0, Hammered('E', 200, 2200, 200), "kkkkkkkkkkkkkkkkkkpppp"},
+    // The mouse on the box's buttons, as it hammered the game's button.
+    {"mouse hammered, then a pause", 0, "M+100 M+200 M+300 M+600", "kkkp"},
+    {"mouse and space in one burst", 0, "M+100 S+200 S-210 M+300 E+400", "kkkkk"},
+    {"no game before", -1, "S+10 S-20 M+30", "ppp"},
     // A letter is meant for the box; the burst is over once it passes.
-    {"letter during the burst", 0, "A+100 A-120 S+150 S-170", "pppp"},
+    {"letter during the burst", 0, "A+100 A-120 S+150 S-170 M+200", "ppppp"},
     // A key held since the game: its repeats and its release stay out,
     // marked or paired by time stamp as X reports them.
     {"held space, repeats marked", -1, "S+900* S-940* S+940* S-990", "kkkk"},
@@ -68,7 +88,7 @@ const GateCase kGateCases[] = {
     {"held enter on Windows", 0, "E+900* E+930* E-960", "kkk"},
 };
 
-TEST(GameKeysGate, KeepsTheFinishedGamesKeysOut) {
+TEST(GameKeysGate, KeepsTheFinishedGamesPressesOut) {
     for (const GateCase& c : kGateCases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Gate(c.LastGameKeyMs, c.Script), c.Answers);
@@ -76,8 +96,9 @@ TEST(GameKeysGate, KeepsTheFinishedGamesKeysOut) {
 }
 
 // Whatever the pace of a player tapping Enter after the game, the first tap
-// that gets through comes within a second of the game's last key.
-TEST(GameKeysGate, EnterAtAnyPaceGetsThroughWithinASecond) {
+// that gets through is the first after a pause, or the first once the box
+// has been open for the longest burst.
+TEST(GameKeysGate, EnterAtAnyPaceGetsThrough) {
     for (std::int64_t pace = 20; pace < 1000; pace += 10) {
         std::int64_t now = 0;
         fw::TGameKeysGate gate(0, [&now] { return now; });
@@ -86,8 +107,11 @@ TEST(GameKeysGate, EnterAtAnyPaceGetsThroughWithinASecond) {
             if (gate.Pass({.Key = 'E', .PushesButton = true})) through = now;
             gate.Pass({.Key = 'E', .PushesButton = true, .Press = false});
         }
-        EXPECT_GE(through, fw::TGameKeysGate::kBurstGapMs) << "pace " << pace;
-        EXPECT_LT(through, 1000) << "pace " << pace;
+        const std::int64_t expected =
+            pace >= fw::TGameKeysGate::kBurstGapMs
+                ? pace
+                : (fw::TGameKeysGate::kLongestBurstMs + pace - 1) / pace * pace;
+        EXPECT_EQ(through, expected) << "pace " << pace;
     }
 }
 

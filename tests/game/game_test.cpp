@@ -117,8 +117,10 @@ TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
     for (int clicks : {0, 1, 17, 29, 30}) {
         FakeClock<std::int32_t> clock{{10, 2010, 50, 60}};
         auto read = [&] { return clock(); };
+        std::int64_t steadyNow = 0;
+        const auto steady = [&] { return steadyNow += 100; };
         game::GameState state;
-        for (int i = 0; i < clicks; ++i) state.Click(read);
+        for (int i = 0; i < clicks; ++i) state.Click(read, steady);
         const game::GameState before = state;
         state.NewGame();
         EXPECT_EQ(state.ClickCount(), 0) << clicks;
@@ -129,7 +131,7 @@ TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
         EXPECT_EQ(state.ElapsedMs(), before.ElapsedMs()) << clicks;
         // The next click starts a fresh game with a fresh start reading.
         const size_t readsBefore = clock.reads;
-        EXPECT_EQ(state.Click(read), game::ClickOutcome::Started) << clicks;
+        EXPECT_EQ(state.Click(read, steady), game::ClickOutcome::Started) << clicks;
         EXPECT_EQ(clock.reads, readsBefore + 1) << clicks;
     }
 }

@@ -10,6 +10,7 @@
 #include "app/mainform.h"
 #include "framework/application.h"
 #include "framework/qt/native.h"
+#include "framework/qt/toolkit.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -84,7 +85,10 @@ public:
     // Only the application object, for tests that build windows of their own.
     fw::TApplication& StartApplication() {
         Stop();
-        application_ = std::make_unique<fw::TApplication>(argc_, nullptr);
+        // The buttons and boxes read a clock of their own, so that a test
+        // counts the game's readings alone.
+        application_ = std::make_unique<fw::TApplication>(argc_, nullptr, fw::qt::NativeToolkit(),
+                                                          [this] { return ButtonsNowMs; });
         application_->Initialize();
         application_->Title("ぽむりこ");
         return *application_;
@@ -112,6 +116,8 @@ public:
     std::string ToolsFolder = POMURIKO_TOOLS_DIR;
     std::function<std::int32_t()> Clock = [] { return 1000; };
     std::function<std::int64_t()> SteadyClock = [] { return std::int64_t{50'000}; };
+    // What the buttons' and boxes' clock reads.
+    std::int64_t ButtonsNowMs = 0;
     std::vector<std::string> Sounds;
     std::string Name = "テスト";
     std::vector<NamePromptCall> NamePrompts;

@@ -54,6 +54,9 @@ public:
         bool error = false;
     };
     std::vector<Box> boxes;
+    // The player's pause before answering a name box, on the test's clock:
+    // the box keeps out an Enter that comes in one burst with the game.
+    std::function<void()> Pause;
 
     BoxAnswerer() {
         connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
@@ -73,6 +76,7 @@ private:
             message->buttons().first()->click();
         } else if (auto* edit = modal->findChild<QLineEdit*>()) {
             boxes.push_back({modal->windowTitle(), edit->text(), false});
+            if (Pause) Pause();
             QTest::keyClick(edit, Qt::Key_Return);
         } else {
             boxes.push_back({modal->windowTitle(), QString(), false});
