@@ -5,6 +5,7 @@
 #include "framework/forms.h"
 #include "framework/qt/keys.h"
 #include "framework/qt/native.h"
+#include "tests/support/qt_tests.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -143,8 +144,5 @@ private slots:
     }
 };
 
-int RunButtonsTest(int argc, char** argv) {
-    ButtonsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(ButtonsTest);
 #include "buttons_test.moc"

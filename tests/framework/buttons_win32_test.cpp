@@ -148,15 +148,13 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     {
         ButtonForm form;
         form.Show();
-        Pump();
         HWND play = fw::win32::WindowOf(form.Button("Play"));
         HWND other = fw::win32::WindowOf(form.Button("Other"));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(play) != FALSE; }));
         InvalidateRect(other, nullptr, FALSE);
-        Pump();
-        EXPECT_EQ(FaceColour(other), theme[0]);
+        EXPECT_TRUE(PumpUntil([&] { return FaceColour(other) == theme[0]; }));
         SendMessageW(play, BM_SETSTATE, TRUE, 0);
-        Pump();
-        EXPECT_EQ(FaceColour(play), theme[1]);
+        EXPECT_TRUE(PumpUntil([&] { return FaceColour(play) == theme[1]; }));
         SendMessageW(play, BM_SETSTATE, FALSE, 0);
     }
     SetSysColors(2, elements.data(), before.data());

@@ -6,6 +6,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/qt/native.h"
+#include "tests/support/qt_tests.h"
 #include "framework/qt/toolkit.h"
 #include "ini/error.h"
 #include "tests/support/modal.h"
@@ -429,8 +430,5 @@ void DialogsTest::boxesBelongToTheMainWindow() {
     application.reset();
 }
 
-int RunDialogsTest(int argc, char** argv) {
-    DialogsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+POMURIKO_QT_TEST(DialogsTest);
 #include "dialogs_test.moc"

@@ -1,16 +1,15 @@
 // Runs the form layer's window test classes in one process and one
-// application, as the program has one.
+// application, as the program has one. CTest runs each test function on its
+// own (`framework_window_test DialogsTest <function>`).
 #include "framework/application.h"
 #include "framework/qt/toolkit.h"
+#include "tests/support/qt_tests.h"
 
 #include <QApplication>
 
 #include <cstdint>
 
 std::int64_t testNowMs = 100'000;
-
-int RunDialogsTest(int argc, char** argv);
-int RunButtonsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -19,5 +18,5 @@ int main(int argc, char** argv) {
     // The form layer's application, on a clock the cases set.
     fw::TApplication forms(argc, argv, fw::qt::NativeToolkit(), [] { return testNowMs; });
     forms.Initialize();
-    return RunDialogsTest(argc, argv) + RunButtonsTest(argc, argv);
+    return testsupport::RunQtTests(argc, argv);
 }
