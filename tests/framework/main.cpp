@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // As QTEST_MAIN sets it, so that fonts measure alike on every screen.
     application.setAttribute(Qt::AA_Use96Dpi, true);
+    // Asked for its functions, the program starts no more than Qt: the form
+    // layer's fonts, made and left for the end, would be reported as a leak
+    // by a sanitizer that sees no test run.
+    if (testsupport::OnlyLists(argc, argv)) return testsupport::RunQtTests(argc, argv);
     // The form layer's application, on a clock the cases set.
     fw::TApplication forms(argc, argv, fw::qt::NativeToolkit(), [] { return testNowMs; });
     forms.Initialize();

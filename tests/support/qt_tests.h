@@ -36,6 +36,15 @@ bool RegisterQtTest(const char* name) {
     return true;
 }
 
+// Whether the program is only asked what it holds (--classes, -functions),
+// which needs no more of the application than Qt's own.
+inline bool OnlyLists(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--classes") == 0 || std::strcmp(argv[i], "-functions") == 0) return true;
+    }
+    return false;
+}
+
 inline int RunQtTests(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--classes") == 0) {
         for (const QtTestClass& test : QtTestClasses()) std::printf("%s\n", test.Name);
