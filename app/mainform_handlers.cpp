@@ -108,9 +108,7 @@ void TMainForm::DrawScene() {
     // scene; the copy also asks it to repaint.
     BackImage.Canvas().CopyRect(BackImage.ClientRect(), GameImage.Canvas(), GameImage.ClientRect());
     // A screen reader names the scene by how much of the chestnut is left.
-    const std::string sceneName = fw::ChestnutSceneName(
-        layout.ChestnutSprite ? *layout.ChestnutSprite - game::kFirstChestnutSprite : fw::kChestnutBites);
-    BackImage.SetAccessibleName(sceneName);
+    BackImage.SetAccessibleName(game::SceneName(layout));
 }
 
 void TMainForm::DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {

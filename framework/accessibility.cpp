@@ -1,7 +1,5 @@
 #include "framework/accessibility.h"
 
-#include <array>
-
 namespace fw {
 
 TAccessibleRole AccessibleRole(TControlKind kind) {
@@ -51,18 +49,6 @@ std::string AccessibleName(TControlKind kind, std::string_view caption) {
 
 std::string IconName(std::string_view title) { return std::string(title) + "のアイコン"; }
 
-std::string ChestnutSceneName(int bites) {
-    static constexpr std::array<const char*, kChestnutBites> kStages = {
-        "ねずみと、まるごとのくり",
-        "ねずみと、ひとくち食べられたくり",
-        "ねずみと、ふたくち食べられたくり",
-        "ねずみと、みくち食べられたくり",
-        "ねずみと、よくち食べられたくり",
-        "ねずみと、いつくち食べられたくり",
-    };
-    if (bites >= kChestnutBites) return "くりを食べおえたねずみ";
-    return kStages[static_cast<std::size_t>(bites < 0 ? 0 : bites)];
-}
 
 bool ShouldAnnounce(bool shows, std::string_view name, std::string_view lastAnnounced) {
     return shows && !name.empty() && name != lastAnnounced;

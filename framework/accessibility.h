@@ -30,11 +30,6 @@ std::string AccessibleName(TControlKind kind, std::string_view caption);
 // The name of the program's icon, for a program called |title|.
 std::string IconName(std::string_view title);
 
-// The scene, named by the chestnut's stage: |bites| taken of it, 0 for a
-// whole one; from kChestnutBites on it is eaten and the mouse is done.
-constexpr int kChestnutBites = 6;
-std::string ChestnutSceneName(int bites);
-
 // Whether a control announces |name| now: only while it shows, never an
 // empty name, and not again while the name it announced last still stands.
 // A control that is hidden forgets what it announced, so the same result in

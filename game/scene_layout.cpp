@@ -34,4 +34,21 @@ std::string ToolsPath(const std::string& toolsFolder, const char* file) {
     return toolsFolder + "/" + file;
 }
 
+std::string ChestnutSceneName(int bites) {
+    static constexpr std::array<const char*, kChestnutBites> kStages = {
+        "ねずみと、まるごとのくり",
+        "ねずみと、ひとくち食べられたくり",
+        "ねずみと、ふたくち食べられたくり",
+        "ねずみと、みくち食べられたくり",
+        "ねずみと、よくち食べられたくり",
+        "ねずみと、いつくち食べられたくり",
+    };
+    if (bites >= kChestnutBites) return "くりを食べおえたねずみ";
+    return kStages[static_cast<std::size_t>(bites < 0 ? 0 : bites)];
+}
+
+std::string SceneName(const SceneLayout& layout) {
+    return ChestnutSceneName(layout.ChestnutSprite ? *layout.ChestnutSprite - kFirstChestnutSprite : kChestnutBites);
+}
+
 }  // namespace game

@@ -64,4 +64,12 @@ std::optional<Color> BackgroundColor(std::int32_t backgroundNo);
 // shows the finished mouse, and past the end of a game there is none.
 SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int32_t backgroundNo);
 
+// The scene in words, for a player who cannot see it, named by the chestnut's
+// stage: |bites| taken of it, 0 for a whole one; from kChestnutBites on it is
+// eaten and the mouse is done.
+constexpr int kChestnutBites = static_cast<int>(kSpriteFiles.size()) - kFirstChestnutSprite;
+std::string ChestnutSceneName(int bites);
+// The name of the scene that |layout| draws.
+std::string SceneName(const SceneLayout& layout);
+
 }  // namespace game

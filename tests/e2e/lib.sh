@@ -204,6 +204,19 @@ wait_scene_still() {
 
 program_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 
+# Waits up to <seconds> for the program to end and puts its exit code into
+# RC, or "still running" after stopping it.
+await_exit() {  # seconds
+    if wait_until "$1" program_ended; then
+        RC=0
+        wait "$GAME_PID" || RC=$?
+    else
+        stop_pid "$GAME_PID"
+        RC="still running"
+    fi
+    GAME_PID=""
+}
+
 # The program's shown windows, drop-down menus included (they have no title).
 shown_count() { xdo search --onlyvisible --classname pomuriko 2>/dev/null | wc -l; }
 shown_count_is() { [ "$(shown_count)" -eq "$1" ]; }

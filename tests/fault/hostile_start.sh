@@ -33,18 +33,6 @@ prepare() {  # case
     cp "$DIR/pomuriko.ini" "$WORK/$1.before"
 }
 
-# Waits up to 20 s for the program to end; its exit code goes into RC.
-ended() {
-    if wait_until 20 program_ended; then
-        RC=0
-        wait "$GAME_PID" || RC=$?
-    else
-        stop_pid "$GAME_PID"
-        RC="still running"
-    fi
-    GAME_PID=""
-}
-
 table_kept() {  # case
     cmp -s "$WORK/$1.before" "$DIR/pomuriko.ini" || problem "$1: the table changed"
     [ -z "$(find "$DIR" -maxdepth 1 -name '*.tmp')" ] || problem "$1: a temporary file was left"
@@ -66,7 +54,7 @@ for signal in TERM INT HUP; do
     wait_until 20 has_socket || { kill -CONT "$XVFB_PID"; fail "$CASE: the program never connected to the X server"; }
     kill -s "$signal" "$GAME_PID"
     kill -CONT "$XVFB_PID"
-    ended
+    await_exit 20
     log "$CASE: exit code $RC"
     [ "$RC" = 0 ] || problem "$CASE: exit code $RC, expected 0"
     table_kept "early-$signal"
@@ -107,7 +95,7 @@ for CASE in no-runtime-folder no-home no-runtime-folder-and-no-home; do
     sleep 1
     EXIT_ASKED=1
     kill -s TERM "$GAME_PID"
-    ended
+    await_exit 20
     EXIT_ASKED=0
     log "$CASE: exit code $RC"
     [ "$RC" = 0 ] || problem "$CASE: exit code $RC, expected 0"

@@ -58,14 +58,7 @@ open_name_box() {
 # exit code goes into RC.
 ended() {
     EXIT_ASKED=1
-    if wait_until 10 program_ended; then
-        RC=0
-        wait "$GAME_PID" || RC=$?
-    else
-        stop_pid "$GAME_PID"
-        RC="still running"
-    fi
-    GAME_PID=""
+    await_exit 10
 }
 
 file_kept() {

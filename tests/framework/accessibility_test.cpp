@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -50,29 +49,6 @@ TEST(AccessibleRole, FollowsTheKindOfControl) {
         SCOPED_TRACE(static_cast<int>(c.Kind));
         EXPECT_EQ(fw::AccessibleRole(c.Kind), c.Role);
     }
-}
-
-TEST(ChestnutSceneName, TellsEachStageApart) {
-    const struct {
-        int Bites;
-        const char* Name;
-    } cases[] = {
-        {0, "ねずみと、まるごとのくり"},
-        {1, "ねずみと、ひとくち食べられたくり"},
-        {5, "ねずみと、いつくち食べられたくり"},
-        {fw::kChestnutBites, "くりを食べおえたねずみ"},
-        // Counts the game never reaches stand at the nearest end.
-        {-1, "ねずみと、まるごとのくり"},
-        {fw::kChestnutBites + 1, "くりを食べおえたねずみ"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Bites);
-        EXPECT_EQ(fw::ChestnutSceneName(c.Bites), c.Name);
-    }
-    // A player who listens hears the chestnut go, bite by bite.
-    std::set<std::string> stages;
-    for (int bites = 0; bites <= fw::kChestnutBites; ++bites) stages.insert(fw::ChestnutSceneName(bites));
-    EXPECT_EQ(stages.size(), static_cast<std::size_t>(fw::kChestnutBites + 1));
 }
 
 TEST(ShouldAnnounce, SpeaksANewNameOnceWhileItShows) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,5 +251,29 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"number 6 has no colour", 0, 0, 6, Layout(std::nullopt, 3, 0, 0)},
         LayoutCase{"negative number has no colour", 0, 0, -1, Layout(std::nullopt, 3, 0, 0)}),
     testsupport::ByName{});
+
+
+TEST(ChestnutSceneName, TellsEachStageApart) {
+    const struct {
+        int Bites;
+        const char* Name;
+    } cases[] = {
+        {0, "ねずみと、まるごとのくり"},
+        {1, "ねずみと、ひとくち食べられたくり"},
+        {5, "ねずみと、いつくち食べられたくり"},
+        {game::kChestnutBites, "くりを食べおえたねずみ"},
+        // Counts the game never reaches stand at the nearest end.
+        {-1, "ねずみと、まるごとのくり"},
+        {game::kChestnutBites + 1, "くりを食べおえたねずみ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bites);
+        EXPECT_EQ(game::ChestnutSceneName(c.Bites), c.Name);
+    }
+    // A player who listens hears the chestnut go, bite by bite.
+    std::set<std::string> stages;
+    for (int bites = 0; bites <= game::kChestnutBites; ++bites) stages.insert(game::ChestnutSceneName(bites));
+    EXPECT_EQ(stages.size(), static_cast<std::size_t>(game::kChestnutBites + 1));
+}
 
 }  // namespace
