@@ -9,6 +9,7 @@ TAccessibleRole AccessibleRole(TControlKind kind) {
         case TControlKind::Panel: return TAccessibleRole::Panel;
         case TControlKind::Image:
         case TControlKind::Icon: return TAccessibleRole::Graphic;
+        case TControlKind::Edit: return TAccessibleRole::Edit;
     }
     return TAccessibleRole::Label;
 }

@@ -18,6 +18,8 @@ enum class TAccessibleRole {
     Notification,
     Graphic,
     Panel,
+    // A field the player types into, named by the question it answers.
+    Edit,
 };
 
 TAccessibleRole AccessibleRole(TControlKind kind);

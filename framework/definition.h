@@ -28,10 +28,13 @@ struct TFontDef {
 
 enum class TControlKind {
     Image,   // a picture with a canvas, filling its parent when AlignClient
-    Label,   // takes the size of its caption, keeping its top-left corner
+    Label,   // takes the size of its caption, keeping its top-left corner;
+             // a line feed in the caption breaks its line
     Button,  // a push button, a window of its own above images and labels
     Panel,   // a bevelled frame that holds the controls naming it as parent
     Icon,    // the program's icon, scaled into its rectangle
+    Edit,    // a field of one line of text, with the input methods of the
+             // system, so that names can be typed in kana and kanji
 };
 
 struct TControlDef {
@@ -56,6 +59,10 @@ struct TControlDef {
     int ModalResult = mrNone;
     // The button that Enter presses wherever the focus is.
     bool Default = false;
+    // The button that Escape presses.
+    bool Cancel = false;
+    // The most UTF-16 units an edit field holds; 0 for no limit.
+    int MaxLength = 0;
     // The panel the control lies on, by name; nullptr for the form itself.
     const char* Parent = nullptr;
 };

@@ -4,9 +4,11 @@
 #include "framework/forms.h"
 
 #include "framework/application.h"
+#include "framework/namefield.h"
 #include "framework/native.h"
 #include "framework/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -75,8 +77,17 @@ TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const st
 }
 
 int TLabel::Fit(const std::string& caption, int width, int from) {
-    const int stretch =
-        FittedStretch(width, from, [&](int tried) { return native().CaptionWidth(caption, tried); });
+    // A caption of several lines keeps the width with its widest one.
+    const auto measure = [&](int tried) {
+        int widest = 0;
+        for (std::size_t start = 0;;) {
+            const std::size_t feed = caption.find('\n', start);
+            widest = std::max(widest, native().CaptionWidth(caption.substr(start, feed - start), tried));
+            if (feed == std::string::npos) return widest;
+            start = feed + 1;
+        }
+    };
+    const int stretch = FittedStretch(width, from, measure);
     native().SetCaption(caption, stretch);
     return stretch;
 }
@@ -96,6 +107,29 @@ std::string TButton::Caption() const { return native().Caption(); }
 TImage::TImage(std::string name, std::unique_ptr<NativeControl> native, int width, int height)
     : TControl(std::move(name), std::move(native)), canvas_(picture_) {
     picture_.Reset(width, height, clWhite);
+}
+
+TEdit::TEdit(std::string name, std::unique_ptr<NativeControl> native) : TControl(std::move(name), std::move(native)) {
+    this->native().TextChanged = [this] { KeepStorable(); };
+}
+
+std::string TEdit::Text() const { return Utf8FromUtf16(native().EditText()); }
+
+void TEdit::SetText(const std::string& text) {
+    native().SetEditText(StorableFieldText(Utf16FromUtf8(text), 0).Text);
+}
+
+void TEdit::SelectAll() { native().SetSelection({0, native().EditText().size()}); }
+
+TSelection TEdit::Selection() const { return native().Selection(); }
+
+void TEdit::KeepStorable() {
+    const std::u16string text = native().EditText();
+    const TFieldText kept = StorableFieldText(text, native().Selection().End);
+    if (kept.Refused && RefusedHint != nullptr) RefusedHint->Show();
+    if (kept.Text == text) return;
+    native().SetEditText(kept.Text);
+    native().SetSelection({kept.Cursor, kept.Cursor});
 }
 
 TMenuItem::TMenuItem(std::string name, std::unique_ptr<NativeMenuItem> native)
@@ -141,6 +175,7 @@ TMenuItem* TForm::FindMenuItem(std::string_view name) const {
 TLabel& TForm::Label(std::string_view name) const { return Expect<TLabel>(FindControl(name), name); }
 TButton& TForm::Button(std::string_view name) const { return Expect<TButton>(FindControl(name), name); }
 TImage& TForm::Image(std::string_view name) const { return Expect<TImage>(FindControl(name), name); }
+TEdit& TForm::Edit(std::string_view name) const { return Expect<TEdit>(FindControl(name), name); }
 
 TMenuItem& TForm::MenuItem(std::string_view name) const {
     TMenuItem* item = FindMenuItem(name);
@@ -180,13 +215,19 @@ std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
 // the font it inherits, tab order and the default button, all through the
 // toolkit's native window.
 TForm::TForm(const TFormDef& definition)
-    : TObject(definition.Name), definition_(definition), native_(MakeNativeWindow(definition)) {
+    : TObject(definition.Name),
+      definition_(definition),
+      native_(MakeNativeWindow(definition)),
+      pushKeys_({.Focused = [this] { return FocusedButton(); },
+                 .ForEnter = [this] { return ShownButton(&TControlDef::Default); },
+                 .ForEscape = [this] { return ShownButton(&TControlDef::Cancel); },
+                 .ShowDown = [this](int button, bool down) { buttons_.at(button)->native().SetPressed(down); },
+                 .Push = [this](int button) { buttons_.at(button)->Click(); },
+                 .Wait = [this](int ms) { native_->Wait(ms); }}) {
     native_->CloseBox = [this] { CloseBox(); };
-    // The presses at the game, for the name box (TGameKeysGate).
-    native_->KeyEvent = [](const TKeyEvent& event) {
-        if (IsGamePress(event)) ButtonKeys().NotePush();
-    };
-    native_->ButtonMouseDown = [] { ButtonKeys().NotePush(); };
+    native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
+    native_->ButtonMouseDown = [this] { return ButtonMouseDown(); };
+    native_->Timer = [this] { pushKeys_.Settle(); };
     BuildMenu();
     BuildControls();
     native_->Finish();
@@ -239,6 +280,8 @@ void TForm::BuildControls() {
                 auto button = std::make_unique<TButton>(def.Name, std::move(native), *this, def.ModalResult);
                 button->native().Clicked = [raw = button.get()] { raw->Click(); };
                 if (def.Default) native_->SetDefaultButton(&button->native());
+                buttons_.push_back(button.get());
+                buttonDefs_.push_back(&def);
                 control = std::move(button);
                 break;
             }
@@ -250,6 +293,7 @@ void TForm::BuildControls() {
                 control = std::move(image);
                 break;
             }
+            case TControlKind::Edit: control = std::make_unique<TEdit>(def.Name, std::move(native)); break;
             default: control = std::make_unique<TControl>(def.Name, std::move(native)); break;
         }
         control->SetAccessible(fw::AccessibleRole(def.Kind), BuiltAccessibleName(def));
@@ -271,12 +315,41 @@ TForm::~TForm() = default;
 
 bool TForm::FocusFirst() {
     for (TControl* control : tabOrder_) {
-        if (dynamic_cast<TButton*>(control) != nullptr && control->Visible()) {
+        const bool takesFocus = dynamic_cast<TButton*>(control) != nullptr || dynamic_cast<TEdit*>(control) != nullptr;
+        if (takesFocus && control->Visible()) {
             control->SetFocus();
             return true;
         }
     }
     return false;
+}
+
+bool TForm::KeyEvent(const TKeyEvent& event) {
+    if (keysGate_ != nullptr && !keysGate_->Pass(event)) return false;
+    // The presses at the game, for the name box (TGameKeysGate).
+    if (IsGamePress(event)) ButtonKeys().NotePush();
+    return pushKeys_.Key(event);
+}
+
+bool TForm::ButtonMouseDown() {
+    if (keysGate_ != nullptr && !keysGate_->PassClick()) return false;
+    ButtonKeys().NotePush();
+    pushKeys_.MouseDown();
+    return true;
+}
+
+int TForm::FocusedButton() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i]->Visible() && buttons_[i]->Focused()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TForm::ShownButton(bool TControlDef::* role) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttonDefs_[i]->*role && buttons_[i]->Visible()) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void TForm::ControlShown(TControl& control, bool visible, bool hadFocus) {

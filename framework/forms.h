@@ -5,6 +5,8 @@
 // toolkit implements the native windows beneath (framework/native.h).
 #include "framework/accessibility.h"
 #include "framework/definition.h"
+#include "framework/keys.h"
+#include "framework/layout.h"
 #include "canvas/graphics.h"
 
 #include <functional>
@@ -139,6 +141,25 @@ private:
     TCanvas canvas_;
 };
 
+// A field of one line of text that takes only what the settings file can
+// store (framework/namefield.h), typed, pasted or committed by an input
+// method alike; once it refused a character, |RefusedHint| shows.
+class TEdit : public TControl {
+public:
+    TEdit(std::string name, std::unique_ptr<NativeControl> native);
+    // UTF-8, as all the program's texts.
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SelectAll();
+    TSelection Selection() const;
+
+    // The label that tells of a refused character; null for none.
+    TControl* RefusedHint = nullptr;
+
+private:
+    void KeepStorable();
+};
+
 class TMenuItem : public TObject {
 public:
     TMenuItem(std::string name, std::unique_ptr<NativeMenuItem> native);
@@ -170,6 +191,7 @@ public:
     // and throws std::logic_error.
     TLabel& Label(std::string_view name) const;
     TButton& Button(std::string_view name) const;
+    TEdit& Edit(std::string_view name) const;
     TImage& Image(std::string_view name) const;
     TMenuItem& MenuItem(std::string_view name) const;
     TControl* FindControl(std::string_view name) const;
@@ -196,10 +218,15 @@ public:
     NativeWindow& native() const { return *native_; }
 
     // The focus follows the buttons that show: a focused button that hides
-    // hands it to the first button in tab order that shows, and where none
-    // shows, the next button to show takes it. A keyboard player goes on
-    // with Space and Enter whichever button the game shows.
+    // hands it to the first control in tab order that shows and takes the
+    // focus, and where none shows, the next button to show takes it. A
+    // keyboard player goes on with Space and Enter whichever button the
+    // game shows.
     void ControlShown(TControl& control, bool visible, bool hadFocus);
+
+    // While a modal showing of the name box lasts, every key and every press
+    // of the mouse on a button goes through |gate| first; null for none.
+    void SetKeysGate(TGameKeysGate* gate) { keysGate_ = gate; }
 
 private:
     void BuildMenu();
@@ -209,9 +236,16 @@ private:
     // The close box: "cancel" for a modal showing, else the window hides,
     // and the main window ends the program.
     void CloseBox();
-    // The first button in tab order that shows takes the focus; false where
-    // none shows.
+    // The first control in tab order that shows and takes the focus (a
+    // button or an edit field) takes it; false where none shows.
     bool FocusFirst();
+    // Every key event of the window and every press of the mouse on one of
+    // its buttons: whether it goes on to the control.
+    bool KeyEvent(const TKeyEvent& event);
+    bool ButtonMouseDown();
+    // The window's buttons by their number for the keys (TPushKeys).
+    int FocusedButton() const;
+    int ShownButton(bool TControlDef::* role) const;
 
     const TFormDef& definition_;
     // Declared before the controls: the window goes after them.
@@ -225,6 +259,10 @@ private:
     bool shownBefore_ = false;
     // A focused button hid while no other showed.
     bool focusLost_ = false;
+    std::vector<TButton*> buttons_;
+    std::vector<const TControlDef*> buttonDefs_;
+    TPushKeys pushKeys_;
+    TGameKeysGate* keysGate_ = nullptr;
 };
 
 // The rules of building a window from its definition, the same for every

@@ -39,4 +39,92 @@ bool TGameKeysGate::PassRelease(const TKeyEvent& event) {
     return seen;
 }
 
+bool TPushKeys::Key(const TKeyEvent& event) {
+    if (event.PushesButton && !event.Enter) return Space(event);
+    // Whatever else comes, a key that came up before it has pushed its button.
+    if (releasePending_) Finish();
+    if (event.Enter) {
+        if (!event.Press) {
+            lastEnterKey_ = event.Key;
+            lastEnterRelease_ = event.Timestamp;
+            return false;
+        }
+        const bool repeat = event.AutoRepeat || (event.Timestamp != 0 && event.Key == lastEnterKey_ &&
+                                                 event.Timestamp == lastEnterRelease_);
+        lastEnterKey_ = 0;
+        if (repeat) return false;
+        const int button = buttons_.ForEnter();
+        const int pushed = button >= 0 ? button : buttons_.Focused();
+        if (pushed < 0) return true;
+        buttons_.Push(pushed);
+        return false;
+    }
+    if (event.Escape) {
+        if (event.Press && !event.AutoRepeat) {
+            if (const int button = buttons_.ForEscape(); button >= 0) buttons_.Push(button);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TPushKeys::Space(const TKeyEvent& event) {
+    if (event.Press) {
+        if (releasePending_) {
+            // A press with the time stamp of the release: the key never came up.
+            if (event.Key == heldKey_ && event.Timestamp == pendingTimestamp_) {
+                releasePending_ = false;
+                buttons_.Wait(-1);
+                return false;
+            }
+            const int pushed = held_;
+            Finish();
+            // The push may have ended the button's turn (the game's last push
+            // swaps its buttons); the new press then belongs to none.
+            if (buttons_.Focused() != pushed) return false;
+        }
+        if (event.AutoRepeat) return heldKey_ == 0 && buttons_.Focused() < 0;
+        // A fresh press of the holding key: its release went elsewhere (the
+        // window lost the keyboard), and the hold starts again.
+        if (heldKey_ != 0 && heldKey_ != event.Key) return false;
+        if (heldKey_ != 0) buttons_.ShowDown(held_, false);
+        heldKey_ = 0;
+        held_ = -1;
+        const int button = buttons_.Focused();
+        if (button < 0) return true;
+        heldKey_ = event.Key;
+        held_ = button;
+        buttons_.ShowDown(button, true);
+        return false;
+    }
+    if (heldKey_ == 0 || event.Key != heldKey_) return heldKey_ == 0 && buttons_.Focused() < 0;
+    if (event.AutoRepeat || releasePending_) return false;
+    if (event.Timestamp == 0) {
+        // No time stamp, so no auto-repeat pair to wait for.
+        Finish();
+        return false;
+    }
+    releasePending_ = true;
+    pendingTimestamp_ = event.Timestamp;
+    buttons_.Wait(kRepeatPairWaitMs);
+    return false;
+}
+
+void TPushKeys::Settle() {
+    if (releasePending_) Finish();
+}
+
+void TPushKeys::Finish() {
+    if (releasePending_) buttons_.Wait(-1);
+    releasePending_ = false;
+    const int button = held_;
+    heldKey_ = 0;
+    held_ = -1;
+    if (button < 0) return;
+    buttons_.ShowDown(button, false);
+    // The focus left the button while the key held it: the press is given
+    // up, as with a mouse dragged off the button.
+    if (buttons_.Focused() == button) buttons_.Push(button);
+}
+
 }  // namespace fw

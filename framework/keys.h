@@ -1,11 +1,13 @@
 #pragma once
-// The keyboard rules that a player feels the same on every toolkit: when a
-// key last pushed a button, and which keys of the finished game stay out of
-// the name box. The toolkits translate their key events into TKeyEvent and
-// obey the answer; the rules themselves read no clock but the one handed in.
+// The keyboard rules that a player feels the same on every toolkit: which
+// button a key pushes and when, when a key last pushed a button, and which
+// keys of the finished game stay out of the name box. The toolkits translate
+// their key events into TKeyEvent and obey the answer; the rules themselves
+// read no clock but the one handed in.
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 
 namespace fw {
 
@@ -19,6 +21,9 @@ struct TKeyEvent {
     int Key = 0;
     // Space, Enter and keypad Enter: the keys that push a focused button.
     bool PushesButton = false;
+    // Enter or keypad Enter, of the keys above.
+    bool Enter = false;
+    bool Escape = false;
     bool Press = true;
     // Marked by the toolkit as a step of the key's auto-repeat.
     bool AutoRepeat = false;
@@ -32,6 +37,64 @@ struct TKeyEvent {
 // down in one of the program's windows, a step of a held key's auto-repeat
 // included, whichever control has the focus.
 inline bool IsGamePress(const TKeyEvent& event) { return event.Press && event.PushesButton; }
+
+// Which button the keyboard pushes, and when, in every window of the program:
+// - Enter pushes the window's default button wherever the focus is, and the
+//   focused button where the window has none, as it goes down;
+// - Space holds the focused button down and pushes it as it comes up, unless
+//   the focus has left the button meanwhile; on any other control it is a
+//   key like the others;
+// - Escape pushes the window's cancel button, and does nothing else;
+// - a key held down is one press: its auto-repeat pushes nothing more. X
+//   reports a step of auto-repeat as a release and a press with one time
+//   stamp, without always marking the pair, so a release that carries a
+//   time stamp waits kRepeatPairWaitMs for such a press before it pushes.
+// Buttons go by the window's own numbers for them; -1 is none.
+class TPushKeys {
+public:
+    static constexpr int kRepeatPairWaitMs = 50;
+
+    struct TButtons {
+        // The button that has the focus; -1 where the focus is on no button.
+        std::function<int()> Focused;
+        // The buttons Enter and Escape push now, if they show.
+        std::function<int()> ForEnter;
+        std::function<int()> ForEscape;
+        // Shows a button held down by a key, or up again.
+        std::function<void(int button, bool down)> ShowDown;
+        std::function<void(int button)> Push;
+        // Asks for Settle after |ms|; a negative |ms| takes the request back.
+        std::function<void(int ms)> Wait;
+    };
+
+    explicit TPushKeys(TButtons buttons) : buttons_(std::move(buttons)) {}
+
+    // Whether the key goes on to the control with the focus; false where it
+    // was the buttons' and stops here.
+    bool Key(const TKeyEvent& event);
+    // The wait for a repeat's press is over: the release was a real one.
+    void Settle();
+    // A press of the mouse on a button: a key that came up before it has
+    // pushed its button first, so the clicks keep their order.
+    void MouseDown() { Settle(); }
+
+private:
+    bool Space(const TKeyEvent& event);
+    // The key that held a button down is up: the button is pushed, if it
+    // still has the focus.
+    void Finish();
+
+    TButtons buttons_;
+    // The key that holds |held_| down, 0 while none does.
+    int heldKey_ = 0;
+    int held_ = -1;
+    // A release of |heldKey_| that may still turn out to be auto-repeat.
+    bool releasePending_ = false;
+    unsigned long pendingTimestamp_ = 0;
+    // The last release of Enter, which a press with its time stamp repeats.
+    int lastEnterKey_ = 0;
+    unsigned long lastEnterRelease_ = 0;
+};
 
 // When a key or the mouse last pushed one of the program's buttons: the name
 // box tells a burst of presses from the game from presses meant for it by this.

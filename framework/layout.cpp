@@ -1,6 +1,7 @@
 #include "framework/layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fw {
 
@@ -48,6 +49,78 @@ int FittedStretch(int width, int stretch, const std::function<int(int stretch)>&
         (measure(middle) <= width ? fits : tooWide) = middle;
     }
     return fits;
+}
+
+namespace {
+
+// A character of |text| from byte |at|: its code point, and where the next begins.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    std::size_t next = at + 1;
+    for (; next < at + length && next < text.size(); ++next) {
+        point = (point << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    return {point, next};
+}
+
+bool IsBlank(char32_t point) { return point == U' ' || point == U'\u3000'; }
+
+// Kana, kanji and the full-width forms, between any two of which a line may break.
+bool IsJapanese(char32_t point) { return point >= 0x2E80 && !IsBlank(point); }
+
+void WrapLine(std::string_view line, int width, const std::function<int(std::string_view)>& measure,
+              std::vector<std::string>& lines) {
+    while (measure(line) > width) {
+        // Where each character begins, and the character there.
+        std::vector<std::size_t> starts;
+        std::vector<char32_t> points;
+        for (std::size_t at = 0; at < line.size();) {
+            const auto [point, next] = CodePointAt(line, at);
+            starts.push_back(at);
+            points.push_back(point);
+            at = next;
+        }
+        starts.push_back(line.size());
+        const std::size_t count = points.size();
+        if (count < 2) break;
+        // The most characters that fit, one at the least; the width grows
+        // with every character, so it is searched for by halves.
+        std::size_t fits = 1;
+        std::size_t tooMany = count;
+        while (tooMany - fits > 1) {
+            const std::size_t middle = fits + (tooMany - fits) / 2;
+            (measure(line.substr(0, starts[middle])) <= width ? fits : tooMany) = middle;
+        }
+        // The last place within them where the text allows a break; else
+        // the line breaks where it is full.
+        std::size_t breakAt = fits;
+        for (std::size_t k = fits; k >= 1; --k) {
+            const char32_t before = points[k - 1];
+            const char32_t after = points[k];
+            if (!IsBlank(after) && (IsBlank(before) || IsJapanese(before) || IsJapanese(after))) {
+                breakAt = k;
+                break;
+            }
+        }
+        lines.emplace_back(line.substr(0, starts[breakAt]));
+        line.remove_prefix(starts[breakAt]);
+    }
+    lines.emplace_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLines(std::string_view text, int width,
+                                   const std::function<int(std::string_view line)>& measure) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::size_t feed = text.find('\n');
+        WrapLine(text.substr(0, feed), width, measure, lines);
+        if (feed == std::string_view::npos) return lines;
+        text.remove_prefix(feed + 1);
+    }
 }
 
 }  // namespace fw

@@ -4,7 +4,11 @@
 // its designed width on either.
 #include "canvas/graphics.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace fw {
 
@@ -12,6 +16,20 @@ struct TPoint {
     int X = 0;
     int Y = 0;
     bool operator==(const TPoint&) const = default;
+};
+
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+
+// A selection in an edit field, in UTF-16 units from the start; the cursor
+// stands at End.
+struct TSelection {
+    std::size_t Start = 0;
+    std::size_t End = 0;
+    bool operator==(const TSelection&) const = default;
 };
 
 // The top-left corner that puts a window of |width| × |height| (its frame
@@ -36,5 +54,13 @@ int FittedStretch(int width, int stretch, const std::function<int(int stretch)>&
 constexpr int LabelWidthToKeep(bool designedCaption, int designedWidth, int parentWidth) {
     return designedCaption ? designedWidth : parentWidth;
 }
+
+// Breaks |text| into lines at its line feeds, and every line that |measure|
+// finds wider than |width| where the text allows a break: after a blank, or
+// beside a Japanese character, and anywhere in a long run without one (a long
+// name in letters). Blanks stay with the line they end; nothing is dropped
+// but the line feeds. |measure| gives the width of a piece of one line.
+std::vector<std::string> WrapLines(std::string_view text, int width,
+                                   const std::function<int(std::string_view line)>& measure);
 
 }  // namespace fw

@@ -27,8 +27,9 @@ std::string Utf8Of(char32_t c) {
     return out;
 }
 
-// UTF-8 that this file wrote or code page 932 gave back, to UTF-16.
-std::u16string Utf16Of(std::string_view utf8) {
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -47,7 +48,19 @@ std::u16string Utf16Of(std::string_view utf8) {
     return out;
 }
 
-}  // namespace
+std::string Utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        out += Utf8Of(c);
+    }
+    return out;
+}
 
 TFieldText StorableFieldText(std::u16string_view text, std::size_t cursor) {
     TFieldText result;
@@ -62,7 +75,7 @@ TFieldText StorableFieldText(std::u16string_view text, std::size_t cursor) {
         const std::string one = Utf8Of(c);
         if (IsLineBreak(c)) {
         } else if ((c < 0xD800 || c >= 0xE000) && Cp932Holds(one)) {
-            stored = Utf16Of(Cp932ToUtf8(Utf8ToCp932(one)));
+            stored = Utf16FromUtf8(Cp932ToUtf8(Utf8ToCp932(one)));
         } else {
             result.Refused = true;
         }

@@ -41,8 +41,22 @@ public:
     virtual void ShowPicture(const TPicture* /*picture*/) {}
     virtual void PictureChanged() {}
 
-    // Set by the form layer; the toolkit calls it for every press of a button.
+    // Set by the form layer; the toolkit calls it for every click of the
+    // mouse on a button. The keys push buttons through the form layer.
     std::function<void()> Clicked;
+    // A button held down by a key shows so, and comes up again.
+    virtual void SetPressed(bool /*down*/) {}
+
+    // An edit field's text, in UTF-16 as both toolkits hold it, and its
+    // selection, in UTF-16 units from the start.
+    virtual std::u16string EditText() const { return {}; }
+    virtual void SetEditText(const std::u16string& /*text*/) {}
+    virtual TSelection Selection() const { return {}; }
+    virtual void SetSelection(TSelection /*selection*/) {}
+    // Set by the form layer; the toolkit calls it whenever the player changed
+    // an edit field's text (typed, pasted, committed by an input method), and
+    // not when the form layer set it.
+    std::function<void()> TextChanged;
 
     // What a screen reader finds of the control (framework/accessibility.h).
     // The form layer gives the role and name when it makes the control and
@@ -105,10 +119,17 @@ public:
     std::function<void()> CloseBox;
 
     // Set by the form layer; the toolkit calls it with every key event that
-    // reaches the window or one of its buttons, before it handles it, and
-    // with every press of the mouse on one of its buttons.
-    std::function<void(const TKeyEvent&)> KeyEvent;
-    std::function<void()> ButtonMouseDown;
+    // reaches the window or one of its controls, once, before the control
+    // sees it, and hands the event on only where it answers true. Space,
+    // Enter and Escape push the buttons through it alone.
+    std::function<bool(const TKeyEvent&)> KeyEvent;
+    // Likewise with every press of the mouse on one of the window's buttons.
+    std::function<bool()> ButtonMouseDown;
+
+    // The window's one timer: Timer runs once, |ms| from now. A new wait
+    // replaces the one before; a negative |ms| stops it.
+    virtual void Wait(int ms) = 0;
+    std::function<void()> Timer;
 };
 
 // The application's native part: the toolkit's start, its windows, its
@@ -135,13 +156,9 @@ public:
     // The error report: a modal box with the error icon and one "OK".
     virtual void ShowError(const std::string& title, const std::string& text) = 0;
 
-    // The program's two boxes (framework/dialogs.h) as the toolkit draws them.
-    // The input box puts every key, and every press of the mouse on its
-    // buttons, to |gate| first, and its field keeps what StorableFieldText
-    // (framework/namefield.h) keeps.
-    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
-                                 const std::string& defaultText, TGameKeysGate& gate) = 0;
-    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    // The size of one line of |text| in |font| as the definitions give it, in
+    // design pixels: its advance, and the height a label gives each line.
+    virtual TSize TextExtent(const TFontDef& font, const std::string& text) = 0;
 
     // Set by the form layer; the toolkit calls it once, after the main
     // window's first frame is on screen.

@@ -1,5 +1,5 @@
-// The controls on the accessibility bus. Qt's own push buttons speak for
-// themselves; the labels, pictures, the panel and the icon are plain
+// The controls on the accessibility bus. Qt's own push buttons and edit
+// fields speak for themselves; the labels, pictures, the panel and the icon are plain
 // widgets to Qt, so they are given the role and name of the form layer
 // (framework/accessibility.h) through an accessible interface of ours.
 #include "framework/qt/native.h"
@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractButton>
+#include <QLineEdit>
 
 namespace fw::qt {
 namespace {
@@ -22,6 +23,7 @@ QAccessible::Role QtRole(TAccessibleRole role) {
         case TAccessibleRole::Notification: return QAccessible::Notification;
         case TAccessibleRole::Graphic: return QAccessible::Graphic;
         case TAccessibleRole::Panel: return QAccessible::Grouping;
+        case TAccessibleRole::Edit: return QAccessible::EditableText;
     }
     return QAccessible::Client;
 }
@@ -65,7 +67,9 @@ void SetWindowRole(QWidget* window, bool box) {
 
 void Control::SetAccessible(TAccessibleRole role, const std::string& name) {
     InstallFactory();
-    if (qobject_cast<QAbstractButton*>(Widget) == nullptr) {
+    // Qt's own buttons and edit fields speak for themselves, with their
+    // text and actions; they only take the form layer's name.
+    if (qobject_cast<QAbstractButton*>(Widget) == nullptr && qobject_cast<QLineEdit*>(Widget) == nullptr) {
         Widget->setProperty(kRoleProperty, int(QtRole(role)));
         // A label told the bus of its first text before it had a role of
         // ours, and Qt made it an interface of its own then; that one goes.

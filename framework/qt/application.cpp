@@ -5,6 +5,7 @@
 #include "framework/qt/toolkit.h"
 #include "framework/session.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -104,11 +105,10 @@ public:
     void Quit() override { QCoreApplication::exit(0); }
     void PaintWhileWaiting() override;
     void ShowError(const std::string& title, const std::string& text) override;
-    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                         TGameKeysGate& gate) override {
-        return qt::InputBox(caption, prompt, defaultText, gate);
+    TSize TextExtent(const TFontDef& font, const std::string& text) override {
+        const QFontMetrics metrics(DefinitionFont(font.Height, font.Bold));
+        return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.lineSpacing()};
     }
-    void ShowMessage(const std::string& title, const std::string& text) override { qt::ShowMessage(title, text); }
 
 private:
     std::unique_ptr<QApplication> ownApp_;

@@ -1,12 +1,13 @@
 // The widgets behind the controls of a definition: labels, push buttons,
-// images that show a canvas's pixels, bevelled panels and the icon.
+// images that show a canvas's pixels, bevelled panels, the icon and edit fields.
 #include "framework/qt/fonts.h"
-#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <qdrawutil.h>
 
 namespace fw::qt {
@@ -76,12 +77,22 @@ void Place(QWidget* widget, const TRect& bounds) {
 }
 
 QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
-    auto* button = new PushButton(Text(def.Caption), parent);
+    auto* button = new QPushButton(Text(def.Caption), parent);
     Place(button, bounds);
     button->setFont(FontOf(font));
     button->setAutoDefault(false);
     button->setDefault(def.Default);
     return button;
+}
+
+// Input methods stay enabled, as QLineEdit has them, so that names can be
+// typed in kana and kanji.
+QWidget* MakeEdit(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+    auto* edit = new QLineEdit(parent);
+    Place(edit, bounds);
+    edit->setFont(FontOf(font));
+    if (def.MaxLength > 0) edit->setMaxLength(def.MaxLength);
+    return edit;
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
     switch (def.Kind) {
         case TControlKind::Label: return MakeLabel(parent, def, font, bounds);
         case TControlKind::Button: return MakeButton(parent, def, font, bounds);
+        case TControlKind::Edit: return MakeEdit(parent, def, font, bounds);
         case TControlKind::Image: {
             auto* image = new ImageWidget(parent);
             image->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -153,6 +165,52 @@ TRect Control::Bounds() const {
 }
 
 void Control::SetBounds(const TRect& bounds) { Place(Widget, bounds); }
+
+void Control::SetPressed(bool down) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget)) button->setDown(down);
+}
+
+namespace {
+
+std::u16string Utf16Of(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+std::u16string Control::EditText() const {
+    if (auto* edit = qobject_cast<QLineEdit*>(Widget)) return Utf16Of(edit->text());
+    return {};
+}
+
+void Control::SetEditText(const std::u16string& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(Widget)) {
+        edit->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+TSelection Control::Selection() const {
+    auto* edit = qobject_cast<QLineEdit*>(Widget);
+    if (edit == nullptr) return {};
+    const auto cursor = static_cast<std::size_t>(edit->cursorPosition());
+    if (!edit->hasSelectedText()) return {cursor, cursor};
+    const auto start = static_cast<std::size_t>(edit->selectionStart());
+    const auto end = static_cast<std::size_t>(edit->selectionEnd());
+    // The end the cursor is not at is where the selection was begun.
+    return {cursor == start ? end : start, cursor};
+}
+
+void Control::SetSelection(TSelection selection) {
+    auto* edit = qobject_cast<QLineEdit*>(Widget);
+    if (edit == nullptr) return;
+    if (selection.Start == selection.End) {
+        edit->setCursorPosition(static_cast<int>(selection.End));
+        return;
+    }
+    // A negative length selects backwards, the cursor ending at the start.
+    edit->setSelection(static_cast<int>(selection.Start),
+                       static_cast<int>(selection.End) - static_cast<int>(selection.Start));
+}
 
 void Control::ShowPicture(const TPicture* picture) {
     if (auto* image = dynamic_cast<ImageWidget*>(Widget)) image->Picture = picture;

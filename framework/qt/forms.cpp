@@ -2,12 +2,12 @@
 // icon, the client area its controls stand in, its menu bar, and its place,
 // showing and modal loop.
 #include "framework/qt/fonts.h"
-#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,9 +22,20 @@ using qt::ToQColor;
 
 namespace qt {
 
+namespace {
+
+// The keys that push a focused button.
+bool IsButtonPushKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 TKeyEvent KeyEventOf(const QKeyEvent& key, bool press) {
     return {.Key = key.key(),
             .PushesButton = IsButtonPushKey(key.key()),
+            .Enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter,
+            .Escape = key.key() == Qt::Key_Escape,
             .Press = press,
             .AutoRepeat = key.isAutoRepeat(),
             .Timestamp = static_cast<unsigned long>(key.timestamp())};
@@ -32,30 +43,35 @@ TKeyEvent KeyEventOf(const QKeyEvent& key, bool press) {
 
 namespace {
 
-// Tells the form layer of the keys and clicks that reach a button, before
-// the button handles them.
-class ButtonEvents : public QObject {
+// Hands the form layer every key of a control, and every press of the mouse
+// on a button, before the control sees it; the control sees only what the
+// form layer hands on.
+class ControlEvents : public QObject {
 public:
-    ButtonEvents(QObject* parent, Window& window) : QObject(parent), window_(window) {}
+    ControlEvents(QObject* parent, Window& window) : QObject(parent), window_(window) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
-                if (window_.KeyEvent) {
-                    window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress));
+                if (window_.HandingOn || !window_.KeyEvent) return false;
+                if (!window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))) {
+                    return true;
                 }
-                break;
+                // The control sees the key now. One that it leaves alone goes
+                // on to its window, which must not hand it up a second time.
+                window_.HandingOn = true;
+                QCoreApplication::sendEvent(watched, event);
+                window_.HandingOn = false;
+                return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && window_.ButtonMouseDown) {
-                    window_.ButtonMouseDown();
-                }
-                break;
-            default: break;
+                if (qobject_cast<QAbstractButton*>(watched) == nullptr) return false;
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !window_.ButtonMouseDown) return false;
+                return !window_.ButtonMouseDown();
+            default: return false;
         }
-        return false;
     }
 
 private:
@@ -67,6 +83,10 @@ TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), 
 }  // namespace
 
 Window::Window(const TFormDef& def) : Widget(MakeFormWindow(*this)) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, Widget.get(), [this] {
+        if (Timer) Timer();
+    });
     QWidget* w = Widget.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));
@@ -106,12 +126,20 @@ std::unique_ptr<NativeControl> Window::CreateControl(const TControlDef& def, con
     QWidget* widget = MakeControlWidget(parentWidget, def, font, bounds);
     widget->setObjectName(Text(def.Name));
     auto control = std::make_unique<Control>(widget);
+    Control* raw = control.get();
+    if (widget->focusPolicy() != Qt::NoFocus) {
+        if (controlEvents_ == nullptr) controlEvents_ = new ControlEvents(Widget.get(), *this);
+        widget->installEventFilter(controlEvents_);
+    }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        if (buttonEvents_ == nullptr) buttonEvents_ = new ButtonEvents(Widget.get(), *this);
-        button->installEventFilter(buttonEvents_);
-        Control* raw = control.get();
         QObject::connect(button, &QPushButton::clicked, button, [raw] {
             if (raw->Clicked) raw->Clicked();
+        });
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // Only the player's changes: the form layer's own come through SetEditText.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [raw] {
+            if (raw->TextChanged) raw->TextChanged();
         });
     }
     return control;
@@ -160,8 +188,10 @@ void Window::SetTabOrder(const std::vector<NativeControl*>& order) {
 }
 
 TRect Window::Frame() const {
-    // The window takes its final size before it is measured.
+    // The window takes its final size before it is measured, and its frame:
+    // the window system tells the frame's size once the window is made.
     Widget->adjustSize();
+    Widget->winId();
     return RectOf(Widget->frameGeometry());
 }
 
@@ -190,6 +220,14 @@ void Window::RunModalLoop(const std::function<bool()>& done) {
 
 void Window::WakeModalLoop() {
     if (loop_ != nullptr) loop_->exit();
+}
+
+void Window::Wait(int ms) {
+    if (ms < 0) {
+        timer_.stop();
+        return;
+    }
+    timer_.start(ms);
 }
 
 }  // namespace qt

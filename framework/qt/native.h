@@ -12,6 +12,7 @@
 #include <QString>
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -68,6 +69,11 @@ public:
     bool Focused() const override { return Widget->hasFocus(); }
     void ShowPicture(const TPicture* picture) override;
     void PictureChanged() override { Widget->update(); }
+    void SetPressed(bool down) override;
+    std::u16string EditText() const override;
+    void SetEditText(const std::u16string& text) override;
+    TSelection Selection() const override;
+    void SetSelection(TSelection selection) override;
 
     // The widget on the accessibility bus (accessible.cpp).
     void SetAccessible(TAccessibleRole role, const std::string& name) override;
@@ -95,7 +101,9 @@ public:
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
-    void SetDefaultButton(NativeControl* button) override { DefaultButton = button; }
+    // The definition made the button look the default one (controls.cpp);
+    // the form layer pushes it for Enter.
+    void SetDefaultButton(NativeControl* /*button*/) override {}
     void Finish() override { Widget->adjustSize(); }
     TRect Frame() const override;
     TRect WorkArea() const override;
@@ -108,19 +116,22 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override {}
+    void Wait(int ms) override;
 
     // Owned here: the window and, through Qt's parents, all its widgets.
     std::unique_ptr<QWidget> Widget;
-    // The button Enter presses wherever the focus is.
-    NativeControl* DefaultButton = nullptr;
+    // A key that the form layer heard is on its way to a control.
+    bool HandingOn = false;
 
 private:
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* bar_ = nullptr;
     QEventLoop* loop_ = nullptr;
-    // Hands the buttons' keys and clicks to KeyEvent and ButtonMouseDown.
-    QObject* buttonEvents_ = nullptr;
+    // Hands the controls' keys and the buttons' clicks to KeyEvent and
+    // ButtonMouseDown.
+    QObject* controlEvents_ = nullptr;
+    QTimer timer_;
 };
 
 // A form's window to a screen reader: the game's window, or a box (accessible.cpp).
@@ -134,11 +145,6 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
 
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);
-
-// The boxes of NativeApplication (dialogs.cpp).
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                     TGameKeysGate& gate);
-void ShowMessage(const std::string& title, const std::string& text);
 
 inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
 inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }

@@ -1,5 +1,6 @@
 // The window of a form and the frames of the boxes on Qt: the close box, the
-// default button's Enter, the owner of a box and its place on the screen.
+// keys that reach the window itself, the owner of a box and its place on the
+// screen.
 #include "framework/layout.h"
 #include "framework/qt/native.h"
 
@@ -14,8 +15,8 @@ namespace qt {
 namespace {
 
 // The window of a form: its close box goes to the form layer, which ends a
-// modal showing with "cancel" or the program when it is the main window;
-// Enter presses the default button.
+// modal showing with "cancel" or the program when it is the main window. Keys
+// that reach the window itself go to the form layer as its controls' do.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(Window& window) : window_(window) {}
@@ -26,22 +27,19 @@ protected:
         if (window_.CloseBox) window_.CloseBox();
     }
 
-    // Keys that no button took: the form layer hears of them here. A key a
-    // button ignored is heard twice, which counts for nothing.
-    void keyPressEvent(QKeyEvent* event) override {
-        if (window_.KeyEvent) window_.KeyEvent(KeyEventOf(*event, true));
-        // Enter belongs to the default button wherever the focus is. Escape
-        // does nothing where no button cancels.
-        NativeControl* button = window_.DefaultButton;
-        if (button != nullptr && button->Clicked && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            button->Clicked();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
+    void keyPressEvent(QKeyEvent* event) override { Key(event, true); }
+    void keyReleaseEvent(QKeyEvent* event) override { Key(event, false); }
+
+private:
+    void Key(QKeyEvent* event, bool press) {
+        // A key that a control left alone comes on to its window; the form
+        // layer heard of it on the way to the control.
+        if (!window_.HandingOn && window_.KeyEvent && !window_.KeyEvent(KeyEventOf(*event, press))) {
             event->accept();
             return;
         }
-        QWidget::keyPressEvent(event);
+        if (press) QWidget::keyPressEvent(event);
+        else QWidget::keyReleaseEvent(event);
     }
 
 private:

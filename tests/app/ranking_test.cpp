@@ -62,8 +62,8 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
     for (int look = 1; look <= 2; ++look) {
         QString shown;
         const auto seen = testsupport::AnswerNextModal([&](QWidget* box) {
-            shown = qobject_cast<QMessageBox*>(box)->text();
-            box->findChild<QPushButton*>()->click();
+            shown = testsupport::BoxText(box);
+            testsupport::PressFirstButton(box);
         });
         fw::qt::ActionOf(MainForm->MenuItem("Score"))->trigger();
         QVERIFY(*seen);

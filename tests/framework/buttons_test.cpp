@@ -1,12 +1,12 @@
-// The push buttons under the keyboard: how many clicks a sequence of key
-// events makes. The events carry time stamps as X gives them, so that the
+// The push buttons of a form under the keyboard: how many pushes a sequence
+// of Qt's key events makes. The events carry time stamps as X gives them, so that the
 // auto-repeat of a held key can be played back as the server sends it.
 #include "framework/application.h"
 #include "framework/forms.h"
-#include "framework/qt/keys.h"
 #include "framework/qt/native.h"
 #include "tests/support/qt_tests.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -48,80 +48,100 @@ const fw::TFormDef kNoteForm = {.Name = "NoteForm", .Caption = "note", .Border =
                                 .ClientWidth = 100, .ClientHeight = 50, .Left = 0, .Top = 0, .Centered = true,
                                 .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
                                 .Controls = kNoteControls, .Menu = {}};
+const std::array kTwoButtons = {
+    fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 30,
+                    .Caption = "  ぽむりこ！", .TabOrder = 0},
+    fw::TControlDef{.Name = "Again", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 40, .Width = 80,
+                    .Height = 30, .Caption = "もっと食べる？", .Visible = false, .TabOrder = 1},
+};
+const fw::TFormDef kTwoButtonForm = {.Name = "TwoButtonForm", .Caption = "two", .Border = fw::TBorderStyle::Dialog,
+                                     .ClientWidth = 100, .ClientHeight = 80, .Left = 0, .Top = 0, .Centered = true,
+                                     .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText},
+                                     .ShowIcon = false, .Controls = kTwoButtons, .Menu = {}};
 
 }  // namespace
 
+// The rule of which key pushes which button, and when, is tabled where it
+// lives (rules_test); these rows check that Qt's key events reach it as Qt
+// sends them, that its wait runs on Qt's timer, and that the button shows it.
 class ButtonsTest : public QObject {
     Q_OBJECT
 private slots:
-    void keysClickOncePerPress_data() {
+    void keysPushOncePerPress_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("clicks");
         QTest::newRow("space tapped") << "S+100 S-180" << 1;
-        QTest::newRow("space tapped twice") << "S+100 S-150 S+300 S-350" << 2;
-        QTest::newRow("space held, repeats marked") << "S+100 S-760* S+760* S-800* S+800* S-2100" << 1;
         // X's auto-repeat as Qt passes it on when it misses the pairs.
         QTest::newRow("space held, repeats unmarked") << "S+100 S-760 S+760 S-800 S+800 S-840 S+840 S-2100" << 1;
-        // A server that sends the repeated presses alone.
-        QTest::newRow("space held, presses repeated") << "S+100 S+760* S+800* S-2100" << 1;
-        QTest::newRow("enter tapped") << "E+100 E-150" << 1;
-        QTest::newRow("enter held, repeats unmarked") << "E+100 E-700 E+700 E-1400" << 1;
+        QTest::newRow("enter held, repeats marked") << "E+100 E+700* E-1400" << 1;
         QTest::newRow("keypad enter tapped") << "K+100 K-150" << 1;
-        QTest::newRow("second key while held") << "S+100 E+120 E-130 S-200" << 1;
         QTest::newRow("still held") << "S+100 S-760* S+760*" << 0;
         // Events made by a program carry no time stamp; each tap still counts.
         QTest::newRow("no time stamps") << "S+0 S-0 S+0 S-0" << 2;
         QTest::newRow("other key") << "A+100 A-150" << 0;
     }
-    void keysClickOncePerPress() {
+    void keysPushOncePerPress() {
         QFETCH(QString, script);
         QFETCH(int, clicks);
-        fw::PushButton button(QStringLiteral("  ぽむりこ！"));
-        button.show();
-        button.setFocus();
-        QSignalSpy clicked(&button, &QAbstractButton::clicked);
-        Play(&button, script);
-        // The last click comes once the wait for a repeat's press is over;
-        // after a further while, still no click may follow it.
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), clicks, 5000);
-        QTest::qWait(3 * fw::PushButton::kRepeatPairWaitMs);
-        QCOMPARE(clicked.count(), clicks);
-        QCOMPARE(button.isDown(), clicks == 0 && script.contains(QLatin1Char('+')) && !script.startsWith(QLatin1Char('A')));
+        fw::TForm form(kNoteForm);
+        int pushed = 0;
+        form.Button("Play").OnClick = [&pushed](fw::TObject*) { ++pushed; };
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowActive(fw::qt::WindowOf(form)));
+        QWidget* button = fw::qt::WidgetOf(form.Button("Play"));
+        button->setFocus();
+        Play(button, script);
+        // The last push comes once the wait for a repeat's press is over;
+        // after a further while, still no push may follow it.
+        QTRY_COMPARE_WITH_TIMEOUT(pushed, clicks, 5000);
+        QTest::qWait(3 * fw::TPushKeys::kRepeatPairWaitMs);
+        QCOMPARE(pushed, clicks);
+        QCOMPARE(static_cast<QAbstractButton*>(button)->isDown(), QString(QTest::currentDataTag()) == "still held");
+        form.Close();
     }
 
     void mouseIsUnchanged() {
-        fw::PushButton button(QStringLiteral("  ぽむりこ！"));
-        button.show();
-        QSignalSpy clicked(&button, &QAbstractButton::clicked);
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 1);
+        fw::TForm form(kNoteForm);
+        int pushed = 0;
+        form.Button("Play").OnClick = [&pushed](fw::TObject*) { ++pushed; };
+        form.Show();
+        QWidget* button = fw::qt::WidgetOf(form.Button("Play"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pushed, 1);
         // A key held down meanwhile does not hold back or double a mouse click.
-        button.setFocus();
-        Play(&button, "S+100");
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 2);
+        button->setFocus();
+        Play(button, "S+100");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pushed, 2);
+        form.Close();
     }
 
-    // The last click of a game hides the play button; a press that comes
-    // before that click has been made must not leave it pushed in.
-    void pressAfterTheLastClickLeavesTheButtonUp() {
-        QWidget window;
-        auto* button = new fw::PushButton(QStringLiteral("  ぽむりこ！"), &window);
-        auto* other = new fw::PushButton(QStringLiteral("もっと食べる？"), &window);
-        window.show();
-        button->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QSignalSpy clicked(button, &QAbstractButton::clicked);
-        QObject::connect(button, &QAbstractButton::clicked, button, &QWidget::hide);
-        Play(button, "S+100 S-150 S+300");
-        QCOMPARE(clicked.count(), 1);
-        QVERIFY(!button->isVisible());
-        button->show();
-        button->setFocus();
-        QVERIFY(!button->isDown());
-        QVERIFY(!other->isDown());
-        Play(button, "S+400 S-450");
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 2, 5000);
+    // The last push of a game hides the play button and shows the next; a
+    // press that comes before that push has been made leaves both up, and
+    // the next press belongs to the button shown.
+    void pressAfterTheLastPushLeavesTheButtonsUp() {
+        fw::TForm form(kTwoButtonForm);
+        int pushed = 0;
+        form.Button("Play").OnClick = [&](fw::TObject*) {
+            ++pushed;
+            form.Button("Again").Show();
+            form.Button("Play").Hide();
+        };
+        int again = 0;
+        form.Button("Again").OnClick = [&again](fw::TObject*) { ++again; };
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowActive(fw::qt::WindowOf(form)));
+        QWidget* play = fw::qt::WidgetOf(form.Button("Play"));
+        auto* next = static_cast<QAbstractButton*>(fw::qt::WidgetOf(form.Button("Again")));
+        play->setFocus();
+        Play(play, "S+100 S-150 S+160");
+        QCOMPARE(pushed, 1);
+        QVERIFY(!play->isVisible());
+        QVERIFY(next->hasFocus());
+        QVERIFY(!next->isDown());
+        Play(next, "S-200 S+400 S-450");
+        QTRY_COMPARE_WITH_TIMEOUT(again, 1, 5000);
+        form.Close();
     }
 
     // The keys and clicks that reach a form's button reach the form layer,

@@ -11,8 +11,6 @@
 #include "ini/error.h"
 #include "tests/support/modal.h"
 
-#include "framework/qt/keys.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -215,6 +213,8 @@ void DialogsTest::inputBoxAnswers() {
     QFETCH(QString, typed);
     QFETCH(QString, closing);
     QFETCH(QString, expected);
+    // The Enter of an earlier row is long past.
+    testNowMs += 10'000;
     WhenBoxOpens([&](QWidget* box) {
         auto* edit = box->findChild<QLineEdit*>();
         if (typed.isEmpty()) {
@@ -261,23 +261,24 @@ void DialogsTest::inputBoxLooks() {
 void DialogsTest::messageBoxLooks() {
     fw::Application->Title("ぽむりこ");
     QString title, text, buttons;
-    int icon = -1;
     bool plain = false, centred = false;
-    WhenBoxOpens([&](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
+    int labels = 0;
+    WhenBoxOpens([&](QWidget* box) {
         title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        plain = box->textFormat() == Qt::PlainText;
-        for (QAbstractButton* button : box->buttons()) buttons += button->text() + ";";
+        auto* label = box->findChild<QLabel*>("Message");
+        text = label->text();
+        // The text alone: no icon beside it.
+        labels = static_cast<int>(box->findChildren<QLabel*>().size());
+        plain = label->textFormat() == Qt::PlainText;
+        for (QPushButton* button : box->findChildren<QPushButton*>()) buttons += button->text() + ";";
         centred = CentredOnScreen(box);
-        box->buttons().front()->click();
+        ButtonCalled(box, "OK")->click();
     });
     // A name that looks like markup must show as typed.
     fw::ShowMessage("\n1位 3.00s  マウス<b>パパ</b>");
     QCOMPARE(title, QString("ぽむりこ"));
     QCOMPARE(text, QString("\n1位 3.00s  マウス<b>パパ</b>"));
-    QCOMPARE(icon, int(QMessageBox::NoIcon));
+    QCOMPARE(labels, 1);
     QVERIFY(plain);
     QCOMPARE(buttons, QString("OK;"));
     QVERIFY(centred);
@@ -378,19 +379,15 @@ void DialogsTest::messageBoxWrapsLongLines() {
     int width = 0;
     int widestLine = 0;
     int labelWidth = 0;
-    WhenBoxOpens([&](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        text = box->text();
+    WhenBoxOpens([&](QWidget* box) {
+        auto* label = box->findChild<QLabel*>("Message");
+        text = label->text();
         width = box->frameGeometry().width();
-        QLabel* label = nullptr;
-        for (QLabel* candidate : box->findChildren<QLabel*>()) {
-            if (candidate->text() == text) label = candidate;
-        }
-        labelWidth = label != nullptr ? label->width() : 0;
+        labelWidth = label->width();
         for (const QString& line : text.split('\n')) {
             widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
         }
-        box->buttons().front()->click();
+        ButtonCalled(box, "OK")->click();
     });
     fw::ShowMessage(message.toStdString());
     // Every character is there, in order, on lines that the label shows whole.

@@ -3,17 +3,20 @@
 // first stands, and the close box and modal results. No window is involved,
 // so these run the same on both platforms.
 #include "framework/application.h"
+#include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/native.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +53,18 @@ public:
         Name = name;
     }
     void Announce(const std::string& name) override { Announced.push_back(name); }
+    void SetPressed(bool down) override { Pressed = down; }
+    std::u16string EditText() const override { return Edit; }
+    void SetEditText(const std::u16string& text) override { Edit = text; }
+    fw::TSelection Selection() const override { return Selected; }
+    void SetSelection(fw::TSelection selection) override { Selected = selection; }
+    // What the player typing into an edit field does: the text changes, the
+    // cursor moves behind what came, and the form layer is told.
+    void Type(const std::u16string& text) {
+        Edit.replace(Selected.Start, Selected.End - Selected.Start, text);
+        Selected.Start = Selected.End = Selected.Start + text.size();
+        TextChanged();
+    }
 
     const fw::TControlDef& Def;
     const fw::TFontDef Font;
@@ -61,6 +76,9 @@ public:
     fw::TAccessibleRole Role = fw::TAccessibleRole::Label;
     std::string Name = "(never told)";
     std::vector<std::string> Announced;
+    bool Pressed = false;
+    std::u16string Edit;
+    fw::TSelection Selected;
 };
 
 class FakeMenuItem : public fw::NativeMenuItem {
@@ -77,7 +95,7 @@ FakeWindow* lastWindow = nullptr;
 
 class FakeWindow : public fw::NativeWindow {
 public:
-    FakeWindow() { lastWindow = this; }
+    explicit FakeWindow(const fw::TFormDef& def) : Def(def) { lastWindow = this; }
     std::unique_ptr<fw::NativeControl> CreateControl(const fw::TControlDef& def, const fw::TFontDef& font,
                                                      fw::NativeControl* parent, const TRect& bounds) override {
         auto control = std::make_unique<FakeControl>(def, font, static_cast<FakeControl*>(parent), bounds);
@@ -116,7 +134,20 @@ public:
     }
     void WakeModalLoop() override { ++Woken; }
     void EndModal() override { ++ModalEnded; }
+    void Wait(int ms) override { WaitingMs = ms; }
+    // The toolkit's timer, if a wait was asked for.
+    void RunTimer() {
+        if (WaitingMs < 0) return;
+        WaitingMs = -1;
+        Timer();
+    }
+    // A key event as the toolkit hands it up: whether it goes on to the control.
+    bool Key(int key, bool press, unsigned long timestamp = 0) {
+        return KeyEvent({.Key = key, .PushesButton = key == ' ' || key == '\r', .Enter = key == '\r',
+                         .Escape = key == 27, .Press = press, .Timestamp = timestamp});
+    }
 
+    const fw::TFormDef& Def;
     std::map<std::string, FakeControl*> Controls;
     std::map<std::string, FakeMenuItem*> Items;
     std::vector<std::string> DropDowns;
@@ -129,8 +160,12 @@ public:
     int ModalEnded = 0;
     int Woken = 0;
     bool EndedByItself = false;
+    int WaitingMs = -1;
     std::vector<std::function<void()>> DuringModal;
 };
+
+// What the player does in the next window that shows modal, a step each.
+std::vector<std::function<void(FakeWindow&)>> nextModal;
 
 // The toolkit's side of the application, as far as the form layer needs it:
 // it makes fake windows and counts how often the program was told to end.
@@ -139,18 +174,21 @@ public:
     explicit FakeToolkit(int& quits) : quits_(quits) {}
     void Start(int& /*argc*/, char** /*argv*/) override {}
     void SetTitle(const std::string& /*title*/) override {}
-    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& /*def*/) override {
-        return std::make_unique<FakeWindow>();
+    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& def) override {
+        auto window = std::make_unique<FakeWindow>(def);
+        for (auto& step : std::exchange(nextModal, {})) {
+            window->DuringModal.push_back([raw = window.get(), step] { step(*raw); });
+        }
+        return window;
     }
     void Run(fw::NativeWindow& /*main*/) override {}
     void Quit() override { ++quits_; }
     void PaintWhileWaiting() override {}
     void ShowError(const std::string& /*title*/, const std::string& /*text*/) override {}
-    std::string InputBox(const std::string& /*caption*/, const std::string& /*prompt*/,
-                         const std::string& defaultText, fw::TGameKeysGate& /*gate*/) override {
-        return defaultText;
+    // Measured as the fake labels measure captions.
+    fw::TSize TextExtent(const fw::TFontDef& /*font*/, const std::string& text) override {
+        return {WidthAt(text, 100), 14};
     }
-    void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) override {}
 
 private:
     int& quits_;
@@ -423,6 +461,185 @@ TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
         EXPECT_FALSE(c.form->Visible());
         EXPECT_EQ(terminated, c.terminated);
     }
+}
+
+// The keys reach the buttons through the form layer's one rule (TPushKeys,
+// tabled in rules_test); here that a form hands them over: which button
+// Enter and Space push, the toolkit's timer, and a button shown held down.
+TEST_F(FormLayer, TheKeysPushTheFormsButtons) {
+    Form form(kPlaced);
+    FakeWindow& window = form.window;
+    form.Button("Cancel").SetFocus();
+    // Enter goes to the default button wherever the focus is.
+    EXPECT_FALSE(window.Key('\r', true));
+    window.Key('\r', false);
+    EXPECT_EQ(form.Noted, "Ok;");
+    // Space holds the focused one down, and pushes it once no repeat came.
+    EXPECT_FALSE(window.Key(' ', true, 100));
+    EXPECT_TRUE(window.Controls.at("Cancel")->Pressed);
+    window.Key(' ', false, 160);
+    EXPECT_EQ(window.WaitingMs, fw::TPushKeys::kRepeatPairWaitMs);
+    EXPECT_EQ(form.Noted, "Ok;");
+    window.RunTimer();
+    EXPECT_EQ(form.Noted, "Ok;Cancel;");
+    EXPECT_FALSE(window.Controls.at("Cancel")->Pressed);
+    // Other keys go on to the control, and so does the mouse.
+    EXPECT_TRUE(window.Key('a', true));
+    EXPECT_TRUE(window.ButtonMouseDown());
+}
+
+// The name box is a form of the form layer's, the same on every toolkit.
+class NameBox : public FormLayer {
+protected:
+    // Keys of a game long past reach no box.
+    NameBox() { now = 100'000; }
+    static FakeControl& Field(FakeWindow& box) { return *box.Controls.at("NameField"); }
+    static void Press(FakeWindow& box, const char* button) { box.Controls.at(button)->Clicked(); }
+    static std::string Ask() { return fw::InputBox("名前を入れてください", "歴代3位です", "ぼく"); }
+};
+
+TEST_F(NameBox, AnswersAsThePlayerClosesIt) {
+    struct Case {
+        const char* Name;
+        std::u16string Typed;
+        std::function<void(FakeWindow&)> Close;
+        std::string Answer;
+    };
+    const Case cases[] = {
+        // Typing replaces the default text, which starts out selected.
+        {"OK", u"たろう", [](FakeWindow& box) { Press(box, "OKButton"); }, "たろう"},
+        {"Enter", u"taro", [](FakeWindow& box) { box.Key('\r', true); }, "taro"},
+        {"OK on an emptied field", u"", [](FakeWindow& box) { Press(box, "OKButton"); }, ""},
+        {"cancel", u"taro", [](FakeWindow& box) { Press(box, "CancelButton"); }, "ぼく"},
+        {"Escape", u"taro", [](FakeWindow& box) { box.Key(27, true); }, "ぼく"},
+        {"close box", u"taro", [](FakeWindow& box) { box.CloseBox(); }, "ぼく"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        nextModal = {[&c](FakeWindow& box) { Field(box).Type(c.Typed); }, c.Close};
+        EXPECT_EQ(Ask(), c.Answer);
+        EXPECT_TRUE(lastWindow->EndedByItself);
+    }
+}
+
+TEST_F(NameBox, OpensCentredWithTheDefaultSelected) {
+    std::string caption, prompt, fieldName, defaultButton;
+    std::u16string text;
+    fw::TSelection selected;
+    bool fieldFocused = false, hintShown = true;
+    int maxLength = 0;
+    fw::TPoint at;
+    nextModal = {[&](FakeWindow& box) {
+        caption = box.Def.Caption;
+        prompt = box.Controls.at("Prompt")->Text;
+        text = Field(box).Edit;
+        selected = Field(box).Selected;
+        fieldFocused = Field(box).Focused();
+        fieldName = Field(box).Name;
+        maxLength = Field(box).Def.MaxLength;
+        hintShown = box.Controls.at("RefusedHint")->Shown;
+        defaultButton = box.DefaultButton;
+        at = box.At;
+        Press(box, "OKButton");
+    }};
+    EXPECT_EQ(Ask(), "ぼく");
+    EXPECT_EQ(caption, "名前を入れてください");
+    EXPECT_EQ(prompt, "歴代3位です");
+    EXPECT_TRUE(text == u"ぼく");
+    EXPECT_EQ(selected, (fw::TSelection{0, 2}));
+    EXPECT_TRUE(fieldFocused);
+    // A screen reader names the field by its question.
+    EXPECT_EQ(fieldName, "歴代3位です");
+    EXPECT_EQ(maxLength, 255);
+    EXPECT_FALSE(hintShown);
+    EXPECT_EQ(defaultButton, "OKButton");
+    EXPECT_EQ(at, (fw::TPoint{400, 345}));
+}
+
+// The rule is tabled where it lives (rules_test); here that the field
+// obeys it as the player types, and says why a character went.
+TEST_F(NameBox, TheFieldKeepsOnlyWhatTheFileStores) {
+    std::u16string shown;
+    std::size_t cursor = 0;
+    bool hintShown = false;
+    nextModal = {[&](FakeWindow& box) {
+        Field(box).Type(u"🌰くり😀");
+        shown = Field(box).Edit;
+        cursor = Field(box).Selected.End;
+        hintShown = box.Controls.at("RefusedHint")->Shown;
+        Press(box, "OKButton");
+    }};
+    EXPECT_EQ(Ask(), "くり");
+    EXPECT_TRUE(shown == u"くり");
+    EXPECT_EQ(cursor, 2u);
+    EXPECT_TRUE(hintShown);
+}
+
+// The rule is tabled where it lives (rules_test); here that the box puts
+// every key and every click on its buttons to it.
+TEST_F(NameBox, TheFinishedGamesPressesStayOut) {
+    bool spaceTyped = true, clickTaken = true;
+    application.ButtonKeys().NotePush();
+    nextModal = {
+        [&](FakeWindow& box) {
+            now += 30;
+            spaceTyped = box.Key(' ', true);
+            box.Key(' ', false);
+        },
+        [&](FakeWindow& box) {
+            now += 30;
+            clickTaken = box.ButtonMouseDown();
+        },
+        // An Enter of the burst would take "OK" with the default name.
+        [&](FakeWindow& box) {
+            now += 30;
+            box.Key('\r', true);
+        },
+        // A pause, then the player's name and Enter.
+        [&](FakeWindow& box) {
+            now += 300;
+            Field(box).Type(u"AB");
+            box.Key('\r', true);
+        },
+    };
+    EXPECT_EQ(Ask(), "AB");
+    EXPECT_FALSE(spaceTyped);
+    EXPECT_FALSE(clickTaken);
+}
+
+TEST_F(FormLayer, TheScoreBoxWrapsLongLinesAndCentresItsOK) {
+    application.Title("ぽむりこ");
+    const std::string message = "\n1位 2.99s  マウス" + std::string(40, 'x') + "\n2位 3.00s  マウスパパ";
+    std::string caption, shown;
+    int clientWidth = 0;
+    TRect label, ok;
+    nextModal = {[&](FakeWindow& box) {
+        caption = box.Def.Caption;
+        clientWidth = box.Def.ClientWidth;
+        shown = box.Controls.at("Message")->Text;
+        label = box.Controls.at("Message")->Place;
+        ok = box.Controls.at("OKButton")->Place;
+        // Escape closes it as OK does.
+        box.Key(27, true);
+    }};
+    fw::ShowMessage(message);
+    EXPECT_TRUE(lastWindow->EndedByItself);
+    EXPECT_EQ(caption, "ぽむりこ");
+    // Every character is there, in order, on lines no wider than the box allows.
+    const auto withoutFeeds = [](std::string text) {
+        std::erase(text, '\n');
+        return text;
+    };
+    EXPECT_EQ(withoutFeeds(shown), withoutFeeds(message));
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 2);
+    for (std::size_t start = 0; start <= shown.size();) {
+        const std::size_t feed = std::min(shown.find('\n', start), shown.size());
+        EXPECT_LE(WidthAt(shown.substr(start, feed - start), 100), 320);
+        start = feed + 1;
+    }
+    EXPECT_LE(clientWidth, 320 + 24);
+    EXPECT_NEAR(ok.Left + ok.Width() / 2, clientWidth / 2, 1);
+    EXPECT_GE(ok.Top, label.Top + 14 * 5);
 }
 
 }  // namespace

@@ -124,6 +124,137 @@ TEST(ButtonKeys, NotesThePushOnTheClockHandedIn) {
     EXPECT_EQ(keys.LastPushMs(), 1234);
 }
 
+// Keys played at the buttons' rule, the focus on button 0, and what the
+// buttons do: per key event "t" where the buttons take it and "p" where it
+// goes on to the focused control, and as they happen "v" a button shown
+// held down, "^" shown up again and a digit the button pushed. In the
+// script "S+100" is Space pressed with the time stamp 100 (0 for none),
+// "S-760*" its release marked as auto-repeat; E is Enter, X Escape, A a
+// letter. "T" is the end of the wait the rule asked for, "M" a press of
+// the mouse on a button, "F1" the focus moving to button 1 ("F-" onto a
+// control that is no button), "D1" and "C1" make button 1 the default and
+// the cancel button, and "W" has a push of button 0 hide it, the focus
+// moving on to button 1, as the game's last push does.
+std::string PushKeys(const std::string& script) {
+    int focused = 0;
+    int forEnter = -1;
+    int forEscape = -1;
+    bool swaps = false;
+    int waitingMs = -1;
+    std::string done;
+    fw::TPushKeys keys({.Focused = [&] { return focused; },
+                        .ForEnter = [&] { return forEnter; },
+                        .ForEscape = [&] { return forEscape; },
+                        .ShowDown = [&](int, bool down) { done += down ? 'v' : '^'; },
+                        .Push =
+                            [&](int button) {
+                                done += std::to_string(button);
+                                if (swaps && button == 0) focused = 1;
+                            },
+                        .Wait = [&](int ms) { waitingMs = ms; }});
+    std::istringstream steps(script);
+    for (std::string step; steps >> step;) {
+        switch (step[0]) {
+            case 'T':
+                // The toolkit's timer runs only while a wait was asked for.
+                if (waitingMs == fw::TPushKeys::kRepeatPairWaitMs) keys.Settle();
+                waitingMs = -1;
+                continue;
+            case 'M': keys.MouseDown(); continue;
+            case 'F': focused = step[1] == '-' ? -1 : step[1] - '0'; continue;
+            case 'D': forEnter = step[1] - '0'; continue;
+            case 'C': forEscape = step[1] - '0'; continue;
+            case 'W': swaps = true; continue;
+            default: break;
+        }
+        fw::TKeyEvent event;
+        event.Key = step[0];
+        event.PushesButton = step[0] == 'S' || step[0] == 'E';
+        event.Enter = step[0] == 'E';
+        event.Escape = step[0] == 'X';
+        event.Press = step[1] == '+';
+        event.AutoRepeat = step.back() == '*';
+        event.Timestamp = std::stoul(step.substr(2));
+        done += keys.Key(event) ? 'p' : 't';
+    }
+    return done;
+}
+
+TEST(PushKeys, EachPressPushesOnceAndAtItsTime) {
+    struct Case {
+        const char* Name;
+        const char* Script;
+        const char* Done;
+    };
+    const Case cases[] = {
+        // Events made by a program carry no time stamp: the release pushes at once.
+        {"space tapped, no time stamps", "S+0 S-0", "vt^0t"},
+        {"space tapped", "S+100 S-180 T", "vtt^0"},
+        {"space held, repeats marked", "S+100 S-760* S+760* S-2100 T", "vtttt^0"},
+        // X's auto-repeat as a toolkit passes it on when it misses the pairs.
+        {"space held, repeats unmarked", "S+100 S-760 S+760 S-800 S+800 S-2100 T", "vtttttt^0"},
+        // A server that sends the repeated presses alone.
+        {"space held, presses repeated", "S+100 S+760* S+800* S-2100 T", "vtttt^0"},
+        // The next tap comes before the wait is over: the first has pushed.
+        {"space tapped twice quickly", "S+100 S-150 S+300 S-350 T", "vtt^0vtt^0"},
+        {"enter tapped", "E+100 E-150", "0tt"},
+        {"enter held, repeats unmarked", "E+100 E-700 E+700 E-1400", "0tttt"},
+        {"enter held, repeats marked", "E+100 E+700* E-1400", "0ttt"},
+        {"enter pushes the default button", "D1 E+100 E-150", "1tt"},
+        {"enter while space holds", "S+100 E+120 E-130 S-200 T", "vt0ttt^0"},
+        {"escape pushes the cancel button", "C1 X+100 X-150", "1tt"},
+        {"escape without a cancel button", "X+100 X-150", "tt"},
+        {"letter", "A+100 A-150", "pp"},
+        // An edit field has the focus: Space types a blank, held or not.
+        {"space on no button", "F- S+100 S+150* S-400", "ppp"},
+        // As with a mouse dragged off the button.
+        {"focus leaves while held", "S+100 F1 S-150 T", "vtt^"},
+        // Tab or a click right after a release: the release pushed first.
+        {"key after a release", "S+100 S-150 A+160", "vtt^0p"},
+        {"mouse after a release", "S+100 S-150 M", "vtt^0"},
+        {"mouse while held", "S+100 M S-150 T", "vtt^0"},
+        // The release went to another window; the next press holds afresh.
+        {"release lost", "S+100 S+300 S-350 T", "vt^vtt^0"},
+        // The game's last push swaps its buttons; a press that came before
+        // that push was made belongs to no button.
+        {"press during the last push", "W S+100 S-150 S+160 S-200 T", "vtt^0tt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(PushKeys(c.Script), c.Done);
+    }
+}
+
+TEST(Layout, LongLinesWrapWhereTheTextAllows) {
+    // Every character is 10 pixels wide; the lines may take 50.
+    const auto measure = [](std::string_view line) {
+        int characters = 0;
+        for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return characters * 10;
+    };
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"short", "short", {"short"}},
+        {"after the blanks", "ab cd ef gh", {"ab ", "cd ", "ef gh"}},
+        {"no place to break", "xxxxxxxxxxxx", {"xxxxx", "xxxxx", "xx"}},
+        {"between kana", "ぼくぼくぼくぼ", {"ぼくぼくぼ", "くぼ"}},
+        // The name in letters starts a line of its own rather than breaking.
+        {"a name in letters after kana", "1位 マウスabcdefg", {"1位 マウ", "ス", "abcde", "fg"}},
+        {"line feeds", "\n1位 a\n2位 b", {"", "1位 a", "2位 b"}},
+        {"line feed at the end", "a\n", {"a", ""}},
+        {"empty", "", {""}},
+        {"full-width letters", "ＷＷＷＷＷＷ", {"ＷＷＷＷＷ", "Ｗ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(fw::WrapLines(c.Text, 50, measure), c.Lines);
+    }
+}
+
 struct FieldCase {
     const char* Name;
     std::u16string Typed;

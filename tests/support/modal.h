@@ -3,6 +3,7 @@
 // opens, or every box while a BoxAnswerer lives.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +18,22 @@
 #include <vector>
 
 namespace testsupport {
+
+// The text a box shows: the error report's, or the message box's label.
+inline QString BoxText(const QWidget* box) {
+    if (const auto* message = qobject_cast<const QMessageBox*>(box)) return message->text();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("Message"))) return label->text();
+    return {};
+}
+
+// Closes a box with its first button, its "OK".
+inline void PressFirstButton(QWidget* box) {
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        message->buttons().first()->click();
+    } else if (auto* button = box->findChild<QAbstractButton*>()) {
+        button->click();
+    }
+}
 
 // Polls for an application-modal window and hands it to |answer| once it is
 // shown. Returns a flag that turns true when the answer ran. Gives up after
@@ -74,6 +91,9 @@ private:
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             boxes.push_back({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
             message->buttons().first()->click();
+        } else if (modal->findChild<QLabel*>(QStringLiteral("Message")) != nullptr) {
+            boxes.push_back({modal->windowTitle(), BoxText(modal), false});
+            PressFirstButton(modal);
         } else if (auto* edit = modal->findChild<QLineEdit*>()) {
             boxes.push_back({modal->windowTitle(), edit->text(), false});
             if (Pause) Pause();
