@@ -53,8 +53,8 @@ bool TPushKeys::Key(const TKeyEvent& event) {
                                                  event.Timestamp == lastEnterRelease_);
         lastEnterKey_ = 0;
         if (repeat) return false;
-        const int button = buttons_.ForEnter();
-        const int pushed = button >= 0 ? button : buttons_.Focused();
+        const int focused = buttons_.Focused();
+        const int pushed = focused >= 0 ? focused : buttons_.ForEnter();
         if (pushed < 0) return true;
         buttons_.Push(pushed);
         return false;

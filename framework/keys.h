@@ -39,8 +39,8 @@ struct TKeyEvent {
 inline bool IsGamePress(const TKeyEvent& event) { return event.Press && event.PushesButton; }
 
 // Which button the keyboard pushes, and when, in every window of the program:
-// - Enter pushes the window's default button wherever the focus is, and the
-//   focused button where the window has none, as it goes down;
+// - Enter pushes the focused button, and the window's default button where
+//   the focus is on no button (the name field), as it goes down;
 // - Space holds the focused button down and pushes it as it comes up, unless
 //   the focus has left the button meanwhile; on any other control it is a
 //   key like the others;

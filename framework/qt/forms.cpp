@@ -56,14 +56,16 @@ protected:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 if (window_.HandingOn || !window_.KeyEvent) return false;
-                if (!window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))) {
-                    return true;
+                if (window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))) {
+                    // The control sees the key now. One that it leaves alone
+                    // goes on to its window, which must not hand it up again.
+                    window_.HandingOn = true;
+                    QCoreApplication::sendEvent(watched, event);
+                    window_.HandingOn = false;
                 }
-                // The control sees the key now. One that it leaves alone goes
-                // on to its window, which must not hand it up a second time.
-                window_.HandingOn = true;
-                QCoreApplication::sendEvent(watched, event);
-                window_.HandingOn = false;
+                // Delivered: Qt would otherwise hand a key the control left
+                // alone on to the window a second time.
+                event->accept();
                 return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:

@@ -144,6 +144,34 @@ private slots:
         form.Close();
     }
 
+    // Every key reaches the form layer once, also one that the button
+    // leaves alone and Qt hands on to the window, or that comes to the
+    // window itself.
+    void eachKeyIsHeardOnce_data() {
+        QTest::addColumn<bool>("atTheWindow");
+        QTest::newRow("at the button") << false;
+        QTest::newRow("at the window") << true;
+    }
+    void eachKeyIsHeardOnce() {
+        QFETCH(bool, atTheWindow);
+        fw::TForm form(kNoteForm);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowActive(fw::qt::WindowOf(form)));
+        QWidget* button = fw::qt::WidgetOf(form.Button("Play"));
+        button->setFocus();
+        int heard = 0;
+        fw::NativeWindow& window = form.native();
+        window.KeyEvent = [&heard, formLayer = window.KeyEvent](const fw::TKeyEvent& event) {
+            ++heard;
+            return formLayer(event);
+        };
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_F5, Qt::Key_Return}) {
+            QTest::keyClick(atTheWindow ? fw::qt::WindowOf(form) : button, key);
+        }
+        QCOMPARE(heard, 6);
+        form.Close();
+    }
+
     // The keys and clicks that reach a form's button reach the form layer,
     // which notes the presses at the game for the name box.
     void pressesAtAFormsButtonAreNoted() {

@@ -470,18 +470,19 @@ TEST_F(FormLayer, TheKeysPushTheFormsButtons) {
     Form form(kPlaced);
     FakeWindow& window = form.window;
     form.Button("Cancel").SetFocus();
-    // Enter goes to the default button wherever the focus is.
+    // Enter goes to the focused button; the default one only takes it from
+    // a control that is no button (the name box's field).
     EXPECT_FALSE(window.Key('\r', true));
     window.Key('\r', false);
-    EXPECT_EQ(form.Noted, "Ok;");
+    EXPECT_EQ(form.Noted, "Cancel;");
     // Space holds the focused one down, and pushes it once no repeat came.
     EXPECT_FALSE(window.Key(' ', true, 100));
     EXPECT_TRUE(window.Controls.at("Cancel")->Pressed);
     window.Key(' ', false, 160);
     EXPECT_EQ(window.WaitingMs, fw::TPushKeys::kRepeatPairWaitMs);
-    EXPECT_EQ(form.Noted, "Ok;");
+    EXPECT_EQ(form.Noted, "Cancel;");
     window.RunTimer();
-    EXPECT_EQ(form.Noted, "Ok;Cancel;");
+    EXPECT_EQ(form.Noted, "Cancel;Cancel;");
     EXPECT_FALSE(window.Controls.at("Cancel")->Pressed);
     // Other keys go on to the control, and so does the mouse.
     EXPECT_TRUE(window.Key('a', true));
