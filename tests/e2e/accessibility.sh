@@ -1,9 +1,10 @@
 #!/bin/bash
 # What a player who cannot see the window learns of the game, read over the
 # accessibility bus (AT-SPI) as a screen reader reads it: the role and name
-# of every control of the main window and the About box, the scene named by
-# the chestnut's stage, the time announced within a second of the 30th click
-# of a mouse game, and the score box's rank and table as plain text.
+# of every control of the main window, the About box and the name box, the
+# scene named by the chestnut's stage, the time announced within a second of
+# the 30th click of a mouse game, and the score box's rank and table as
+# plain text.
 #
 #   accessibility.sh <pomuriko executable> <Tools folder> <screenshot folder>
 #
@@ -122,6 +123,19 @@ shot "name-box"
 tree >"$SHOTS/tree-finished.txt"
 
 # ------------------------------------------------------- name and scores --
+
+# The name box: the question, the field named by it, and its two buttons.
+tree >"$SHOTS/tree-name.txt"
+N="$NAME_TITLE"
+RANK_QUESTION=$(awk -F'\t' -v n="$N" '$1 == n && $2 == "label" && $3 ~ /^歴代[1-5]位です$/ { print $3; exit }' \
+    "$SHOTS/tree-name.txt")
+[ -n "$RANK_QUESTION" ] || problem "name box: no question 歴代N位です on the bus"
+expect_tree "name box" "$SHOTS/tree-name.txt" \
+    "$N${T}dialog${T}$N${T}shown" \
+    "$N${T}text${T}$RANK_QUESTION${T}shown" \
+    "$N${T}push button${T}OK${T}shown" \
+    "$N${T}push button${T}キャンセル${T}shown"
+expect_all_named "name box" "$SHOTS/tree-name.txt"
 
 focus "$(find_window "$NAME_TITLE")"
 xdo type "reader"
