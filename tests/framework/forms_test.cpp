@@ -90,8 +90,10 @@ public:
 };
 
 class FakeWindow;
-// The window the form layer asked for last.
+// The window the form layer asked for last, and whether the last modal
+// showing ended by itself, which outlives a box's window.
 FakeWindow* lastWindow = nullptr;
+bool lastEndedByItself = false;
 
 class FakeWindow : public fw::NativeWindow {
 public:
@@ -131,6 +133,7 @@ public:
             step();
         }
         EndedByItself = done();
+        lastEndedByItself = EndedByItself;
     }
     void WakeModalLoop() override { ++Woken; }
     void EndModal() override { ++ModalEnded; }
@@ -518,8 +521,9 @@ TEST_F(NameBox, AnswersAsThePlayerClosesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         nextModal = {[&c](FakeWindow& box) { Field(box).Type(c.Typed); }, c.Close};
+        lastEndedByItself = false;
         EXPECT_EQ(Ask(), c.Answer);
-        EXPECT_TRUE(lastWindow->EndedByItself);
+        EXPECT_TRUE(lastEndedByItself);
     }
 }
 
@@ -623,8 +627,9 @@ TEST_F(FormLayer, TheScoreBoxWrapsLongLinesAndCentresItsOK) {
         // Escape closes it as OK does.
         box.Key(27, true);
     }};
+    lastEndedByItself = false;
     fw::ShowMessage(message);
-    EXPECT_TRUE(lastWindow->EndedByItself);
+    EXPECT_TRUE(lastEndedByItself);
     EXPECT_EQ(caption, "ぽむりこ");
     // Every character is there, in order, on lines no wider than the box allows.
     const auto withoutFeeds = [](std::string text) {
