@@ -1,10 +1,17 @@
-// The form to a screen reader on Windows. The buttons are windows of their
-// own, but the scene, the labels, the panel and the icon exist only as the
-// form's paint; so the form's client area answers WM_GETOBJECT with an
-// accessible object (MSAA's IAccessible) whose children are all its
-// controls, in definition order, each with the role and name that the form
-// layer gives (framework/accessibility.h), its place on the screen and its
-// state. Changes reach screen readers as WinEvents.
+// The form to a screen reader on Windows. The buttons and edit fields are
+// windows of their own, but the scene, the labels, the panel and the icon
+// exist only as the form's paint; so the form's client area answers
+// WM_GETOBJECT with an accessible object (MSAA's IAccessible) whose children
+// are all its controls, in definition order, each with the role and name that
+// the form layer gives (framework/accessibility.h), its place on the screen,
+// its state and, for an edit field, its text. Changes reach screen readers
+// as WinEvents.
+//
+// An edit field is also a window that takes the focus, and a screen reader
+// that follows the focus asks the field's own window. The system's object
+// for it would name it after a label window before it, and the form has
+// none: the field answers with the system's object renamed after the
+// question above it.
 //
 // The accessibility libraries (oleacc, and oleaut32 for the strings) are
 // loaded when the first screen reader asks, never at start-up: most players
@@ -26,6 +33,7 @@ constexpr IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xa
 struct AccessibilityLibraries {
     LRESULT(WINAPI* LresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
     HRESULT(WINAPI* AccessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+    HRESULT(WINAPI* CreateStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
     BSTR(WINAPI* SysAllocString)(const OLECHAR*) = nullptr;
 };
 
@@ -47,6 +55,7 @@ const AccessibilityLibraries* Libraries() {
         HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
         Load(oleacc, "LresultFromObject", libraries.LresultFromObject);
         Load(oleacc, "AccessibleObjectFromWindow", libraries.AccessibleObjectFromWindow);
+        Load(oleacc, "CreateStdAccessibleObject", libraries.CreateStdAccessibleObject);
         Load(oleaut, "SysAllocString", libraries.SysAllocString);
         return libraries;
     }();
@@ -61,6 +70,7 @@ LONG MsaaRole(TAccessibleRole role) {
         case TAccessibleRole::Notification: return ROLE_SYSTEM_ALERT;
         case TAccessibleRole::Graphic: return ROLE_SYSTEM_GRAPHIC;
         case TAccessibleRole::Panel: return ROLE_SYSTEM_GROUPING;
+        case TAccessibleRole::Edit: return ROLE_SYSTEM_TEXT;
     }
     return ROLE_SYSTEM_CLIENT;
 }
@@ -81,6 +91,20 @@ void Empty(VARIANT* variant) {
 void ChildVariant(VARIANT* variant, LONG child) {
     variant->vt = VT_I4;
     variant->lVal = child;
+}
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+HRESULT String(const std::wstring& text, BSTR* out) {
+    const AccessibilityLibraries* libraries = Libraries();
+    if (libraries == nullptr) return E_FAIL;
+    *out = libraries->SysAllocString(text.c_str());
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+std::wstring FieldText(const Control& field) {
+    const std::u16string text = field.EditText();
+    return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -161,6 +185,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (value == nullptr) return E_POINTER;
         *value = nullptr;
+        if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
+        // An edit field's value is its text; nothing else has one.
+        const Control* control = ControlOf(child);
+        if (control != nullptr && control->IsEdit()) return String(FieldText(*control), value);
         return Known(child) ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
@@ -247,7 +275,7 @@ public:
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
         if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
         const Control* control = ControlOf(child);
-        if (control == nullptr || !control->IsButton() || control->Window == nullptr) {
+        if (control == nullptr || !control->HasWindow() || control->Window == nullptr) {
             return Known(child) ? S_FALSE : E_INVALIDARG;
         }
         if ((flags & SELFLAG_TAKEFOCUS) != 0) SetFocus(control->Window);
@@ -301,14 +329,14 @@ public:
         RECT client;
         GetClientRect(form_->Window, &client);
         if (PtInRect(&client, point) == FALSE) return S_FALSE;
-        // Buttons lie above everything the form paints; among the painted
-        // controls a later one lies above an earlier one.
+        // Buttons and fields lie above everything the form paints; among the
+        // painted controls a later one lies above an earlier one.
         const Control* found = nullptr;
         for (const Control* control : form_->Controls) {
             if (!Showing(*control)) continue;
             const RECT area = DeviceRect(ClientBounds(*control), form_->Dpi);
             if (PtInRect(&area, point) == FALSE) continue;
-            if (found == nullptr || control->IsButton() || !found->IsButton()) found = control;
+            if (found == nullptr || control->HasWindow() || !found->HasWindow()) found = control;
         }
         ChildVariant(hit, found != nullptr ? found->ChildId : CHILDID_SELF);
         return S_OK;
@@ -330,8 +358,6 @@ public:
 private:
     ~FormAccessible() = default;
 
-    static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
-
     bool Known(const VARIANT& child) const { return IsSelf(child) || ControlOf(child) != nullptr; }
 
     const Control* ControlOf(const VARIANT& child) const {
@@ -344,7 +370,7 @@ private:
     LONG ControlState(const Control& control) const {
         LONG flags = 0;
         if (!Showing(control) || !IsWindowVisible(form_->Window)) flags |= STATE_SYSTEM_INVISIBLE;
-        if (!control.IsButton()) return flags | STATE_SYSTEM_READONLY;
+        if (!control.HasWindow()) return flags | STATE_SYSTEM_READONLY;
         flags |= STATE_SYSTEM_FOCUSABLE;
         if (control.Window != nullptr && GetFocus() == control.Window) flags |= STATE_SYSTEM_FOCUSED;
         if (&control == form_->DefaultButton) flags |= STATE_SYSTEM_DEFAULT;
@@ -352,16 +378,139 @@ private:
         return flags;
     }
 
-    static HRESULT String(const std::wstring& text, BSTR* out) {
-        const AccessibilityLibraries* libraries = Libraries();
-        if (libraries == nullptr) return E_FAIL;
-        *out = libraries->SysAllocString(text.c_str());
-        return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-    }
-
     FormWindow* form_;
     LONG references_ = 1;
 };
+
+namespace {
+
+// The object of an edit field's own window: the system's, which knows the
+// field's text, caret and state, with the role, name and value of the field
+// as the form gives them. It finds the field through its window, as long as
+// the field is there.
+class FieldAccessible final : public IAccessible {
+public:
+    FieldAccessible(HWND window, IAccessible* system) : window_(window), system_(system) {}
+
+    // IUnknown; the system's object answers for the interfaces beyond these.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, kIAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return system_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return system_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return system_->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override {
+        return system_->GetIDsOfNames(riid, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override {
+        return system_->Invoke(id, riid, locale, flags, parameters, result, exception, argument);
+    }
+
+    // IAccessible: the field's own role, name and value, the rest the system's.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        const Control* field = Field();
+        if (name == nullptr || field == nullptr || !IsSelf(child)) return system_->get_accName(child, name);
+        *name = nullptr;
+        if (field->Name.empty()) return S_FALSE;
+        return String(Wide(field->Name), name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (role == nullptr || Field() == nullptr || !IsSelf(child)) return system_->get_accRole(child, role);
+        ChildVariant(role, ROLE_SYSTEM_TEXT);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        const Control* field = Field();
+        if (value == nullptr || field == nullptr || !IsSelf(child)) return system_->get_accValue(child, value);
+        return String(FieldText(*field), value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return system_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return system_->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
+        return system_->get_accChild(child, dispatch);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        return system_->get_accDescription(child, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        return system_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return system_->get_accHelp(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return system_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+        return system_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return system_->get_accFocus(focus); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        return system_->get_accSelection(selection);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return system_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override { return system_->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        return system_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        return system_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override { return system_->accHitTest(x, y, hit); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return system_->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return system_->put_accName(child, name); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return system_->put_accValue(child, value);
+    }
+
+private:
+    ~FieldAccessible() { system_->Release(); }
+
+    // Null once the field or its window is gone.
+    const Control* Field() const {
+        if (IsWindow(window_) == FALSE) return nullptr;
+        return reinterpret_cast<const Control*>(GetWindowLongPtrW(window_, GWLP_USERDATA));
+    }
+
+    HWND window_;
+    IAccessible* system_;
+    LONG references_ = 1;
+};
+
+}  // namespace
+
+LRESULT AnswerFieldGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
+    const AccessibilityLibraries* libraries = Libraries();
+    if (libraries == nullptr || libraries->CreateStdAccessibleObject == nullptr) return 0;
+    IAccessible* system = nullptr;
+    if (libraries->CreateStdAccessibleObject(window, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&system)) !=
+            S_OK ||
+        system == nullptr) {
+        return 0;
+    }
+    auto* field = new FieldAccessible(window, system);
+    const LRESULT answer = libraries->LresultFromObject(kIAccessible, wParam, static_cast<IAccessible*>(field));
+    field->Release();
+    return answer;
+}
 
 LRESULT AnswerGetObject(FormWindow& form, WPARAM wParam, LPARAM lParam) {
     // The object id comes as a 32-bit value, sign-extended or not.

@@ -1,8 +1,10 @@
 // The application's native part on Win32: the message loops, the modal state
-// of the other windows and the error report.
+// of the other windows, the error report and text measured for the form layer.
 #include "framework/win32/native.h"
 #include "framework/win32/toolkit.h"
 
+#include <map>
+#include <utility>
 
 namespace fw {
 
@@ -14,6 +16,9 @@ namespace {
 // DispatchOne, the end is a quit message.
 class Win32Application : public NativeApplication {
 public:
+    ~Win32Application() override {
+        for (auto& [key, font] : designFonts_) DeleteObject(font);
+    }
     void Start(int& argc, char** argv) override;
     void SetTitle(const std::string& /*title*/) override {}
     std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override {
@@ -23,11 +28,13 @@ public:
     void Quit() override { PostQuitMessage(0); }
     void PaintWhileWaiting() override;
     void ShowError(const std::string& title, const std::string& text) override;
-    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                         TGameKeysGate& gate) override {
-        return win32::InputBox(caption, prompt, defaultText, gate);
-    }
-    void ShowMessage(const std::string& title, const std::string& text) override { win32::ShowMessage(title, text); }
+    TSize TextExtent(const TFontDef& font, const std::string& text) override;
+
+private:
+    // The fonts of the definitions at the design's 96 pixels per inch, by
+    // (height, bold), made on first use: the boxes measure their text in
+    // them before they have a window.
+    std::map<std::pair<int, bool>, HFONT> designFonts_;
 };
 
 // The one that runs; the main window's first paint reaches its task through it.
@@ -76,7 +83,7 @@ void EnableWindows(const std::vector<HWND>& windows) {
     for (HWND window : windows) EnableWindow(window, TRUE);
 }
 
-void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep) {
+void RunModalLoop(const std::function<bool()>& done) {
     MSG message;
     while (!done()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -86,7 +93,6 @@ void RunModalLoop(const std::function<bool()>& done, const std::function<bool(co
             break;
         }
         if (got == -1) break;
-        if (keep && !keep(message)) continue;
         DispatchOne(message);
     }
 }
@@ -123,6 +129,14 @@ void Win32Application::PaintWhileWaiting() {
 void Win32Application::ShowError(const std::string& title, const std::string& text) {
     const BoxControls look;
     MessageBoxW(BoxOwner(), Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+TSize Win32Application::TextExtent(const TFontDef& font, const std::string& text) {
+    const auto key = std::make_pair(font.Height, font.Bold);
+    auto found = designFonts_.find(key);
+    if (found == designFonts_.end()) found = designFonts_.emplace(key, MakeFont(font.Height, font.Bold, 96)).first;
+    const SIZE size = TextSize(found->second, Wide(text));
+    return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The controls of a form on Win32. Buttons are BUTTON windows that the form
-// draws with the look of Windows 10 and 11's push button, so the program
-// needs no version of the common controls library and starts without
-// loading one; images, labels, the panel and the icon are painted by the
-// form, in definition order, into one off-screen frame, so that a label over
-// the scene is really transparent and nothing flickers between two layers.
+// draws with the look of Windows 10 and 11's push button, so the game's
+// window needs no version of the common controls library and starts without
+// loading one; an edit field is the system's EDIT window, in the look of the
+// version 6 common controls, loaded when the first field is made; images,
+// labels, the panel and the icon are painted by the form, in definition
+// order, into one off-screen frame, so that a label over the scene is really
+// transparent and nothing flickers between two layers.
 #include "framework/layout.h"
+#include "framework/namefield.h"
 #include "framework/pushbutton.h"
 #include "framework/win32/native.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <vector>
@@ -106,14 +111,23 @@ void PaintControl(HDC dc, FormWindow& form, const Control& control) {
             }
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, static_cast<COLORREF>(font.Color));
-            if (control.Stretch != 100) {
-                DrawCaption(dc, {area.left, area.top}, control.Text, hfont,
-                            form.Font(font.Height, font.Bold, control.Stretch), control.Stretch);
-                break;
-            }
+            // Line by line, each a line's height below the one before, so
+            // that the lines stand as TextSize measured them.
+            const std::vector<std::wstring> lines = Lines(control.Text);
+            const LONG lineHeight = size.cy / static_cast<LONG>(lines.size());
+            HFONT narrowed = control.Stretch != 100 ? form.Font(font.Height, font.Bold, control.Stretch) : nullptr;
             HGDIOBJ old = SelectObject(dc, hfont);
-            DrawTextW(dc, control.Text.c_str(), static_cast<int>(control.Text.size()), &area,
-                      DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::wstring& line = lines[i];
+                const LONG top = area.top + static_cast<LONG>(i) * lineHeight;
+                if (narrowed != nullptr) {
+                    DrawCaption(dc, {area.left, top}, line, hfont, narrowed, control.Stretch);
+                    continue;
+                }
+                RECT lineArea{area.left, top, area.right, top + lineHeight};
+                DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &lineArea,
+                          DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            }
             SelectObject(dc, old);
             break;
         }
@@ -133,7 +147,8 @@ void PaintControl(HDC dc, FormWindow& form, const Control& control) {
                            nullptr, DI_NORMAL);
             }
             break;
-        case TControlKind::Button: break;
+        case TControlKind::Button:
+        case TControlKind::Edit: break;
     }
 }
 
@@ -177,19 +192,30 @@ void SetHot(HWND window, Control& button, bool hot) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-// The system's push button, with two changes for a button the form draws:
-// it lights up under the pointer, and a quick second click is a click like
-// the first (a drawn button would report a double click instead).
+// Whether the form layer lets a press of the mouse reach |button|.
+bool MouseDownPasses(Control* button) {
+    return button == nullptr || !button->Form.ButtonMouseDown || button->Form.ButtonMouseDown();
+}
+
+// The system's push button, with changes for a button the form draws: it
+// lights up under the pointer, a quick second click is a click like the first
+// (a drawn button would report a double click instead), a press of the mouse
+// that the form layer keeps out never takes the button down, and Space is the
+// form layer's alone, which pushes the buttons for the keys.
 LRESULT HandleButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* button = ButtonOf(window);
     switch (message) {
         // The form layer hears of every press of the mouse on a button first.
         case WM_LBUTTONDOWN:
-            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
+            if (!MouseDownPasses(button)) return 0;
             break;
         case WM_LBUTTONDBLCLK:
-            if (button != nullptr && button->Form.ButtonMouseDown) button->Form.ButtonMouseDown();
+            if (!MouseDownPasses(button)) return 0;
             message = WM_LBUTTONDOWN;
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            if (wParam == VK_SPACE) return 0;
             break;
         case WM_MOUSEMOVE:
             if (button != nullptr) SetHot(window, *button, true);
@@ -260,6 +286,104 @@ HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id) {
     const auto system = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
     if (systemButtonProc == nullptr) systemButtonProc = system;
+    return window;
+}
+
+namespace {
+
+// The activation context of the boxes' manifest, made once; null where the
+// program carries none.
+HANDLE BoxesContext() {
+    static HANDLE context = [] {
+        HMODULE program = GetModuleHandleW(nullptr);
+        if (FindResourceW(program, MAKEINTRESOURCEW(kBoxesManifestId), MAKEINTRESOURCEW(24)) == nullptr) {
+            return HANDLE(nullptr);
+        }
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(program, path, MAX_PATH);
+        ACTCTXW request{};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.hModule = program;
+        request.lpSource = path;
+        request.lpResourceName = MAKEINTRESOURCEW(kBoxesManifestId);
+        HANDLE made = CreateActCtxW(&request);
+        if (made == INVALID_HANDLE_VALUE) return HANDLE(nullptr);
+        // The library of that version, with its controls registered, for the
+        // rest of the program's life.
+        ULONG_PTR cookie = 0;
+        if (ActivateActCtx(made, &cookie)) {
+            using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+            if (HMODULE controls = LoadLibraryW(L"comctl32.dll")) {
+                const auto init = reinterpret_cast<InitFn>(
+                    reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+                const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
+                if (init != nullptr) init(&classes);
+            }
+            DeactivateActCtx(0, cookie);
+        }
+        return made;
+    }();
+    return context;
+}
+
+std::wstring WideOf(const std::u16string& text) { return {text.begin(), text.end()}; }
+std::u16string Utf16Of(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+// The system's window procedure of every EDIT window.
+WNDPROC systemEditProc = nullptr;
+
+// The system's edit field, which answers a screen reader with the name the
+// form gives it.
+LRESULT HandleEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT) {
+        if (const LRESULT answer = AnswerFieldGetObject(window, wParam, lParam); answer != 0) return answer;
+    }
+    return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
+}
+
+constexpr WNDPROC EditProc = GuardedWindowProc<HandleEditMessage>;
+
+// Sets a field's text as the form layer's, which the player did not change.
+void SetFieldText(Control& field, HWND window, const std::u16string& text) {
+    field.SettingText = true;
+    SetWindowTextW(window, WideOf(text).c_str());
+    field.SettingText = false;
+}
+
+}  // namespace
+
+BoxControls::BoxControls() {
+    HANDLE context = BoxesContext();
+    active_ = context != nullptr && ActivateActCtx(context, &cookie_);
+}
+
+BoxControls::~BoxControls() {
+    if (active_) DeactivateActCtx(0, cookie_);
+}
+
+HWND CreateEditWindow(FormWindow& form, Control& field, UINT id) {
+    const BoxControls look;
+    // The input method stays on, so that names can be typed in kana and kanji.
+    const DWORD style = WS_CHILD | (field.Shown ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT |
+                        ES_AUTOHSCROLL;
+    // Made at its place and in its font before the text goes in: a field
+    // scrolls its text to keep the cursor in sight, and one made too narrow
+    // would keep the text scrolled out of sight once it is widened.
+    const RECT area = DeviceRect(ClientBounds(field), form.Dpi);
+    HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, area.left, area.top, area.right - area.left,
+                                  area.bottom - area.top, form.Window,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),
+                                  nullptr);
+    if (window == nullptr) return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&field));
+    const auto system =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    if (systemEditProc == nullptr) systemEditProc = system;
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(field.Font.Height, field.Font.Bold)), FALSE);
+    if (field.Def.MaxLength > 0) SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(field.Def.MaxLength), 0);
+    SetFieldText(field, window, field.FieldText);
+    SendMessageW(window, EM_SETSEL, field.FieldSelection.Start, field.FieldSelection.End);
     return window;
 }
 
@@ -340,7 +464,7 @@ void Control::SetVisible(bool visible) {
     Shown = visible;
     NotifyShown(*this, visible);
     // Nothing on screen yet: the window shows what holds when it is made.
-    if (IsButton() || Form.Window == nullptr) return;
+    if (HasWindow() || Form.Window == nullptr) return;
     if (Def.Kind == TControlKind::Panel) {
         InvalidateRect(Form.Window, nullptr, FALSE);
         return;
@@ -352,7 +476,7 @@ void Control::SetVisible(bool visible) {
 }
 
 void Control::SetFocus() {
-    if (IsButton() && Window == nullptr) Form.FocusWhenMade = this;
+    if (HasWindow() && Window == nullptr) Form.FocusWhenMade = this;
     if (Window == nullptr) return;
     // A hidden window takes the focus when it is shown.
     Form.LastFocus = Window;
@@ -360,7 +484,7 @@ void Control::SetFocus() {
 }
 
 void Control::SetBounds(const TRect& bounds) {
-    if (Window != nullptr || IsButton()) {
+    if (HasWindow()) {
         Place = bounds;
         if (Window == nullptr) return;
         const RECT area = DeviceRect(ClientBounds(*this), Form.Dpi);
@@ -382,6 +506,7 @@ void Control::PictureChanged() {
 }
 
 std::string Control::Caption() const {
+    if (IsEdit()) return Utf8FromUtf16(EditText());
     if (Window == nullptr) return Utf8(Text);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
@@ -402,11 +527,51 @@ void Control::SetCaption(const std::string& caption, int stretch) {
     if (shown) SetVisible(false);  // invalidates the old text's place
     Text = Wide(caption);
     Stretch = stretch;
-    // The label keeps its corner and takes the size of its caption.
+    // The label keeps its corner and takes the size of its caption: its
+    // widest line, and all its lines.
     const SIZE size = DesignTextSize(*this, Text, Stretch);
     Place.Right = Place.Left + size.cx;
     Place.Bottom = Place.Top + size.cy;
     if (shown) SetVisible(true);
+}
+
+void Control::SetPressed(bool down) {
+    if (IsButton() && Window != nullptr) SendMessageW(Window, BM_SETSTATE, down ? TRUE : FALSE, 0);
+}
+
+std::u16string Control::EditText() const {
+    if (Window == nullptr) return FieldText;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Window, text.data(), static_cast<int>(text.size()))));
+    return Utf16Of(text);
+}
+
+void Control::SetEditText(const std::u16string& text) {
+    if (Window == nullptr) {
+        // As the field's window does, the cursor goes to the start.
+        FieldText = text;
+        FieldSelection = {0, 0};
+        return;
+    }
+    SetFieldText(*this, Window, text);
+}
+
+TSelection Control::Selection() const {
+    if (Window == nullptr) return FieldSelection;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+void Control::SetSelection(TSelection selection) {
+    if (Window == nullptr) {
+        const std::size_t length = FieldText.size();
+        FieldSelection = {std::min(selection.Start, length), std::min(selection.End, length)};
+        return;
+    }
+    // The cursor goes to the second end, as the field's selection keeps it.
+    SendMessageW(Window, EM_SETSEL, selection.Start, selection.End);
 }
 
 }  // namespace win32

@@ -70,12 +70,28 @@ TPoint CentredOnMonitor(HWND window, const RECT& outer) {
 }
 
 
-// A label's caption measured in |font|.
+std::vector<std::wstring> Lines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = text.find(L'\n', start);
+        lines.push_back(text.substr(start, feed == std::wstring::npos ? std::wstring::npos : feed - start));
+        if (feed == std::wstring::npos) return lines;
+        start = feed + 1;
+    }
+}
+
 SIZE TextSize(HFONT font, const std::wstring& text) {
     HDC screen = GetDC(nullptr);
     HGDIOBJ old = SelectObject(screen, font);
-    SIZE size{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SIZE size{0, 0};
+    for (const std::wstring& line : Lines(text)) {
+        SIZE one{};
+        GetTextExtentPoint32W(screen, line.c_str(), static_cast<int>(line.size()), &one);
+        size.cx = std::max(size.cx, one.cx);
+        size.cy += metrics.tmHeight;
+    }
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return size;

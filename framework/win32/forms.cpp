@@ -1,6 +1,7 @@
 // The native window of a form on the Win32 API: one window a form, its
-// buttons as BUTTON windows in tab order, the other controls painted by the
-// form (controls.cpp), its menu, and its place, showing and modal loop.
+// buttons as BUTTON windows and its edit fields as EDIT windows in tab order,
+// the other controls painted by the form (controls.cpp), its menu, and its
+// place, showing, timer and modal loop.
 #include "framework/win32/native.h"
 
 #include <stdexcept>
@@ -10,9 +11,9 @@ namespace fw {
 namespace win32 {
 namespace {
 
-// Ids of the buttons and the menu commands; both stay clear of IDOK and
-// IDCANCEL, which the dialog manager sends for Enter and Escape.
-constexpr UINT kFirstButtonId = 100;
+// Ids of the buttons, the fields and the menu commands; all stay clear of
+// IDOK and IDCANCEL, which the dialog manager sends for Enter and Escape.
+constexpr UINT kFirstChildId = 100;
 constexpr UINT kFirstMenuId = 1000;
 
 }  // namespace
@@ -52,7 +53,7 @@ void FormWindow::Realize() {
                              GetModuleHandleW(nullptr), nullptr);
     if (Window == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
     Dpi = DpiOf(Window);
-    for (Control* button : Buttons) button->Window = CreateButtonWindow(*this, *button, button->Id);
+    for (Control* control : Windowed) MakeChildWindow(*control);
     ApplyTabOrder();
     if (Finished) FinishWindow();
     if (FocusWhenMade != nullptr) FocusWhenMade->SetFocus();
@@ -64,14 +65,15 @@ std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def,
     control->Text = Wide(def.Caption);
     Controls.push_back(control.get());
     control->ChildId = static_cast<LONG>(Controls.size());
-    if (def.Kind != TControlKind::Button) {
+    if (!control->HasWindow()) {
         Painted.push_back(control.get());
         return control;
     }
-    control->Id = kFirstButtonId + static_cast<UINT>(Buttons.size());
-    if (Window != nullptr) control->Window = CreateButtonWindow(*this, *control, control->Id);
-    ButtonsById[control->Id] = control.get();
-    Buttons.push_back(control.get());
+    control->Id = kFirstChildId + static_cast<UINT>(Windowed.size());
+    WindowedById[control->Id] = control.get();
+    Windowed.push_back(control.get());
+    if (control->IsButton()) Buttons.push_back(control.get());
+    if (Window != nullptr) MakeChildWindow(*control);
     return control;
 }
 
@@ -95,22 +97,27 @@ std::unique_ptr<NativeMenuItem> FormWindow::CreateMenuItem(const TMenuItemDef& d
     return item;
 }
 
+void FormWindow::MakeChildWindow(Control& control) {
+    control.Window = control.IsEdit() ? CreateEditWindow(*this, control, control.Id)
+                                      : CreateButtonWindow(*this, control, control.Id);
+}
+
 void FormWindow::SetTabOrder(const std::vector<NativeControl*>& order) {
     TabOrder.clear();
     for (NativeControl* control : order) {
-        if (auto* button = static_cast<Control*>(control); button->IsButton()) TabOrder.push_back(button);
+        if (auto* windowed = static_cast<Control*>(control); windowed->HasWindow()) TabOrder.push_back(windowed);
     }
     if (Window != nullptr) ApplyTabOrder();
 }
 
 void FormWindow::ApplyTabOrder() {
-    // Tab follows the windows' z-order: each button goes below the one before it.
+    // Tab follows the windows' z-order: each control goes below the one before it.
     HWND previous = HWND_TOP;
     for (Control* control : TabOrder) {
-        HWND button = control->Window;
-        if (button == nullptr) continue;
-        SetWindowPos(button, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = button;
+        HWND child = control->Window;
+        if (child == nullptr) continue;
+        SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = child;
     }
 }
 
@@ -176,6 +183,7 @@ void FormWindow::Show() {
 
 void FormWindow::BeginModal() {
     Realize();
+    NoteKeysHeldAtModal();
     disabled_ = DisableOtherWindows(Window);
 }
 
@@ -190,6 +198,16 @@ void FormWindow::EndModal() {
     // Enabled before this one hides, so the main window takes the activation back.
     EnableWindows(disabled_);
     disabled_.clear();
+}
+
+void FormWindow::Wait(int ms) {
+    // Keys reach only a window that is there, and only they ask for a wait.
+    if (Window == nullptr) return;
+    if (ms < 0) {
+        KillTimer(Window, kWaitTimer);
+        return;
+    }
+    SetTimer(Window, kWaitTimer, static_cast<UINT>(ms), nullptr);
 }
 
 bool FormWindow::IsMain() const {

@@ -1,19 +1,15 @@
 // The keyboard of the program's windows on Win32, which every message loop
-// runs through: Tab between buttons, Enter for the default or focused button,
-// a held key pressing only once, and every key handed to the form layer first.
+// runs through: every key of a form's window is handed to the form layer
+// first, which pushes the buttons for Space, Enter and Escape, and goes on to
+// the control only where the form layer lets it; Tab moves between the
+// controls as in a dialog.
 #include "framework/win32/native.h"
 
 #include <cwchar>
+#include <set>
 
 namespace fw {
 namespace {
-
-// The program's windows that take Tab, Enter and Escape as a dialog does.
-bool TakesDialogKeys(HWND root) {
-    wchar_t name[64] = {};
-    GetClassNameW(root, name, 64);
-    return std::wcscmp(name, win32::kFormClass) == 0 || std::wcscmp(name, win32::kInputBoxClass) == 0;
-}
 
 win32::FormWindow* FormOfRoot(HWND root) {
     wchar_t name[64] = {};
@@ -22,47 +18,66 @@ win32::FormWindow* FormOfRoot(HWND root) {
     return reinterpret_cast<win32::FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
-// Enter presses the form's default button wherever the focus is, and else the
-// button that has the focus.
-void PressEnter(win32::FormWindow& form) {
-    win32::Control* button = form.DefaultButton;
-    if (button == nullptr || !button->Visible() || !IsWindowEnabled(button->Window)) {
-        // No default button to press: the focused one is pressed.
-        button = nullptr;
-        for (win32::Control* candidate : form.Buttons) {
-            if (candidate->Window == GetFocus() && candidate->Visible()) button = candidate;
-        }
+// The keys this program saw go down and not yet come up, and the keys that
+// were held down when the last modal window began.
+std::set<WPARAM> keysDown;
+std::set<WPARAM> keysHeldAtModal;
+
+// Whether a key message is a step of its key's auto-repeat, noting the key
+// going down or coming up. Windows marks a press of a key that was already
+// down (bit 30); that is auto-repeat only for a key that is really held,
+// since Wine also marks a fresh press of a key whose release it missed (the
+// keys that xdotool maps on the fly, say).
+bool NoteKey(const MSG& message) {
+    const WPARAM key = message.wParam;
+    if (message.message == WM_KEYUP) {
+        keysDown.erase(key);
+        keysHeldAtModal.erase(key);
+        return false;
     }
-    if (button != nullptr && button->Clicked) button->Clicked();
+    const bool wasDown = (message.lParam & (1L << 30)) != 0;
+    const bool held = keysDown.contains(key) || keysHeldAtModal.contains(key);
+    keysDown.insert(key);
+    return wasDown && held;
 }
 
 }  // namespace
 
 namespace win32 {
 
-void DispatchOne(MSG& message) {
-    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    // The form layer hears of every key of a form's window first.
-    if (root != nullptr && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
-        win32::FormWindow* form = FormOfRoot(root);
-        if (form != nullptr && form->KeyEvent) {
-            const bool press = message.message == WM_KEYDOWN;
-            form->KeyEvent({.Key = static_cast<int>(message.wParam),
-                            .PushesButton = message.wParam == VK_SPACE || message.wParam == VK_RETURN,
-                            .Press = press,
-                            .AutoRepeat = press && (message.lParam & (1L << 30)) != 0});
-        }
+void NoteKeysHeldAtModal() {
+    keysHeldAtModal.clear();
+    for (int key = 1; key < 255; ++key) {
+        if ((GetAsyncKeyState(key) & 0x8000) != 0) keysHeldAtModal.insert(static_cast<WPARAM>(key));
     }
-    if (root != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (win32::FormWindow* form = FormOfRoot(root)) {
-            // A held Enter is one press: its auto-repeat (bit 30, the key was
-            // already down) presses nothing more.
-            if ((message.lParam & (1L << 30)) == 0) PressEnter(*form);
+}
+
+void DispatchOne(MSG& message) {
+    const bool isKey = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
+    const bool autoRepeat = isKey && NoteKey(message);
+    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    win32::FormWindow* form = root != nullptr ? FormOfRoot(root) : nullptr;
+    if (isKey && form != nullptr) {
+        const WPARAM key = message.wParam;
+        if (form->KeyEvent) {
+            const TKeyEvent event{.Key = static_cast<int>(key),
+                                  .PushesButton = key == VK_SPACE || key == VK_RETURN,
+                                  .Enter = key == VK_RETURN,
+                                  .Escape = key == VK_ESCAPE,
+                                  .Press = message.message == WM_KEYDOWN,
+                                  .AutoRepeat = autoRepeat,
+                                  .Timestamp = 0};
+            if (!form->KeyEvent(event)) return;
+        }
+        // Enter and Escape that the form layer lets through go to the control
+        // alone: the dialog manager would press a button for them.
+        if (key == VK_RETURN || key == VK_ESCAPE) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
             return;
         }
-        if ((message.lParam & (1L << 30)) != 0 && TakesDialogKeys(root)) return;
     }
-    if (root != nullptr && TakesDialogKeys(root) && IsDialogMessageW(root, &message)) return;
+    if (form != nullptr && IsDialogMessageW(root, &message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The Win32 side of the form layer: the native windows of framework/native.h
-// on the Win32 API. The window behind each button, the menu command behind
-// each menu item and the window behind each form. Images, labels, the panel
-// and the icon are no windows of their own: the form paints them itself, in
-// definition order, so that a label over the scene is really transparent and
-// nothing flickers between two layers.
+// on the Win32 API. The window behind each button and edit field, the menu
+// command behind each menu item and the window behind each form. Images,
+// labels, the panel and the icon are no windows of their own: the form paints
+// them itself, in definition order, so that a label over the scene is really
+// transparent and nothing flickers between two layers.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -35,8 +35,8 @@ namespace fw::win32 {
 class FormWindow;
 class FormAccessible;
 
-// A control: a button is a BUTTON window that the form draws (DrawButton);
-// the other kinds the form paints.
+// A control: a button is a BUTTON window that the form draws (DrawButton),
+// an edit field the system's EDIT window; the other kinds the form paints.
 class Control : public NativeControl {
 public:
     Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const TRect& bounds)
@@ -53,30 +53,45 @@ public:
     bool Focused() const override { return Window != nullptr && GetFocus() == Window; }
     void ShowPicture(const TPicture* picture) override { Picture = picture; }
     void PictureChanged() override;
+    void SetPressed(bool down) override;
+    std::u16string EditText() const override;
+    void SetEditText(const std::u16string& text) override;
+    TSelection Selection() const override;
+    void SetSelection(TSelection selection) override;
 
     FormWindow& Form;
     const TControlDef& Def;
     const TFontDef Font;
     // The panel the control lies on, or null.
     Control* const Panel;
-    // A button's own window; null for the controls the form paints. It goes
-    // with the form's window.
+    // A button's or an edit field's own window; null for the controls the
+    // form paints. It goes with the form's window.
     HWND Window = nullptr;
     bool Shown = true;
     // Where the control stands on its parent (the form's client area or its
     // panel), in design pixels; a label's size is that of its caption.
     TRect Place;
+    // A caption; a label's may hold line feeds, each starting a line.
     std::wstring Text;
+    // An edit field's text and selection until its window is made; from then
+    // on the window holds them.
+    std::u16string FieldText;
+    TSelection FieldSelection;
+    // The form layer is setting the field's text: the change is not the player's.
+    bool SettingText = false;
     // What an image control shows; owned by the form layer.
     const TPicture* Picture = nullptr;
     // A label's font width in percent, as the form layer narrowed it.
     int Stretch = 100;
     // The pointer is over the button.
     bool Hot = false;
-    // A button's command id.
+    // The command id of a button or an edit field.
     UINT Id = 0;
 
     bool IsButton() const { return Def.Kind == TControlKind::Button; }
+    bool IsEdit() const { return Def.Kind == TControlKind::Edit; }
+    // Buttons and edit fields are windows of their own.
+    bool HasWindow() const { return IsButton() || IsEdit(); }
 
     // What a screen reader finds of the control: a child of the form's
     // accessible object (accessible.cpp), numbered from 1 in definition order.
@@ -98,8 +113,8 @@ public:
 };
 
 // The main window is made when the form layer has put everything in it, with
-// its menu and at its size. A box's window and its buttons are made when it
-// is first shown or asked where it stands (Realize): Wine gives every
+// its menu and at its size. A box's window and its buttons and fields are made
+// when it is first shown or asked where it stands (Realize): Wine gives every
 // top-level window a window of the X server's, hidden or not, and that took
 // several milliseconds of the start for a box most games never open. Until
 // then the controls keep what they are told, as the painted ones always do.
@@ -112,7 +127,7 @@ public:
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
-    // Makes the window and its buttons, if they are not there yet.
+    // Makes the window and its buttons and fields, if they are not there yet.
     void Realize();
     // Gives the window the program's icons, for the task bar and the task
     // switcher: after its first frame, since under Wine handing them to the
@@ -134,6 +149,7 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
+    void Wait(int ms) override;
 
     // Whether this is the main form's window.
     bool IsMain() const;
@@ -149,17 +165,21 @@ public:
     // Pixels per inch of the monitor the window stands on; the definitions
     // are laid out for 96.
     UINT Dpi = 96;
-    // The controls the form paints, in painting order, and the buttons.
+    // The controls the form paints, in painting order; the ones with windows
+    // of their own (buttons and edit fields), by their command ids too; and
+    // the buttons alone.
     std::vector<Control*> Painted;
+    std::vector<Control*> Windowed;
+    std::map<UINT, Control*> WindowedById;
     std::vector<Control*> Buttons;
-    std::map<UINT, Control*> ButtonsById;
     std::map<UINT, MenuItem*> ItemsById;
     Control* DefaultButton = nullptr;
     // The child that holds the focus when the window is next active, and the
-    // button that takes it once the window is made.
+    // control that takes it once the window is made.
     HWND LastFocus = nullptr;
     Control* FocusWhenMade = nullptr;
-    // The buttons in tab order, and whether the form layer has finished the window.
+    // The windowed controls in tab order, and whether the form layer has
+    // finished the window.
     std::vector<Control*> TabOrder;
     bool Finished = false;
     // Fonts at the current DPI by (height, bold, stretch), made on first use.
@@ -179,6 +199,7 @@ public:
     FormAccessible* Accessible = nullptr;
 
 private:
+    void MakeChildWindow(Control& control);
     void ApplyTabOrder();
     void FinishWindow();
 
@@ -188,16 +209,16 @@ private:
 
 // The window class every form's window belongs to.
 inline constexpr const wchar_t* kFormClass = L"PomurikoForm";
-// The window class of the input box.
-inline constexpr const wchar_t* kInputBoxClass = L"PomurikoInputBox";
-// The resource id of the manifest that the boxes are made under: the
-// version 6 common controls, which the program's own manifest (id 1) leaves
-// out. The program's resources carry it (app/pomuriko.rc).
+// The resource id of the manifest that the system's boxes and controls are
+// made under: the version 6 common controls, which the program's own
+// manifest (id 1) leaves out, so that the game starts without loading them.
+// The program's resources carry it (app/pomuriko.rc).
 inline constexpr int kBoxesManifestId = 3;
 
 // While one lives, the system's controls and boxes made on this thread come
 // from the boxes' manifest: the version 6 common controls, loaded the first
-// time. Without that manifest, the plain ones.
+// time. Without that manifest, the plain ones. The error report and the edit
+// fields are made under it.
 class BoxControls {
 public:
     BoxControls();
@@ -213,6 +234,8 @@ private:
 // Posted to the main window after its first frame, to run the application's
 // first-paint task outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
+// The id of a form window's one timer (NativeWindow::Wait).
+inline constexpr UINT_PTR kWaitTimer = 1;
 
 // The program's UTF-8 text for the wide calls, and back.
 inline std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
@@ -237,22 +260,23 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
 // work area of the monitor |window| stands on.
 TPoint CentredOnMonitor(HWND window, const RECT& outer);
 
-// The window the program's boxes belong to: the modal form on top, or the
-// main window, so that they keep it from input while they are open.
+// The window the error report belongs to: the modal form on top, or the
+// main window, so that it keeps it from input while it is open.
 HWND BoxOwner();
 
 // Hands one message to its window, with the keyboard behaviour of the
-// program's windows: Tab between buttons, Enter for the default or focused
-// button, a held key pressing only once. Every message loop runs through it.
+// program's windows: every key of a form's window goes to the form layer
+// first (which pushes the buttons for Space, Enter and Escape) and on only
+// where it lets it, and Tab moves between the controls. Every message loop
+// runs through it.
 void DispatchOne(MSG& message);
+// Notes the keys held down as a modal window begins: a press of one of them
+// that Windows marks as coming while the key was down is a step of its
+// auto-repeat, even if this program never saw the key go down.
+void NoteKeysHeldAtModal();
 
 // Runs the application's first-paint task, once.
 void RunAfterFirstPaint();
-
-// The boxes of NativeApplication (dialogs.cpp).
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
-                     TGameKeysGate& gate);
-void ShowMessage(const std::string& title, const std::string& text);
 
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);
@@ -260,8 +284,12 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBR
 // Registers the form window class once.
 void RegisterFormClass();
 
-// A text's size in |font| (fonts.cpp).
+// A text's size in |font| (fonts.cpp): its advance and the font's line
+// height; for a text of several lines, the widest line's advance and the
+// height of all the lines.
 SIZE TextSize(HFONT font, const std::wstring& text);
+// The lines of a caption, split at its line feeds.
+std::vector<std::wstring> Lines(const std::wstring& text);
 
 // The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
 // pixels at |dpi|.
@@ -274,6 +302,8 @@ void Paint(FormWindow& form);
 // Makes a button window of |form|'s, drawn by the form with the look of the
 // system's push button (framework/pushbutton.h) and behaving as one.
 HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
+// Makes an edit field's window, with the text and selection it kept.
+HWND CreateEditWindow(FormWindow& form, Control& field, UINT id);
 // Draws a button of the form's, as WM_DRAWITEM asks.
 void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
 // The player changed a setting: high contrast and keyboard cues are read again.
@@ -283,11 +313,14 @@ void ForgetPlayerSettings();
 // (0 where the form does not answer), the accessible object let go with the
 // window, and a painted control shown or hidden.
 LRESULT AnswerGetObject(FormWindow& form, WPARAM wParam, LPARAM lParam);
+// The answer of an edit field's own window to WM_GETOBJECT (0 where it does
+// not answer, and the system's control does).
+LRESULT AnswerFieldGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 void DropAccessible(FormWindow& form);
 void NotifyShown(const Control& control, bool shown);
 
 // The window of a form (window.cpp): the program icon at |size| pixels, and
-// the buttons, fonts and window size at |dpi|.
+// the buttons, fields, fonts and window size at |dpi|.
 HICON LoadProgramIcon(int size);
 void Relayout(FormWindow& form, UINT dpi);
 
@@ -295,10 +328,9 @@ void Relayout(FormWindow& form, UINT dpi);
 // runs, and gives it back (application.cpp).
 std::vector<HWND> DisableOtherWindows(HWND modal);
 void EnableWindows(const std::vector<HWND>& windows);
-// Hands messages to their windows until |done| says so; a message |keep|
-// refuses is dropped. A quit message ends the loop and is posted again for
-// the outer loop.
-void RunModalLoop(const std::function<bool()>& done, const std::function<bool(const MSG&)>& keep = {});
+// Hands messages to their windows until |done| says so. A quit message ends
+// the loop and is posted again for the outer loop.
+void RunModalLoop(const std::function<bool()>& done);
 
 inline HWND WindowOf(const TForm& form) { return static_cast<FormWindow&>(form.native()).Window; }
 inline HWND WindowOf(const TControl& control) { return static_cast<Control&>(control.native()).Window; }

@@ -37,7 +37,7 @@ HICON LoadProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
 }
 
-// Puts the buttons and the fonts at the form's current DPI.
+// Puts the buttons, the fields and the fonts at the form's current DPI.
 void Layout(FormWindow& form) {
     form.DropFonts();
     if (form.Icon != nullptr) DestroyIcon(form.Icon);
@@ -45,12 +45,15 @@ void Layout(FormWindow& form) {
     for (const Control* control : form.Painted) {
         if (control->Def.Kind == TControlKind::Icon) form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
     }
-    for (Control* button : form.Buttons) {
-        const RECT area = DeviceRect(ClientBounds(*button), form.Dpi);
-        SetWindowPos(button->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+    for (Control* control : form.Windowed) {
+        const RECT area = DeviceRect(ClientBounds(*control), form.Dpi);
+        SetWindowPos(control->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = button->Font;
-        SendMessageW(button->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)), FALSE);
+        const TFontDef& font = control->Font;
+        // A field draws its text again in the new font only when told to;
+        // a button is drawn anew as it is moved.
+        SendMessageW(control->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)),
+                     control->IsEdit() ? TRUE : FALSE);
     }
     InvalidateRect(form.Window, nullptr, TRUE);
 }
@@ -108,9 +111,14 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);
             if (lParam != 0) {
-                if (HIWORD(wParam) != BN_CLICKED) break;
-                if (auto found = form.ButtonsById.find(id); found != form.ButtonsById.end() && found->second->Clicked) {
-                    found->second->Clicked();
+                const auto found = form.WindowedById.find(id);
+                if (found == form.WindowedById.end()) break;
+                Control& control = *found->second;
+                if (control.IsButton() && HIWORD(wParam) == BN_CLICKED && control.Clicked) control.Clicked();
+                // A change of the field's text that the form layer made itself
+                // is none of the player's.
+                if (control.IsEdit() && HIWORD(wParam) == EN_CHANGE && !control.SettingText && control.TextChanged) {
+                    control.TextChanged();
                 }
                 return 0;
             }
@@ -119,8 +127,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                     found->second->Chosen();
                 }
             }
-            // IDOK and IDCANCEL from the dialog manager fall here and do
-            // nothing: Enter is handled before it, and no button cancels.
+            // IDOK and IDCANCEL from the dialog manager would fall here and do
+            // nothing: the form layer pushes the buttons for Enter and
+            // Escape, which never reach the dialog manager.
             return 0;
         }
         case DM_GETDEFID:
@@ -147,9 +156,15 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             if (form.CloseBox) form.CloseBox();
             return 0;
+        case WM_TIMER:
+            if (wParam != kWaitTimer) break;
+            // The wait is over once: the form layer asks again if it must.
+            KillTimer(window, kWaitTimer);
+            if (form.Timer) form.Timer();
+            return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
-            // when another window takes over; the button gets it back.
+            // when another window takes over; the button or field gets it back.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(window, focus)) form.LastFocus = focus;

@@ -1,6 +1,8 @@
 // The push buttons that the Windows form draws itself, under Wine, driven
 // through their window messages: they click as the system's push button
-// does, a quick second click included, and show the look of their state.
+// does, a quick second click included, the keys push them through the form
+// layer alone, and they show the look of their state; and the form window's
+// timer, on which the keys wait.
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/pushbutton.h"
@@ -60,28 +62,73 @@ struct Message {
 
 constexpr LPARAM kInside = MAKELPARAM(20, 20);
 constexpr LPARAM kOutside = MAKELPARAM(200, 20);
-constexpr LPARAM kSpaceUp = 1 | (1L << 30) | (1L << 31);
+constexpr LPARAM kKeyDown = 1;
+// Bit 30: the key was down already, as Windows marks its auto-repeat.
+constexpr LPARAM kKeyRepeat = 1 | (1L << 30);
+constexpr LPARAM kKeyUp = 1 | (1L << 30) | (1L << 31);
+
+// A key message to |window| as the program's message loop hands it out.
+void Dispatch(HWND window, const Message& m) {
+    MSG message{window, m.Id, m.WParam, m.LParam, 0, {}};
+    fw::win32::DispatchOne(message);
+}
 
 TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
+    // The mouse reaches the button's window straight; the keys come through
+    // the message loop, where the form layer hears them first.
+    enum class Way { ToTheButton, ThroughTheLoop };
     struct Case {
         const char* Name;
+        Way Way;
         std::vector<Message> Messages;
         int Clicks;
     };
     const Case cases[] = {
-        {"click", {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_LBUTTONUP, 0, kInside}}, 1},
+        {"click", Way::ToTheButton, {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_LBUTTONUP, 0, kInside}}, 1},
         // A player hammering the button: the second click of a pair comes as a
         // double click, and it counts as a click like the first.
         {"quick second click",
+         Way::ToTheButton,
          {{WM_LBUTTONDOWN, MK_LBUTTON, kInside},
           {WM_LBUTTONUP, 0, kInside},
           {WM_LBUTTONDBLCLK, MK_LBUTTON, kInside},
           {WM_LBUTTONUP, 0, kInside}},
          2},
-        {"space", {{WM_KEYDOWN, VK_SPACE, 1}, {WM_KEYUP, VK_SPACE, kSpaceUp}}, 1},
         // Let go of elsewhere: no click, as on any push button.
         {"released outside",
+         Way::ToTheButton,
          {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_MOUSEMOVE, MK_LBUTTON, kOutside}, {WM_LBUTTONUP, 0, kOutside}},
+         0},
+        {"space", Way::ThroughTheLoop, {{WM_KEYDOWN, VK_SPACE, kKeyDown}, {WM_KEYUP, VK_SPACE, kKeyUp}}, 1},
+        // A held key is one press, however long its auto-repeat runs.
+        {"space held",
+         Way::ThroughTheLoop,
+         {{WM_KEYDOWN, VK_SPACE, kKeyDown},
+          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
+          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
+          {WM_KEYUP, VK_SPACE, kKeyUp}},
+         1},
+        // Wine marks a fresh press of a key whose release it missed as if the
+        // key were down: a key this program saw come up presses again.
+        {"space pressed again, marked down",
+         Way::ThroughTheLoop,
+         {{WM_KEYDOWN, VK_SPACE, kKeyDown},
+          {WM_KEYUP, VK_SPACE, kKeyUp},
+          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
+          {WM_KEYUP, VK_SPACE, kKeyUp}},
+         2},
+        // The form has no default button: Enter pushes the focused one, as it goes down.
+        {"enter",
+         Way::ThroughTheLoop,
+         {{WM_KEYDOWN, VK_RETURN, kKeyDown}, {WM_KEYDOWN, VK_RETURN, kKeyRepeat}, {WM_KEYUP, VK_RETURN, kKeyUp}},
+         1},
+        // No cancel button, and the dialog manager must not press one either.
+        {"escape", Way::ThroughTheLoop, {{WM_KEYDOWN, VK_ESCAPE, kKeyDown}, {WM_KEYUP, VK_ESCAPE, kKeyUp}}, 0},
+        // The form layer pushes the buttons for the keys: the button window
+        // itself takes no Space, or a press would count twice.
+        {"space past the form layer",
+         Way::ToTheButton,
+         {{WM_KEYDOWN, VK_SPACE, kKeyDown}, {WM_KEYUP, VK_SPACE, kKeyUp}},
          0},
     };
     for (const Case& c : cases) {
@@ -90,13 +137,19 @@ TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
         form.Show();
         HWND button = fw::win32::WindowOf(form.Button("Play"));
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE; }));
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(button) != FALSE && form.Button("Play").Focused(); }));
         // The button reports a click to the form as it handles the message,
-        // and the mouse going down on it to the form layer, for the name box.
+        // and a press of the mouse, Space or Enter to the form layer, for
+        // the name box.
         now += 1000;
-        for (const Message& m : c.Messages) SendMessageW(button, m.Id, m.WParam, m.LParam);
+        for (const Message& m : c.Messages) {
+            if (c.Way == Way::ToTheButton) SendMessageW(button, m.Id, m.WParam, m.LParam);
+            else Dispatch(button, m);
+        }
         EXPECT_EQ(form.Clicks, c.Clicks);
-        if (c.Messages.front().Id == WM_LBUTTONDOWN) EXPECT_EQ(fw::ButtonKeys().LastPushMs(), now);
+        if (c.Clicks > 0) {
+            EXPECT_EQ(fw::ButtonKeys().LastPushMs(), now);
+        }
     }
 }
 
@@ -124,10 +177,13 @@ TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
     EXPECT_TRUE(looks(other, {.Hot = true}));
     SendMessageW(other, WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(looks(other, {}));
-    // Held down.
-    SendMessageW(play, BM_SETSTATE, TRUE, 0);
+    // Held down by Space, and up again as it is pushed.
+    Dispatch(play, {WM_KEYDOWN, VK_SPACE, kKeyDown});
     EXPECT_TRUE(looks(play, {.Pressed = true, .Focused = true}));
-    SendMessageW(play, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(form.Clicks, 0);
+    Dispatch(play, {WM_KEYUP, VK_SPACE, kKeyUp});
+    EXPECT_TRUE(looks(play, {.Focused = true}));
+    EXPECT_EQ(form.Clicks, 1);
 }
 
 // Under a high-contrast theme the buttons take the theme's colours, which
@@ -161,6 +217,34 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     contrast.dwFlags = 0;
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
     fw::win32::ForgetPlayerSettings();
+}
+
+// The window's one timer, on which the keys wait for an auto-repeat's
+// press: it runs once, a new wait replaces the one before, and a negative
+// wait stops it. Whether a timer stayed quiet is known once a later one of
+// the thread's own has run.
+TEST(FormTimerWin32, RunsOnceAndStops) {
+    ButtonForm form;
+    fw::NativeWindow& window = form.native();
+    int runs = 0;
+    window.Timer = [&] { ++runs; };
+    const auto quietUntilLater = [&](int expected) {
+        static bool later = false;
+        later = false;
+        const UINT_PTR sentinel = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { later = true; });
+        const bool ran = PumpUntil([] { return later; });
+        KillTimer(nullptr, sentinel);
+        return ran && runs == expected;
+    };
+    window.Wait(20);
+    EXPECT_TRUE(PumpUntil([&] { return runs == 1; }));
+    EXPECT_TRUE(quietUntilLater(1)) << "the timer ran again by itself";
+    window.Wait(20);
+    window.Wait(5000);
+    EXPECT_TRUE(quietUntilLater(1)) << "a new wait did not replace the one before";
+    window.Wait(20);
+    window.Wait(-1);
+    EXPECT_TRUE(quietUntilLater(1)) << "a stopped timer ran";
 }
 
 }  // namespace

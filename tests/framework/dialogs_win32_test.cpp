@@ -1,17 +1,20 @@
-// The Windows input box under Wine, driven through its window messages: the
-// name field takes only what the settings file stores, and the keys of a
-// finished game stay out of it by the same rule as on Linux, on a steady
-// clock the test sets.
+// The program's boxes on Windows under Wine, form windows of the program's
+// like the game's, driven through their window messages. The name box: its
+// field takes only what the settings file stores, the keys of a finished game
+// stay out of it by the same rule as on Linux, on a steady clock the test
+// sets, and every way of closing it gives the answer it must. The message
+// box: every line of its text shows, and Enter and Escape close it.
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/namefield.h"
+#include "framework/win32/native.h"
 #include "framework/win32/toolkit.h"
-#include "ini/cp932.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,11 +23,16 @@ namespace {
 
 std::int64_t now = 0;
 
+constexpr const wchar_t* kCaption = L"名前を入れてください";
+
 // The steps a test takes while the box is open, one every timer tick.
 std::vector<std::function<void(HWND box, HWND edit)>> steps;
 std::size_t nextStep = 0;
 
-HWND OpenBox() { return FindWindowW(L"PomurikoInputBox", nullptr); }
+HWND OpenBox() {
+    HWND box = FindWindowW(fw::win32::kFormClass, kCaption);
+    return box != nullptr && IsWindowVisible(box) ? box : nullptr;
+}
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = OpenBox();
@@ -48,11 +56,18 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-void Key(HWND edit, WPARAM key) {
+void Key(HWND edit, WPARAM key, bool repeat = false) {
     const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
-    PostMessageW(edit, WM_KEYDOWN, key, 1 | (scan << 16));
+    PostMessageW(edit, WM_KEYDOWN, key, 1 | (scan << 16) | (repeat ? 1UL << 30 : 0));
     PostMessageW(edit, WM_KEYUP, key, 1 | (scan << 16) | (1UL << 30) | (1UL << 31));
 }
+
+// Characters as the keyboard or an input method hands them to the field.
+void Type(HWND edit, const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
+}
+
+HWND Button(HWND box, const wchar_t* caption) { return FindWindowExW(box, nullptr, L"BUTTON", caption); }
 
 // A click of the mouse in the middle of |button|, through the message queue.
 void Click(HWND button) {
@@ -63,35 +78,121 @@ void Click(HWND button) {
     PostMessageW(button, WM_LBUTTONUP, 0, middle);
 }
 
-void PressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+// "OK" as its window tells the box it was clicked, past every rule of the keys.
+void PressOk(HWND box) {
+    HWND ok = Button(box, L"OK");
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+}
 
+// A control of the box, which paints it itself.
+const fw::win32::Control* Painted(HWND box, const char* name) {
+    auto* form = reinterpret_cast<fw::win32::FormWindow*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    for (const fw::win32::Control* control : form->Controls) {
+        if (std::string(control->Def.Name) == name) return control;
+    }
+    ADD_FAILURE() << "the box has no " << name;
+    return nullptr;
+}
+
+// Whether the hint under the field shows.
 bool HintShown(HWND box) {
-    const std::wstring hint = fw::WideFromUtf8(fw::kRefusedHint);
-    HWND label = FindWindowExW(box, nullptr, L"STATIC", hint.c_str());
-    return label != nullptr && IsWindowVisible(label);
+    const fw::win32::Control* hint = Painted(box, "RefusedHint");
+    return hint != nullptr && hint->Visible();
 }
 
 // What Windows stored as "A?B??" before: the field refuses what code page
-// 932 cannot hold as it arrives, and says so.
+// 932 cannot hold as it arrives, set at once (a paste, an input method's
+// commit) or typed, and says so.
 TEST(InputBoxWin32, NameFieldTakesOnlyWhatTheFileStores) {
-    std::wstring shown;
-    bool hintBefore = true;
-    bool hintAfter = false;
+    const std::wstring name = L"A\U0001F330B\u00E9\u20AC";
+    struct Case {
+        const char* Name;
+        std::function<void(HWND edit)> Enter;
+    };
+    const Case cases[] = {
+        {"set at once", [&](HWND edit) { SetWindowTextW(edit, name.c_str()); }},
+        {"typed", [&](HWND edit) { Type(edit, name); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now += 10000;
+        std::wstring shown;
+        bool hintBefore = true;
+        bool hintAfter = false;
+        const std::string answer = RunBox({
+            [&](HWND box, HWND edit) {
+                hintBefore = HintShown(box);
+                c.Enter(edit);
+            },
+            [&](HWND box, HWND edit) {
+                shown = TextOf(edit);
+                hintAfter = HintShown(box);
+                PressOk(box);
+            },
+        });
+        EXPECT_FALSE(hintBefore);
+        EXPECT_TRUE(shown == L"AB");
+        EXPECT_TRUE(hintAfter);
+        EXPECT_EQ(answer, "AB");
+    }
+}
+
+// The field holds at most 255 characters, however many are typed.
+TEST(InputBoxWin32, NameFieldHoldsAtMost255Characters) {
+    now += 10000;
     const std::string answer = RunBox({
-        [&](HWND box, HWND edit) {
-            hintBefore = HintShown(box);
-            SetWindowTextW(edit, L"A\U0001F330B\u00E9\u20AC");
-        },
-        [&](HWND box, HWND edit) {
-            shown = TextOf(edit);
-            hintAfter = HintShown(box);
-            PressOk(box);
-        },
+        [](HWND, HWND edit) { Type(edit, std::wstring(300, L'a')); },
+        [](HWND box, HWND) { PressOk(box); },
     });
-    EXPECT_FALSE(hintBefore);
-    EXPECT_TRUE(shown == L"AB");
-    EXPECT_TRUE(hintAfter);
-    EXPECT_EQ(answer, "AB");
+    EXPECT_EQ(answer, std::string(fw::kMaxInputLength, 'a'));
+}
+
+// The box opens with the field focused and the default name in sight and
+// selected, so that what the player types replaces it; OK and Enter give
+// what the field holds, every other way out the default name.
+TEST(InputBoxWin32, EveryWayOutGivesItsAnswer) {
+    struct Case {
+        const char* Name;
+        std::function<void(HWND box, HWND edit)> Close;
+        const char* Answer;
+    };
+    const Case cases[] = {
+        {"OK", [](HWND box, HWND) { Click(Button(box, L"OK")); }, "パパ"},
+        {"Enter", [](HWND, HWND edit) { Key(edit, VK_RETURN); }, "パパ"},
+        // Enter pushes the button that has the focus, the default one only
+        // from the field.
+        {"Enter on キャンセル",
+         [](HWND box, HWND) {
+             HWND cancel = Button(box, L"キャンセル");
+             SetFocus(cancel);
+             Key(cancel, VK_RETURN);
+         },
+         "ぼく"},
+        {"Escape", [](HWND, HWND edit) { Key(edit, VK_ESCAPE); }, "ぼく"},
+        {"キャンセル", [](HWND box, HWND) { Click(Button(box, L"キャンセル")); }, "ぼく"},
+        {"close box", [](HWND box, HWND) { PostMessageW(box, WM_CLOSE, 0, 0); }, "ぼく"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now += 10000;
+        bool focused = false;
+        LRESULT firstShown = -1;
+        const std::string answer = RunBox({
+            [&](HWND, HWND edit) {
+                focused = GetFocus() == edit;
+                // The first character in sight, for a field of one line.
+                firstShown = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+                Type(edit, L"パパ");
+            },
+            [&](HWND box, HWND edit) { c.Close(box, edit); },
+            // Only if the box is still open.
+            [](HWND box, HWND) { PressOk(box); },
+        });
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(firstShown, 0) << "the default name is scrolled out of sight";
+        EXPECT_EQ(answer, c.Answer);
+        EXPECT_EQ(nextStep, 2U) << "the box should have closed at the second step";
+    }
 }
 
 // The game's last press at 1000 ms, when the box opens: Space 100 ms later
@@ -109,7 +210,7 @@ TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
         [&](HWND box, HWND edit) {
             afterSpace = TextOf(edit);
             now = 1300;
-            Click(FindWindowExW(box, nullptr, L"BUTTON", L"OK"));
+            Click(Button(box, L"OK"));
         },
         [&](HWND, HWND edit) {
             now = 1550;
@@ -120,6 +221,35 @@ TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
     EXPECT_TRUE(afterSpace == L"ぼく");
     EXPECT_EQ(answer, "ぼく");
     EXPECT_EQ(nextStep, 3U) << "the click should have stayed out, and Enter after the pause closed the box";
+}
+
+// Space held down since the game: its auto-repeat stays out of the box even
+// after the pause, and so does its release; pressed afresh, it types.
+TEST(InputBoxWin32, AKeyHeldSinceTheGameStaysOut) {
+    now = 1000;
+    fw::ButtonKeys().NotePush();
+    // The game's press, which the program's message loop saw go down.
+    MSG press{nullptr, WM_KEYDOWN, VK_SPACE, 1, 0, {}};
+    fw::win32::DispatchOne(press);
+    std::wstring whileHeld;
+    std::wstring afterFreshPress;
+    const std::string answer = RunBox({
+        [&](HWND, HWND edit) {
+            now = 3000;
+            Key(edit, VK_SPACE, true);
+        },
+        [&](HWND, HWND edit) {
+            whileHeld = TextOf(edit);
+            Key(edit, VK_SPACE);
+        },
+        [&](HWND box, HWND edit) {
+            afterFreshPress = TextOf(edit);
+            PressOk(box);
+        },
+    });
+    EXPECT_TRUE(whileHeld == L"ぼく");
+    EXPECT_TRUE(afterFreshPress == L" ");
+    EXPECT_EQ(answer, " ");
 }
 
 // A key pressed afresh in the box after the pause is typed as usual, and a
@@ -135,7 +265,7 @@ TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
         },
         [&](HWND box, HWND edit) {
             shown = TextOf(edit);
-            Click(FindWindowExW(box, nullptr, L"BUTTON", L"OK"));
+            Click(Button(box, L"OK"));
         },
         [&](HWND box, HWND) { PressOk(box); },
     });
@@ -144,11 +274,69 @@ TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
     EXPECT_EQ(nextStep, 2U) << "the click on OK should have closed the box";
 }
 
+// The message box with the text of a score table, two rows a line each: the
+// label takes the height of both lines and the width of the wider, and
+// something of each line is drawn in its own band of the label.
+TEST(MessageBoxWin32, ShowsEveryLineAndClosesOnEnterAndEscape) {
+    for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Escape");
+        now += 10000;
+        const std::wstring lines[] = {L"1位 3.00s  マウスパパ", L"2位 14.00s  マウスママ"};
+        fw::TRect place{};
+        SIZE first{};
+        SIZE second{};
+        std::vector<bool> linesDrawn;
+        bool closed = true;
+        steps = {
+            [&](HWND box, HWND) {
+                const fw::win32::Control* message = Painted(box, "Message");
+                if (message == nullptr) return;
+                place = message->Place;
+                HFONT font = message->Form.DesignFont(message->Font.Height, message->Font.Bold);
+                first = fw::win32::TextSize(font, lines[0]);
+                second = fw::win32::TextSize(font, lines[1]);
+                // The bands of the two lines on the screen, searched for any
+                // pixel that is not the box's face.
+                const RECT area = fw::win32::DeviceRect(fw::win32::ClientBounds(*message), message->Form.Dpi);
+                const LONG band = (area.bottom - area.top) / 2;
+                HDC dc = GetDC(box);
+                const COLORREF face = GetPixel(dc, area.left - 2, area.top);
+                for (int i = 0; i < 2; ++i) {
+                    bool drawn = false;
+                    for (LONG y = area.top + i * band; y < area.top + (i + 1) * band && !drawn; ++y) {
+                        for (LONG x = area.left; x < area.right && !drawn; ++x) drawn = GetPixel(dc, x, y) != face;
+                    }
+                    linesDrawn.push_back(drawn);
+                }
+                ReleaseDC(box, dc);
+                Key(Button(box, L"OK"), key);
+            },
+            // Only if the box is still open.
+            [&](HWND box, HWND) {
+                closed = false;
+                PressOk(box);
+            },
+        };
+        nextStep = 0;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
+            HWND box = FindWindowW(fw::win32::kFormClass, fw::WideFromUtf8(fw::Application->Title()).c_str());
+            if (box != nullptr && IsWindowVisible(box) && nextStep < steps.size()) steps[nextStep++](box, nullptr);
+        });
+        fw::ShowMessage(fw::Utf8FromWide(lines[0] + L"\n" + lines[1]));
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(closed) << "the box stayed open after the key";
+        EXPECT_EQ(place.Height(), first.cy + second.cy);
+        EXPECT_EQ(place.Width(), std::max(first.cx, second.cx));
+        EXPECT_EQ(linesDrawn, (std::vector<bool>{true, true}));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     fw::TApplication application(argc, argv, fw::win32::NativeToolkit(), [] { return now; });
     application.Initialize();
+    application.Title("ぽむりこ");
     return RUN_ALL_TESTS();
 }

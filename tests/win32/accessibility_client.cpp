@@ -7,6 +7,7 @@
 //   accessibility_client.exe game    (the game must be running)
 //   accessibility_client.exe about   (its About box must be open)
 //   accessibility_client.exe score   (its score box must be open)
+//   accessibility_client.exe name    (its name box must be open, for rank 1)
 //
 // Prints every child and every event it hears; exit code 0 when the window
 // says all it must, 1 with a line "FAULT: ..." for each thing missing.
@@ -73,6 +74,7 @@ const char* RoleWord(LONG role) {
         case ROLE_SYSTEM_GRAPHIC: return "graphic";
         case ROLE_SYSTEM_GROUPING: return "grouping";
         case ROLE_SYSTEM_CLIENT: return "client";
+        case ROLE_SYSTEM_TEXT: return "edit";
         default: return "other";
     }
 }
@@ -211,48 +213,35 @@ void ReadAboutBox() {
     if (!WaitWindow(L"バージョン情報", false)) Fault("the About box did not close");
 }
 
-// The score box, which the player has opened: every child window's name as
-// a screen reader gets it, line by line; the five rows must be among them.
+// The accessible object of the program's box |caption| once it shows; null,
+// with a fault, where there is none.
+IAccessible* BoxObject(const wchar_t* caption, const char* what, HWND* box) {
+    IAccessible* object = nullptr;
+    if (!WaitWindow(caption, true, box) || AccessibleObjectFromWindow(*box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                                      reinterpret_cast<void**>(&object)) != S_OK) {
+        Fault(std::string(what) + " gives no accessible object");
+        return nullptr;
+    }
+    return object;
+}
+
+// The score box, which the player has opened: one text of its own object
+// holds the table, a row a line, as a screen reader reads it; the five rows
+// must be there, and the box's one button.
 void ReadScoreBox() {
     HWND box = nullptr;
-    for (int i = 0; i < 100 && box == nullptr; ++i) {
-        box = FindWindowW(nullptr, L"ぽむりこ");
-        if (box == nullptr) Pump(50);
-    }
-    if (box == nullptr) {
-        Fault("no score box");
-        return;
-    }
-    // The names of the box's child windows (a system box), and of the
-    // children of its own object (a box the form paints).
-    std::vector<std::wstring> names;
-    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        IAccessible* object = nullptr;
-        if (AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                       reinterpret_cast<void**>(&object)) != S_OK) {
-            continue;
-        }
-        names.push_back(NameOf(object, Child(CHILDID_SELF)));
-        object->Release();
-    }
-    IAccessible* own = nullptr;
-    if (AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                   reinterpret_cast<void**>(&own)) == S_OK) {
-        LONG count = 0;
-        if (own->get_accChildCount(&count) == S_OK) {
-            for (LONG id = 1; id <= count; ++id) names.push_back(NameOf(own, Child(id)));
-        }
-        own->Release();
-    }
+    IAccessible* object = BoxObject(L"ぽむりこ", "the score box", &box);
+    if (object == nullptr) return;
+    const std::vector<Seen> seen = Walk(object, "score");
+    Expect(seen, "score box", {{ROLE_SYSTEM_PUSHBUTTON, L"OK", true}});
     std::vector<std::wstring> lines;
-    for (const std::wstring& name : names) {
-        std::size_t start = 0;
-        while (start <= name.size()) {
+    for (const Seen& child : seen) {
+        if (child.Role != ROLE_SYSTEM_STATICTEXT || !child.Shown) continue;
+        const std::wstring& name = child.Name;
+        for (std::size_t start = 0; start <= name.size();) {
             const std::size_t end = std::min(name.find(L'\n', start), name.size());
-            std::wstring line = name.substr(start, end - start);
-            if (!line.empty() && line.back() == L'\r') line.pop_back();
-            std::printf("score\t%s\n", Utf8(line).c_str());
-            lines.push_back(line);
+            lines.push_back(name.substr(start, end - start));
+            std::printf("score\t%s\n", Utf8(lines.back()).c_str());
             start = end + 1;
         }
     }
@@ -262,7 +251,78 @@ void ReadScoreBox() {
         for (const std::wstring& line : lines) found = found || (line.rfind(prefix, 0) == 0 && line.find(L"s  ") != std::wstring::npos);
         if (!found) Fault("the score box reads no row of rank " + std::to_string(rank));
     }
+    object->Release();
     PostMessageW(box, WM_CLOSE, 0, 0);
+    if (!WaitWindow(L"ぽむりこ", false)) Fault("the score box did not close");
+}
+
+// The name box after a game of rank 1, closed by its close box: the field
+// is named by the question above it, holds the default name as its value
+// and has the focus; the hint under it is hidden until a character is refused.
+// The field's own window, which a screen reader following the focus asks,
+// says the same.
+void ReadNameBox() {
+    HWND box = nullptr;
+    IAccessible* object = BoxObject(L"名前を入れてください", "the name box", &box);
+    if (object == nullptr) return;
+    const std::vector<Seen> seen = Walk(object, "name");
+    Expect(seen, "name box",
+           {{ROLE_SYSTEM_STATICTEXT, L"歴代1位です", true},
+            {ROLE_SYSTEM_TEXT, L"歴代1位です", true},
+            {ROLE_SYSTEM_STATICTEXT, L"記録できない文字は使えません", false},
+            {ROLE_SYSTEM_PUSHBUTTON, L"OK", true},
+            {ROLE_SYSTEM_PUSHBUTTON, L"キャンセル", true}});
+    if (const LONG field = Find(seen, ROLE_SYSTEM_TEXT, L"歴代1位です", true); field != 0) {
+        BSTR value = nullptr;
+        const std::wstring text = object->get_accValue(Child(field), &value) == S_OK && value != nullptr
+                                      ? std::wstring(value, SysStringLen(value))
+                                      : L"(none)";
+        if (value != nullptr) SysFreeString(value);
+        std::printf("name\tvalue\t%s\n", Utf8(text).c_str());
+        if (text != L"ぼく") Fault("the name field's value is \"" + Utf8(text) + "\", not \"ぼく\"");
+        VARIANT state, focus;
+        VariantInit(&state);
+        VariantInit(&focus);
+        const bool focusable = object->get_accState(Child(field), &state) == S_OK && state.vt == VT_I4 &&
+                               (state.lVal & STATE_SYSTEM_FOCUSABLE) != 0 && (state.lVal & STATE_SYSTEM_FOCUSED) != 0;
+        if (!focusable) Fault("the name field is not focusable and focused");
+        if (object->get_accFocus(&focus) != S_OK || focus.vt != VT_I4 || focus.lVal != field) {
+            Fault("the name box's focus is not on its field");
+        }
+        LONG left = 0, top = 0, width = 0, height = 0;
+        RECT frame{};
+        GetWindowRect(box, &frame);
+        if (object->accLocation(&left, &top, &width, &height, Child(field)) != S_OK || width <= 0 || height <= 0 ||
+            left < frame.left || left + width > frame.right || top < frame.top || top + height > frame.bottom) {
+            Fault("the name field's place is not inside the box");
+        }
+    }
+    object->Release();
+
+    HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
+    IAccessible* own = nullptr;
+    if (edit == nullptr || AccessibleObjectFromWindow(edit, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                                      reinterpret_cast<void**>(&own)) != S_OK) {
+        Fault("the name field's window gives no accessible object");
+    } else {
+        VARIANT role;
+        VariantInit(&role);
+        const bool text = own->get_accRole(Child(CHILDID_SELF), &role) == S_OK && role.vt == VT_I4 &&
+                          role.lVal == ROLE_SYSTEM_TEXT;
+        BSTR value = nullptr;
+        const std::wstring shown = own->get_accValue(Child(CHILDID_SELF), &value) == S_OK && value != nullptr
+                                       ? std::wstring(value, SysStringLen(value))
+                                       : L"(none)";
+        if (value != nullptr) SysFreeString(value);
+        const std::wstring name = NameOf(own, Child(CHILDID_SELF));
+        std::printf("field window\t%s\t%s\t%s\n", text ? "edit" : "other", Utf8(name).c_str(), Utf8(shown).c_str());
+        if (!text || name != L"歴代1位です" || shown != L"ぼく") {
+            Fault("the name field's window is not an edit \"歴代1位です\" holding \"ぼく\"");
+        }
+        own->Release();
+    }
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    if (!WaitWindow(L"名前を入れてください", false)) Fault("the name box did not close");
 }
 
 }  // namespace
@@ -271,6 +331,7 @@ int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (argc > 1 && std::string(argv[1]) != "game") {
         if (std::string(argv[1]) == "about") ReadAboutBox();
+        else if (std::string(argv[1]) == "name") ReadNameBox();
         else ReadScoreBox();
         std::printf("%d fault(s)\n", faults);
         return faults == 0 ? 0 : 1;

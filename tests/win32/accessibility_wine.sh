@@ -1,9 +1,10 @@
 #!/bin/bash
 # pomuriko.exe under Wine, read by a screen reader's client in a process of
-# its own (accessibility_client.exe): the About box's, the score box's and
-# the main window's accessible objects, every painted control's role and name, a game played
-# through the play button's default action, and the time's name change and
-# alert within a second of the 30th press.
+# its own (accessibility_client.exe): the About box's, the score box's, the
+# main window's and the name box's accessible objects, every painted
+# control's role and name, a game played through the play button's default
+# action, the time's name change and alert within a second of the 30th
+# press, and the name field that the game of rank 1 then asks for.
 #
 #   accessibility_wine.sh <pomuriko.exe> <accessibility_client.exe> <Tools folder> <log folder>
 set -uo pipefail
@@ -40,7 +41,7 @@ cat "$SHOTS/about.log"
 wait_until 10 window_gone "$ABOUT_TITLE" || fail "the About box did not close"
 
 # The score box, opened by its mnemonic on the menu bar: the table of a
-# fresh settings file, read from the box's own windows.
+# fresh settings file, read from the text the box paints.
 key_until "$main" alt+s window_shown "ぽむりこ" || fail "the score box did not open"
 timeout 60 "$WINE" "$CLIENT" score >"$SHOTS/score.log" 2>&1 || problem "the score box: see score.log"
 cat "$SHOTS/score.log"
@@ -48,4 +49,14 @@ wait_until 10 window_gone "ぽむりこ" || fail "the score box did not close"
 
 timeout 120 "$WINE" "$CLIENT" game >"$SHOTS/client.log" 2>&1 || problem "the main window: see client.log"
 cat "$SHOTS/client.log"
+
+# The game took rank 1 of the fresh table: the name box asks for a name.
+NAME_TITLE="名前を入れてください"
+if wait_until 10 window_shown "$NAME_TITLE"; then
+    timeout 60 "$WINE" "$CLIENT" name >"$SHOTS/name.log" 2>&1 || problem "the name box: see name.log"
+    cat "$SHOTS/name.log"
+    wait_until 10 window_gone "$NAME_TITLE" || problem "the name box did not close"
+else
+    problem "no name box after the game"
+fi
 finish
