@@ -121,8 +121,6 @@ void TEdit::SetText(const std::string& text) {
 
 void TEdit::SelectAll() { native().SetSelection({0, native().EditText().size()}); }
 
-TSelection TEdit::Selection() const { return native().Selection(); }
-
 void TEdit::KeepStorable() {
     const std::u16string text = native().EditText();
     const TFieldText kept = StorableFieldText(text, native().Selection().End);
@@ -221,8 +219,8 @@ TForm::TForm(const TFormDef& definition)
       pushKeys_({.Focused = [this] { return FocusedButton(); },
                  .ForEnter = [this] { return ShownButton(&TControlDef::Default); },
                  .ForEscape = [this] { return ShownButton(&TControlDef::Cancel); },
-                 .ShowDown = [this](int button, bool down) { buttons_.at(button)->native().SetPressed(down); },
-                 .Push = [this](int button) { buttons_.at(button)->Click(); },
+                 .ShowDown = [this](int button, bool down) { buttons_.at(button).Button->native().SetPressed(down); },
+                 .Push = [this](int button) { buttons_.at(button).Button->Click(); },
                  .Wait = [this](int ms) { native_->Wait(ms); }}) {
     native_->CloseBox = [this] { CloseBox(); };
     native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
@@ -280,8 +278,7 @@ void TForm::BuildControls() {
                 auto button = std::make_unique<TButton>(def.Name, std::move(native), *this, def.ModalResult);
                 button->native().Clicked = [raw = button.get()] { raw->Click(); };
                 if (def.Default) native_->SetDefaultButton(&button->native());
-                buttons_.push_back(button.get());
-                buttonDefs_.push_back(&def);
+                buttons_.push_back({button.get(), &def});
                 control = std::move(button);
                 break;
             }
@@ -340,14 +337,14 @@ bool TForm::ButtonMouseDown() {
 
 int TForm::FocusedButton() const {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (buttons_[i]->Visible() && buttons_[i]->Focused()) return static_cast<int>(i);
+        if (buttons_[i].Button->Visible() && buttons_[i].Button->Focused()) return static_cast<int>(i);
     }
     return -1;
 }
 
 int TForm::ShownButton(bool TControlDef::* role) const {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (buttonDefs_[i]->*role && buttons_[i]->Visible()) return static_cast<int>(i);
+        if (buttons_[i].Def->*role && buttons_[i].Button->Visible()) return static_cast<int>(i);
     }
     return -1;
 }

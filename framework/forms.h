@@ -151,7 +151,6 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
     void SelectAll();
-    TSelection Selection() const;
 
     // The label that tells of a refused character; null for none.
     TControl* RefusedHint = nullptr;
@@ -259,8 +258,12 @@ private:
     bool shownBefore_ = false;
     // A focused button hid while no other showed.
     bool focusLost_ = false;
-    std::vector<TButton*> buttons_;
-    std::vector<const TControlDef*> buttonDefs_;
+    // The buttons, numbered for the keys (TPushKeys), with their definitions.
+    struct TFormButton {
+        TButton* Button;
+        const TControlDef* Def;
+    };
+    std::vector<TFormButton> buttons_;
     TPushKeys pushKeys_;
     TGameKeysGate* keysGate_ = nullptr;
 };

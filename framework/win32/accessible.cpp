@@ -102,10 +102,7 @@ HRESULT String(const std::wstring& text, BSTR* out) {
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-std::wstring FieldText(const Control& field) {
-    const std::u16string text = field.EditText();
-    return {text.begin(), text.end()};
-}
+std::wstring FieldText(const Control& field) { return WideOf(field.EditText()); }
 
 }  // namespace
 

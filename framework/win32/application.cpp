@@ -3,7 +3,6 @@
 #include "framework/win32/native.h"
 #include "framework/win32/toolkit.h"
 
-#include <map>
 #include <utility>
 
 namespace fw {
@@ -16,9 +15,6 @@ namespace {
 // DispatchOne, the end is a quit message.
 class Win32Application : public NativeApplication {
 public:
-    ~Win32Application() override {
-        for (auto& [key, font] : designFonts_) DeleteObject(font);
-    }
     void Start(int& argc, char** argv) override;
     void SetTitle(const std::string& /*title*/) override {}
     std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override {
@@ -28,13 +24,9 @@ public:
     void Quit() override { PostQuitMessage(0); }
     void PaintWhileWaiting() override;
     void ShowError(const std::string& title, const std::string& text) override;
+    // Measured in the fonts the labels are measured in: the boxes measure
+    // their text before they have a window.
     TSize TextExtent(const TFontDef& font, const std::string& text) override;
-
-private:
-    // The fonts of the definitions at the design's 96 pixels per inch, by
-    // (height, bold), made on first use: the boxes measure their text in
-    // them before they have a window.
-    std::map<std::pair<int, bool>, HFONT> designFonts_;
 };
 
 // The one that runs; the main window's first paint reaches its task through it.
@@ -132,10 +124,7 @@ void Win32Application::ShowError(const std::string& title, const std::string& te
 }
 
 TSize Win32Application::TextExtent(const TFontDef& font, const std::string& text) {
-    const auto key = std::make_pair(font.Height, font.Bold);
-    auto found = designFonts_.find(key);
-    if (found == designFonts_.end()) found = designFonts_.emplace(key, MakeFont(font.Height, font.Bold, 96)).first;
-    const SIZE size = TextSize(found->second, Wide(text));
+    const SIZE size = TextSize(DesignFont(font.Height, font.Bold), Wide(text));
     return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
 }
 

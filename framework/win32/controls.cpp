@@ -27,7 +27,7 @@ LONG Stretched(LONG width, int stretch) { return (width * stretch + 99) / 100; }
 
 // A caption's size in the label's font at the design's 96 pixels per inch.
 SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch) {
-    SIZE size = TextSize(label.Form.DesignFont(label.Font.Height, label.Font.Bold), caption);
+    SIZE size = TextSize(DesignFont(label.Font.Height, label.Font.Bold), caption);
     size.cx = Stretched(size.cx, stretch);
     return size;
 }
@@ -327,8 +327,6 @@ HANDLE BoxesContext() {
     return context;
 }
 
-std::wstring WideOf(const std::u16string& text) { return {text.begin(), text.end()}; }
-std::u16string Utf16Of(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 // The system's window procedure of every EDIT window.
 WNDPROC systemEditProc = nullptr;

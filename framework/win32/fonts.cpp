@@ -104,10 +104,12 @@ HFONT FormWindow::Font(int height, bool bold, int stretch) {
     return found->second;
 }
 
-HFONT FormWindow::DesignFont(int height, bool bold) {
+HFONT DesignFont(int height, bool bold) {
+    // A handful of fonts, kept for the program's life.
+    static std::map<std::pair<int, bool>, HFONT> fonts;
     const auto key = std::make_pair(height, bold);
-    auto found = DesignFonts.find(key);
-    if (found == DesignFonts.end()) found = DesignFonts.emplace(key, win32::MakeFont(height, bold, 96)).first;
+    auto found = fonts.find(key);
+    if (found == fonts.end()) found = fonts.emplace(key, win32::MakeFont(height, bold, 96)).first;
     return found->second;
 }
 

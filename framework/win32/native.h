@@ -155,9 +155,6 @@ public:
     bool IsMain() const;
     HFONT Font(int height, bool bold, int stretch = 100);
     void DropFonts();
-    // A font of the definitions at the design's 96 pixels per inch, for
-    // measuring captions; made once.
-    HFONT DesignFont(int height, bool bold);
 
     const TFormDef& Def;
     HWND Window = nullptr;
@@ -184,7 +181,6 @@ public:
     bool Finished = false;
     // Fonts at the current DPI by (height, bold, stretch), made on first use.
     std::map<std::tuple<int, bool, int>, HFONT> Fonts;
-    std::map<std::pair<int, bool>, HFONT> DesignFonts;
     HBRUSH Background = nullptr;
     // The program icon at the size the Icon control paints it, and the two
     // the window shows in its caption and the task switcher.
@@ -240,11 +236,18 @@ inline constexpr UINT_PTR kWaitTimer = 1;
 // The program's UTF-8 text for the wide calls, and back.
 inline std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
 inline std::string Utf8(const std::wstring& wide) { return Utf8FromWide(wide); }
+// An edit field's UTF-16 for the wide calls, and back: the same units on Windows.
+inline std::wstring WideOf(const std::u16string& text) { return {text.begin(), text.end()}; }
+inline std::u16string Utf16Of(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 // A font of the definitions: family "ＭＳ Ｐゴシック" in SHIFTJIS_CHARSET, with
 // the height scaled from 96 pixels per inch to |dpi|, and its glyphs
 // narrowed to |stretch| percent of their width.
 HFONT MakeFont(int height, bool bold, UINT dpi, int stretch = 100);
+
+// A font of the definitions at the design's 96 pixels per inch, for
+// measuring captions and lines; made once for the whole program.
+HFONT DesignFont(int height, bool bold);
 
 // Design pixels to device pixels at |dpi|.
 inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }

@@ -18,7 +18,6 @@ FormWindow::~FormWindow() {
     }
     DropAccessible(*this);
     DropFonts();
-    for (auto& [key, font] : DesignFonts) DeleteObject(font);
     if (Background != nullptr) DeleteObject(Background);
     if (Icon != nullptr) DestroyIcon(Icon);
     if (SmallIcon != nullptr) DestroyIcon(SmallIcon);

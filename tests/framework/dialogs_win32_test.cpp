@@ -292,7 +292,7 @@ TEST(MessageBoxWin32, ShowsEveryLineAndClosesOnEnterAndEscape) {
                 const fw::win32::Control* message = Painted(box, "Message");
                 if (message == nullptr) return;
                 place = message->Place;
-                HFONT font = message->Form.DesignFont(message->Font.Height, message->Font.Bold);
+                HFONT font = fw::win32::DesignFont(message->Font.Height, message->Font.Bold);
                 first = fw::win32::TextSize(font, lines[0]);
                 second = fw::win32::TextSize(font, lines[1]);
                 // The bands of the two lines on the screen, searched for any
