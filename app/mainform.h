@@ -31,7 +31,7 @@ public:
         std::function<void()> ShowAbout;
         // What the window does while another copy of the game holds the
         // settings file: it goes on painting.
-        fw::LockWait WhileLocked;
+        ini::LockWait WhileLocked;
     };
     // The program's own services: the settings file that SettingsFileToUse
     // chooses, ./Tools in the working directory, the wall clock, the sound
@@ -56,14 +56,14 @@ public:
     void W1Click(fw::TObject* Sender);
 
     void DrawScene();
-    void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y);
+    void DrawTransparent(canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor keyColor, int x, int y);
     void EnterRanking();
 
     // What the tests look at; nothing outside changes it.
     const game::GameState& Game() const { return Game_; }
     std::int32_t BackgroundNo() const { return BackgroundNo_; }
     // The sprite at a place of game::kSpriteFiles: null until start-up made it.
-    const fw::TBitmap* Sprite(std::size_t index) const { return Sprites_.at(index).get(); }
+    const canvas::TBitmap* Sprite(std::size_t index) const { return Sprites_.at(index).get(); }
 
 private:
     void LoadSprites();
@@ -86,7 +86,7 @@ private:
     // The time label's left edge as designed, before a long time moves it.
     int TimeClockLeft_ = 0;
     // The mice and the chestnuts, in the order of game::kSpriteFiles.
-    std::array<std::unique_ptr<fw::TBitmap>, 9> Sprites_;
+    std::array<std::unique_ptr<canvas::TBitmap>, 9> Sprites_;
 };
 
 extern TMainForm* MainForm;

@@ -51,7 +51,7 @@ void TMainForm::ShowTime(const std::string& caption) {
     // it must show, so the label grows to the left and, past the client
     // area's width, its font narrows.
     Time_Clock.SetCaption(caption);
-    const fw::TRect bounds = Time_Clock.BoundsRect();
+    const canvas::TRect bounds = Time_Clock.BoundsRect();
     Time_Clock.SetLeft(game::LabelLeftToFit(TimeClockLeft_, bounds.Width(), game::kSceneWidth));
     Time_Clock.Show();
     // A player who cannot see the window hears the result as it arrives.
@@ -91,7 +91,7 @@ void TMainForm::LoadSprites() {
     // before it stay loaded, the failing one stays empty and the rest are
     // never made.
     for (std::size_t i = 0; i < Sprites_.size(); ++i) {
-        Sprites_[i] = std::make_unique<fw::TBitmap>();
+        Sprites_[i] = std::make_unique<canvas::TBitmap>();
         Sprites_[i]->LoadFromFile(game::ToolsPath(Services_.ToolsFolder, game::kSpriteFiles[i]));
     }
 }
@@ -101,7 +101,7 @@ void TMainForm::DrawScene() {
     for (std::size_t i = 0; i < Sprites_.size(); ++i) sprites[i] = Sprites_[i].get();
     const game::SceneLayout layout = game::LayoutScene(Game_.ClickCount(), Game_.MouseTop(), BackgroundNo_);
     scene::ComposeScene(GameImage.Canvas(), GameImage.ClientRect(), sprites, layout,
-                        [this](fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
+                        [this](canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor key, int x, int y) {
                             DrawTransparent(target, sprite, key, x, y);
                         });
     // The visible image changes in one copy, so it never shows a half-drawn
@@ -111,6 +111,6 @@ void TMainForm::DrawScene() {
     BackImage.SetAccessibleName(game::SceneName(layout));
 }
 
-void TMainForm::DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {
+void TMainForm::DrawTransparent(canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor keyColor, int x, int y) {
     scene::DrawTransparent(target, sprite, keyColor, x, y);
 }

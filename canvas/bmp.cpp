@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace fw {
+namespace canvas {
 
 namespace {
 
@@ -256,4 +256,4 @@ bool DecodeBmp(std::string_view bytes, TPicture& picture) {
     return true;
 }
 
-}  // namespace fw
+}  // namespace canvas

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace fw {
+namespace canvas {
 
 // The largest picture the reader accepts, in pixels; a header asking for more
 // is taken as a broken file rather than a reason to allocate gigabytes.
@@ -28,4 +28,4 @@ constexpr std::size_t kMaxBmpFileBytes = 14 + 124 + 256 * 4 + 12 + static_cast<s
 // such bitmap.
 bool DecodeBmp(std::string_view bytes, TPicture& picture);
 
-}  // namespace fw
+}  // namespace canvas

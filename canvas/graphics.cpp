@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace fw {
+namespace canvas {
 
 namespace {
 
@@ -112,12 +112,12 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 void TBitmap::LoadFromFile(const std::string& fileName) {
     // Only a regular file can hold a bitmap; a named pipe or a device in its
     // place would keep the read waiting for ever.
-    const fileio::LoadedFile file = fileio::ReadFile(fileName, kMaxBmpFileBytes);
-    if (file.state != fileio::LoadedFile::State::Read) throw Error(FormatMessage(kCannotOpen, fileName));
+    const ini::fileio::LoadedFile file = ini::fileio::ReadFile(fileName, kMaxBmpFileBytes);
+    if (file.state != ini::fileio::LoadedFile::State::Read) throw ini::Error(ini::FormatMessage(kCannotOpen, fileName));
     // The name says nothing about the content: the file is read as a BMP or not at all.
-    if (!DecodeBmp(file.bytes, picture_)) throw Error(kInvalidBitmap);
+    if (!DecodeBmp(file.bytes, picture_)) throw ini::Error(kInvalidBitmap);
 }
 
 void TBitmap::SetSize(int width, int height) { picture_.Reset(width, height, canvas_.BrushColor); }
 
-}  // namespace fw
+}  // namespace canvas

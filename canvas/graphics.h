@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace fw {
+namespace canvas {
 
 // 0x00BBGGRR, the layout stored in settings and used by the drawing rules.
 using TColor = std::int32_t;
@@ -91,7 +91,7 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Reads a Windows BMP file, whatever its name. Raises fw::Error
+    // Reads a Windows BMP file, whatever its name. Raises ini::Error
     // "ファイル %s は開けません" (with the name as given) when the file cannot
     // be opened and "ビットマップイメージが不正です" when it holds no valid bitmap.
     // On an error the bitmap keeps what it held.
@@ -112,4 +112,4 @@ private:
     TCanvas canvas_;
 };
 
-}  // namespace fw
+}  // namespace canvas

@@ -12,7 +12,7 @@ TApplication* Application = nullptr;
 
 std::string ErrorReportText(const std::string& message) {
     std::string text = message;
-    const std::string bytes = Utf8ToCp932(message);
+    const std::string bytes = ini::Utf8ToCp932(message);
     if (!bytes.empty() && static_cast<unsigned char>(bytes.back()) > static_cast<unsigned char>('.')) {
         text += '.';
     }

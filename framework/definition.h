@@ -23,7 +23,7 @@ inline constexpr const char* kDefaultFontFace = "ＭＳ Ｐゴシック";
 struct TFontDef {
     int Height = 0;
     bool Bold = false;
-    TColor Color = clWindowText;
+    canvas::TColor Color = canvas::clWindowText;
 };
 
 enum class TControlKind {
@@ -47,7 +47,7 @@ struct TControlDef {
     const char* Caption = "";
     TFontDef Font{};
     // The background; ignored where Transparent.
-    TColor Color = clWhite;
+    canvas::TColor Color = canvas::clWhite;
     bool Transparent = true;
     bool Visible = true;
     // Place in the tab order, -1 for none.
@@ -92,7 +92,7 @@ struct TFormDef {
     int Left;
     int Top;
     bool Centered;
-    TColor Color;
+    canvas::TColor Color;
     TFontDef Font;
     bool ShowIcon;
     std::span<const TControlDef> Controls;

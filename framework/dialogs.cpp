@@ -25,7 +25,7 @@ TApplication& Running() {
     return *Application;
 }
 
-constexpr TFontDef kBoxFont{-12, false, clWindowText};
+constexpr TFontDef kBoxFont{-12, false, canvas::clWindowText};
 
 TFormDef BoxDefinition(const char* name, const char* caption, int width, int height,
                        std::span<const TControlDef> controls) {
@@ -37,7 +37,7 @@ TFormDef BoxDefinition(const char* name, const char* caption, int width, int hei
             .Left = 0,
             .Top = 0,
             .Centered = true,
-            .Color = clBtnFace,
+            .Color = canvas::clBtnFace,
             .Font = kBoxFont,
             .ShowIcon = false,
             .Controls = controls,

@@ -63,10 +63,10 @@ void TControl::Announce() {
 
 void TControl::SetFocus() { native_->SetFocus(); }
 bool TControl::Focused() const { return native_->Focused(); }
-TRect TControl::BoundsRect() const { return native_->Bounds(); }
+canvas::TRect TControl::BoundsRect() const { return native_->Bounds(); }
 
 void TControl::SetLeft(int left) {
-    const TRect bounds = native_->Bounds();
+    const canvas::TRect bounds = native_->Bounds();
     native_->SetBounds({left, bounds.Top, left + bounds.Width(), bounds.Bottom});
 }
 
@@ -106,7 +106,7 @@ std::string TButton::Caption() const { return native().Caption(); }
 
 TImage::TImage(std::string name, std::unique_ptr<NativeControl> native, int width, int height)
     : TControl(std::move(name), std::move(native)), canvas_(picture_) {
-    picture_.Reset(width, height, clWhite);
+    picture_.Reset(width, height, canvas::clWhite);
 }
 
 TEdit::TEdit(std::string name, std::unique_ptr<NativeControl> native) : TControl(std::move(name), std::move(native)) {
@@ -262,10 +262,10 @@ void TForm::BuildControls() {
     std::map<const TControlDef*, TControl*> made;
     for (const TControlDef& def : definition_.Controls) {
         TControl* panel = def.Parent != nullptr ? panels.at(def.Parent) : nullptr;
-        const TRect parentArea = panel != nullptr ? panel->BoundsRect()
-                                                  : TRect{0, 0, definition_.ClientWidth, definition_.ClientHeight};
-        const TRect bounds = def.AlignClient ? TRect{0, 0, parentArea.Width(), parentArea.Height()}
-                                             : TRect{def.Left, def.Top, def.Left + def.Width, def.Top + def.Height};
+        const canvas::TRect parentArea = panel != nullptr ? panel->BoundsRect()
+                                                  : canvas::TRect{0, 0, definition_.ClientWidth, definition_.ClientHeight};
+        const canvas::TRect bounds = def.AlignClient ? canvas::TRect{0, 0, parentArea.Width(), parentArea.Height()}
+                                             : canvas::TRect{def.Left, def.Top, def.Left + def.Width, def.Top + def.Height};
         std::unique_ptr<NativeControl> native = native_->CreateControl(
             def, InheritedFont(def, definition_), panel != nullptr ? &panel->native() : nullptr, bounds);
         std::unique_ptr<TControl> control;
@@ -362,7 +362,7 @@ void TForm::Show() {
     if (!shownBefore_) {
         shownBefore_ = true;
         if (definition_.Centered) {
-            const TRect frame = native_->Frame();
+            const canvas::TRect frame = native_->Frame();
             native_->MoveTo(CentredTopLeft(frame.Width(), frame.Height(), native_->WorkArea()));
         }
     }

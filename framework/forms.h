@@ -57,7 +57,7 @@ public:
     void SetFocus();
     bool Focused() const;
     // Where the control stands on its parent, in design pixels.
-    TRect BoundsRect() const;
+    canvas::TRect BoundsRect() const;
     // Moves the control's left edge, keeping its top and size.
     void SetLeft(int left);
 
@@ -131,14 +131,14 @@ private:
 class TImage : public TControl {
 public:
     TImage(std::string name, std::unique_ptr<NativeControl> native, int width, int height);
-    TCanvas& Canvas() { return canvas_; }
-    const TCanvas& Canvas() const { return canvas_; }
-    TRect ClientRect() const { return {0, 0, picture_.Width, picture_.Height}; }
-    const TPicture& Picture() const { return picture_; }
+    canvas::TCanvas& Canvas() { return canvas_; }
+    const canvas::TCanvas& Canvas() const { return canvas_; }
+    canvas::TRect ClientRect() const { return {0, 0, picture_.Width, picture_.Height}; }
+    const canvas::TPicture& Picture() const { return picture_; }
 
 private:
-    TPicture picture_;
-    TCanvas canvas_;
+    canvas::TPicture picture_;
+    canvas::TCanvas canvas_;
 };
 
 // A field of one line of text that takes only what the settings file can

@@ -5,7 +5,7 @@
 
 namespace fw {
 
-TPoint CentredTopLeft(int width, int height, const TRect& workArea) {
+TPoint CentredTopLeft(int width, int height, const canvas::TRect& workArea) {
     return {workArea.Left + (workArea.Width() - width) / 2, workArea.Top + (workArea.Height() - height) / 2};
 }
 

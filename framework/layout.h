@@ -35,7 +35,7 @@ struct TSelection {
 // The top-left corner that puts a window of |width| × |height| (its frame
 // included) in the middle of |workArea|, the part of the screen that no
 // panel covers.
-TPoint CentredTopLeft(int width, int height, const TRect& workArea);
+TPoint CentredTopLeft(int width, int height, const canvas::TRect& workArea);
 
 // The narrowest a caption's font is made, in percent of its normal width.
 constexpr int kNarrowestStretch = 50;

@@ -74,8 +74,8 @@ TFieldText StorableFieldText(std::u16string_view text, std::size_t cursor) {
         std::u16string stored;
         const std::string one = Utf8Of(c);
         if (IsLineBreak(c)) {
-        } else if ((c < 0xD800 || c >= 0xE000) && Cp932Holds(one)) {
-            stored = Utf16FromUtf8(Cp932ToUtf8(Utf8ToCp932(one)));
+        } else if ((c < 0xD800 || c >= 0xE000) && ini::Cp932Holds(one)) {
+            stored = Utf16FromUtf8(ini::Cp932ToUtf8(ini::Utf8ToCp932(one)));
         } else {
             result.Refused = true;
         }

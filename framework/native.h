@@ -30,15 +30,15 @@ public:
     // label keeps its corner and takes the caption's size.
     virtual void SetCaption(const std::string& caption, int stretch) = 0;
     // Where the control stands on its parent, in design pixels.
-    virtual TRect Bounds() const = 0;
-    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual canvas::TRect Bounds() const = 0;
+    virtual void SetBounds(const canvas::TRect& bounds) = 0;
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetFocus() = 0;
     virtual bool Focused() const = 0;
     // An image control shows |picture| (owned by the form layer) scaled to
     // the screen without smoothing, and shows it again when told it changed.
-    virtual void ShowPicture(const TPicture* /*picture*/) {}
+    virtual void ShowPicture(const canvas::TPicture* /*picture*/) {}
     virtual void PictureChanged() {}
 
     // Set by the form layer; the toolkit calls it for every click of the
@@ -86,7 +86,7 @@ public:
     // area), in |font|, at |bounds| (a label: its corner; the form layer
     // gives it its caption). The form layer hides it where the definition says.
     virtual std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font,
-                                                         NativeControl* parent, const TRect& bounds) = 0;
+                                                         NativeControl* parent, const canvas::TRect& bounds) = 0;
     // An item of the menu bar (|parent| null) or of a drop-down; one that
     // has children is itself a drop-down.
     virtual std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
@@ -98,8 +98,8 @@ public:
     virtual void Finish() = 0;
 
     // The outer frame on the screen, and the work area of the screen it stands on.
-    virtual TRect Frame() const = 0;
-    virtual TRect WorkArea() const = 0;
+    virtual canvas::TRect Frame() const = 0;
+    virtual canvas::TRect WorkArea() const = 0;
     virtual void MoveTo(TPoint topLeft) = 0;
 
     virtual void Show() = 0;

@@ -4,16 +4,16 @@ namespace fw {
 
 namespace {
 
-// The push button's colours, as TColor values (blue in the high byte).
-constexpr TColor kFace = 0xE1E1E1;
-constexpr TColor kBorder = 0xADADAD;
-constexpr TColor kHotFace = 0xFBF1E5;
-constexpr TColor kPressedFace = 0xF7E4CC;
-constexpr TColor kPressedBorder = 0x995400;
-constexpr TColor kAccent = 0xD77800;
-constexpr TColor kDisabledFace = 0xCCCCCC;
-constexpr TColor kDisabledBorder = 0xBFBFBF;
-constexpr TColor kDisabledText = 0x838383;
+// The push button's colours, as canvas::TColor values (blue in the high byte).
+constexpr canvas::TColor kFace = 0xE1E1E1;
+constexpr canvas::TColor kBorder = 0xADADAD;
+constexpr canvas::TColor kHotFace = 0xFBF1E5;
+constexpr canvas::TColor kPressedFace = 0xF7E4CC;
+constexpr canvas::TColor kPressedBorder = 0x995400;
+constexpr canvas::TColor kAccent = 0xD77800;
+constexpr canvas::TColor kDisabledFace = 0xCCCCCC;
+constexpr canvas::TColor kDisabledBorder = 0xBFBFBF;
+constexpr canvas::TColor kDisabledText = 0x838383;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ TPushButtonLook PushButtonLook(const TPushButtonState& state) {
     TPushButtonLook look{.Face = kFace,
                          .Border = emphasised ? kAccent : kBorder,
                          .BorderWidth = emphasised ? 2 : 1,
-                         .Text = clWindowText,
+                         .Text = canvas::clWindowText,
                          .FocusFrame = state.Focused && state.KeyboardCues};
     if (state.Pressed) {
         look.Face = kPressedFace;

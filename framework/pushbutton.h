@@ -27,11 +27,11 @@ struct TPushButtonState {
 enum class TThemeColor { None, ButtonFace, ButtonText, Highlight, HighlightText, GrayText };
 
 struct TPushButtonLook {
-    TColor Face = clNone;
-    TColor Border = clNone;
+    canvas::TColor Face = canvas::clNone;
+    canvas::TColor Border = canvas::clNone;
     // In design pixels.
     int BorderWidth = 1;
-    TColor Text = clNone;
+    canvas::TColor Text = canvas::clNone;
     // A dotted frame kFocusFrameInset inside the button's edge.
     bool FocusFrame = false;
     // Under a high-contrast theme, the theme's colours in place of the three above.

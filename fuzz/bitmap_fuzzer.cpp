@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Not named .bmp: the loader must read a BMP whatever the name says.
     const std::string& path = fuzzsupport::WriteInput("sprite.png", data, size);
     // A bitmap that holds a picture already keeps it when a load fails.
-    fw::TBitmap sprite;
+    canvas::TBitmap sprite;
     sprite.SetSize(3, 2);
     try {
         sprite.LoadFromFile(path);
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         Expect(std::string(error.what()) == "ビットマップイメージが不正です", "a readable file gave another error");
         Expect(sprite.Width() == 3 && sprite.Height() == 2, "a failed load changed the picture");
         return 0;
@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(!sprite.Empty(), "a load that succeeded gave no picture");
     Expect(sprite.Picture().Pixels.size() == std::size_t(sprite.Width()) * std::size_t(sprite.Height()),
            "a picture whose pixels do not fill its size");
-    Expect(std::int64_t{sprite.Width()} * sprite.Height() <= fw::kMaxBitmapPixels, "a picture above the size limit");
+    Expect(std::int64_t{sprite.Width()} * sprite.Height() <= canvas::kMaxBitmapPixels, "a picture above the size limit");
 
     // What the scene does with a sprite: its key colour and a transparent
     // draw onto a small scene, cut at the scene's edge. Only for pictures of
     // a sprite's size: on the largest ones the pixel loops would take
     // seconds an input and starve the search.
     if (std::int64_t{sprite.Width()} * sprite.Height() > 256 * 256) return 0;
-    fw::TBitmap scene;
+    canvas::TBitmap scene;
     scene.SetSize(32, 24);
     scene::DrawTransparent(scene.Canvas(), sprite, sprite.Canvas().Pixel(0, 0), -3, 5);
     return 0;

@@ -15,9 +15,9 @@
 
 namespace {
 
-fw::TPicture Checkers(const std::vector<std::uint32_t>& colours) {
-    fw::TPicture picture;
-    picture.Reset(7, 5, fw::clBlack);
+canvas::TPicture Checkers(const std::vector<std::uint32_t>& colours) {
+    canvas::TPicture picture;
+    picture.Reset(7, 5, canvas::clBlack);
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) picture.Line(y)[x] = colours[(x + 2 * y) % colours.size()];
     }
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         // One bit holds only two colours: the picture gets a two-colour copy.
         const std::vector<std::uint32_t> colours =
             bits == 1 ? std::vector<std::uint32_t>{0xFF000000, 0xFFFFFFFF} : palette;
-        const fw::TPicture shown = Checkers(colours);
+        const canvas::TPicture shown = Checkers(colours);
         for (const bool topDown : {false, true}) {
             const std::string name = "depth" + std::to_string(bits) + (topDown ? "-topdown" : "") + ".bmp";
             ok &= testsupport::WriteFile((out / name).string(), testsupport::EncodeBmp(shown, bits, colours, topDown));

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Expect(nameKind == 2 || seen[rank - 1].Name == stored, "the new name is not in its rank");
             Expect(scores::RunScoreSequence(path) == seen, "a table that passed its check was replaced");
         }
-    } catch (const fw::Error&) {
+    } catch (const ini::Error&) {
         // A file that cannot be written (not possible here, but a read-only
         // file system would do it) ends the handler, as in the game.
     }

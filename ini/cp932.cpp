@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace fw {
+namespace ini {
 namespace {
 
 // One iconv descriptor per direction and call; conversions are rare (a handful
@@ -127,4 +127,4 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     });
 }
 
-}  // namespace fw
+}  // namespace ini

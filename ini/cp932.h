@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw {
+namespace ini {
 
 // A character that code page 932 cannot hold becomes "?", as Windows does.
 std::string Utf8ToCp932(std::string_view utf8);
@@ -32,4 +32,4 @@ std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
 #endif
 
-}  // namespace fw
+}  // namespace ini

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace fw {
+namespace ini {
 namespace {
 
 constexpr UINT kCp932 = 932;
@@ -124,4 +124,4 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     return bytes;
 }
 
-}  // namespace fw
+}  // namespace ini

@@ -1,6 +1,6 @@
 #include "ini/error.h"
 
-namespace fw {
+namespace ini {
 
 std::string FormatMessage(const std::string& pattern, const std::string& argument) {
     std::string text = pattern;
@@ -9,4 +9,4 @@ std::string FormatMessage(const std::string& pattern, const std::string& argumen
     return text;
 }
 
-}  // namespace fw
+}  // namespace ini

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace fw {
+namespace ini {
 
 // Message text is UTF-8; the error report turns it into what the player sees.
 class Error : public std::runtime_error {
@@ -16,4 +16,4 @@ public:
 // platform's formatted messages do ("ファイル %s は開けません").
 std::string FormatMessage(const std::string& pattern, const std::string& argument);
 
-}  // namespace fw
+}  // namespace ini

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw::fileio {
+namespace ini::fileio {
 
 // An exclusive lock on one file, let go when this goes.
 class FileLock {
@@ -81,4 +81,4 @@ enum class PutOutcome { Put, FileAppeared };
 // cannot be made raises the write error and leaves the file as it was.
 PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes);
 
-}  // namespace fw::fileio
+}  // namespace ini::fileio

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <thread>
 
-namespace fw::fileio {
+namespace ini::fileio {
 
 struct Platform {
     static void Hold(FileLock& lock, int fd) { lock.handle_ = fd; }
@@ -293,4 +293,4 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
     return PutOutcome::Put;
 }
 
-}  // namespace fw::fileio
+}  // namespace ini::fileio

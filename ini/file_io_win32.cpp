@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-namespace fw::fileio {
+namespace ini::fileio {
 
 struct Platform {
     static void Hold(FileLock& lock, HANDLE mutex) { lock.handle_ = reinterpret_cast<std::intptr_t>(mutex); }
@@ -358,4 +358,4 @@ void WriteInPlace(const std::string& path, std::string_view bytes) { WriteInPlac
 
 }  // namespace win32
 
-}  // namespace fw::fileio
+}  // namespace ini::fileio

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw::fileio::win32 {
+namespace ini::fileio::win32 {
 
 // The write that PutFile falls back to where the folder takes no new file:
 // the file's own bytes overwritten, cut to the new length and synced. Raises
@@ -12,4 +12,4 @@ namespace fw::fileio::win32 {
 // reach this write here.
 void WriteInPlace(const std::string& path, std::string_view bytes);
 
-}  // namespace fw::fileio::win32
+}  // namespace ini::fileio::win32

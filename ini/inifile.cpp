@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-namespace fw {
+namespace ini {
 namespace {
 
 // GetPrivateProfileString reads into the caller's buffer; TIniFile's buffer
@@ -335,4 +335,4 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-}  // namespace fw
+}  // namespace ini

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw {
+namespace ini {
 
 // What the caller does while another copy holds the file's lock, for up to
 // about two seconds: the game paints its window meanwhile. Whatever it throws
@@ -50,7 +50,7 @@ public:
     // Replaces the key's value in place, or adds the key at the end of its
     // section, or adds the section at the end of the file; every other byte
     // stays as it was. Outside Update() this is an update of its own. A write
-    // that cannot be made raises fw::Error "<path> に書き込めません" and leaves
+    // that cannot be made raises ini::Error "<path> に書き込めません" and leaves
     // the file as it was.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
@@ -88,4 +88,4 @@ private:
 // "0x", "0X" or "$", with an optional sign in front. Anything else gives nothing.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
-}  // namespace fw
+}  // namespace ini

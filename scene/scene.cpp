@@ -6,22 +6,22 @@ namespace scene {
 
 namespace {
 
-void Put(fw::TCanvas& canvas, const fw::TBitmap* sprite, int x, int y, const DrawSprite& draw) {
+void Put(canvas::TCanvas& canvas, const canvas::TBitmap* sprite, int x, int y, const DrawSprite& draw) {
     if (sprite == nullptr || sprite->Empty()) return;
     draw(canvas, *sprite, sprite->Canvas().Pixel(0, 0), x, y);
 }
 
 }  // namespace
 
-void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y) {
-    fw::TPicture& picture = target.Picture();
-    const fw::TPicture& source = sprite.Picture();
+void DrawTransparent(canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor keyColor, int x, int y) {
+    canvas::TPicture& picture = target.Picture();
+    const canvas::TPicture& source = sprite.Picture();
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
     const int right = std::min(x + source.Width, picture.Width);
     const int bottom = std::min(y + source.Height, picture.Height);
     if (source.Empty() || left >= right || top >= bottom) return;
-    const std::uint32_t key = fw::PixelOf(keyColor) & 0x00FFFFFF;
+    const std::uint32_t key = canvas::PixelOf(keyColor) & 0x00FFFFFF;
     for (int row = top; row < bottom; ++row) {
         const std::uint32_t* from = source.Line(row - y);
         std::uint32_t* to = picture.Line(row);
@@ -33,7 +33,7 @@ void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor 
     target.Changed();
 }
 
-void ComposeScene(fw::TCanvas& canvas, const fw::TRect& clientRect, const Sprites& sprites,
+void ComposeScene(canvas::TCanvas& canvas, const canvas::TRect& clientRect, const Sprites& sprites,
                   const game::SceneLayout& layout, const DrawSprite& draw) {
     if (layout.Background) {
         canvas.BrushColor = *layout.Background;

@@ -14,20 +14,20 @@ namespace scene {
 
 // The pictures the scene is drawn from, in the order of game::kSpriteFiles. A
 // sprite that is missing or failed to load is simply left out of the picture.
-using Sprites = std::array<const fw::TBitmap*, game::kSpriteFiles.size()>;
+using Sprites = std::array<const canvas::TBitmap*, game::kSpriteFiles.size()>;
 
 // Draws |sprite| with its top-left corner at (x, y), leaving the target as it
 // was wherever the sprite has |keyColor|. The canvas's colours are not touched.
-void DrawTransparent(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y);
+void DrawTransparent(canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor keyColor, int x, int y);
 
 // How a sprite goes onto the canvas: DrawTransparent, or the window's own
 // operation of that name, which hands over to it.
-using DrawSprite = std::function<void(fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor keyColor, int x, int y)>;
+using DrawSprite = std::function<void(canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor keyColor, int x, int y)>;
 
 // Composes the whole scene on |canvas| as |layout| has it: background,
 // chestnut, then the mouse over it. Each sprite's key colour is its own
 // top-left pixel, read at every draw.
-void ComposeScene(fw::TCanvas& canvas, const fw::TRect& clientRect, const Sprites& sprites,
+void ComposeScene(canvas::TCanvas& canvas, const canvas::TRect& clientRect, const Sprites& sprites,
                   const game::SceneLayout& layout, const DrawSprite& draw = DrawTransparent);
 
 }  // namespace scene

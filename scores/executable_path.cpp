@@ -26,7 +26,7 @@ std::string ExecutablePath() {
         }
         wide.resize(wide.size() * 2);
     }
-    return fw::Utf8FromWide(std::wstring_view(wide.data(), wide.size()));
+    return ini::Utf8FromWide(std::wstring_view(wide.data(), wide.size()));
 }
 #else
 std::string ExecutablePath() {

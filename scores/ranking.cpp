@@ -14,7 +14,7 @@ int FindRank(const ScoreTable& table, std::int32_t elapsedMs) {
 namespace {
 
 // The rows below |rank| move down by one and the new row takes its place.
-void EnterRow(fw::TIniFile& file, const ScoreTable& loaded, int rank, const ScoreEntry& row) {
+void EnterRow(ini::TIniFile& file, const ScoreTable& loaded, int rank, const ScoreEntry& row) {
     for (int below = kRanks; below > rank; --below) WriteScoreRow(file, below, loaded[below - 2]);
     // A row above that the file lacks would count as 10000 in the check
     // value stored below, and the next check would then throw this entry
@@ -28,11 +28,11 @@ void EnterRow(fw::TIniFile& file, const ScoreTable& loaded, int rank, const Scor
 }  // namespace
 
 int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName,
-                 const fw::LockWait& whileWaiting) {
+                 const ini::LockWait& whileWaiting) {
     // The name box may stay open for minutes, and the game may be killed or
     // closed while it is: so nothing is written and no lock is held before
     // the name is known. The first look only decides whether to ask.
-    fw::TIniFile file = OpenSettingsFile(path, whileWaiting);
+    ini::TIniFile file = OpenSettingsFile(path, whileWaiting);
     int asked = 0;
     file.Update([&] {
         const ScoreTable loaded = LoadScoreTable(file);
@@ -56,7 +56,7 @@ int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NameProm
     // no other copy this is the table the first look saw, and the file ends
     // exactly as if the whole entry had run at once.
     int rank = 0;
-    RunScoreSequence(path, [&](fw::TIniFile& held, const ScoreTable& loaded) {
+    RunScoreSequence(path, [&](ini::TIniFile& held, const ScoreTable& loaded) {
         rank = FindRank(loaded, elapsedMs);
         if (rank != 0) EnterRow(held, loaded, rank, {name, elapsedMs});
     }, whileWaiting);

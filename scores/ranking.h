@@ -24,8 +24,8 @@ int FindRank(const ScoreTable& table, std::int32_t elapsedMs);
 // written; the entry is then made in one write on the table as it stands
 // after the box closed, where another copy may have entered results, so the
 // rank entered may differ from the one the prompt showed, or be 0.
-// |whileWaiting| runs while another copy holds the file (see fw::LockWait).
+// |whileWaiting| runs while another copy holds the file (see ini::LockWait).
 int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NamePrompt& askName,
-                 const fw::LockWait& whileWaiting = {});
+                 const ini::LockWait& whileWaiting = {});
 
 }  // namespace scores

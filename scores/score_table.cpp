@@ -22,7 +22,7 @@ std::string SectionOf(int rank) { return std::to_string(rank); }
 
 }  // namespace
 
-ScoreTable LoadScoreTable(const fw::TIniFile& file) {
+ScoreTable LoadScoreTable(const ini::TIniFile& file) {
     ScoreTable table;
     for (int rank = 1; rank <= kRanks; ++rank) {
         const ScoreEntry& fallback = DefaultScoreTable[rank - 1];
@@ -42,7 +42,7 @@ std::int32_t ComputeCheckValue(std::int32_t t1, std::int32_t t2, std::int32_t t3
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(quotient) - kOffset);
 }
 
-void VerifyScoreFile(fw::TIniFile& file, const ScoreTable& table) {
+void VerifyScoreFile(ini::TIniFile& file, const ScoreTable& table) {
     const auto& d = DefaultScoreTable;
     const std::int32_t defaultCheck = ComputeCheckValue(d[0].Time, d[1].Time, d[2].Time, d[3].Time, d[4].Time);
     const std::int32_t stored = file.ReadInteger("Check", "Num", defaultCheck);
@@ -51,26 +51,26 @@ void VerifyScoreFile(fw::TIniFile& file, const ScoreTable& table) {
     for (int rank = 1; rank <= kRanks; ++rank) WriteScoreRow(file, rank, DefaultScoreTable[rank - 1]);
 }
 
-void StoreCheckValue(fw::TIniFile& file) {
+void StoreCheckValue(ini::TIniFile& file) {
     std::array<std::int32_t, kRanks> t{};
     for (int rank = 1; rank <= kRanks; ++rank) t[rank - 1] = file.ReadInteger(SectionOf(rank), "Time", kMissingTime);
     file.WriteInteger("Check", "Num", ComputeCheckValue(t[0], t[1], t[2], t[3], t[4]));
 }
 
-void WriteScoreRow(fw::TIniFile& file, int rank, const ScoreEntry& entry) {
+void WriteScoreRow(ini::TIniFile& file, int rank, const ScoreEntry& entry) {
     file.WriteString(SectionOf(rank), "Name", entry.Name);
     file.WriteInteger(SectionOf(rank), "Time", entry.Time);
 }
 
-bool HoldsTime(const fw::TIniFile& file, int rank) {
+bool HoldsTime(const ini::TIniFile& file, int rank) {
     // Every default time differs from kMissingTime, so the two reads agree
     // exactly when the file holds a number.
     return file.ReadInteger(SectionOf(rank), "Time", kMissingTime) ==
            file.ReadInteger(SectionOf(rank), "Time", DefaultScoreTable[rank - 1].Time);
 }
 
-ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step, const fw::LockWait& whileWaiting) {
-    fw::TIniFile file = OpenSettingsFile(path, whileWaiting);
+ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step, const ini::LockWait& whileWaiting) {
+    ini::TIniFile file = OpenSettingsFile(path, whileWaiting);
     ScoreTable loaded;
     // Every access of the sequence works on the content read under the lock,
     // and the result goes to the file as one write at the end: a sequence cut

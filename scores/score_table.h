@@ -34,7 +34,7 @@ inline const ScoreTable DefaultScoreTable = {{
 
 // Reads "Name" and then "Time" of sections "1" to "5"; what is missing or
 // unreadable comes from DefaultScoreTable.
-ScoreTable LoadScoreTable(const fw::TIniFile& file);
+ScoreTable LoadScoreTable(const ini::TIniFile& file);
 
 // A weighted sum of the five times (rank 1 first), divided and shifted, in
 // wrapping 32-bit arithmetic.
@@ -42,18 +42,18 @@ std::int32_t ComputeCheckValue(std::int32_t t1, std::int32_t t2, std::int32_t t3
 
 // Compares "Num" of "Check" with the check value of |table| as loaded, and on
 // a mismatch writes DefaultScoreTable into the file. |table| is not changed.
-void VerifyScoreFile(fw::TIniFile& file, const ScoreTable& table);
+void VerifyScoreFile(ini::TIniFile& file, const ScoreTable& table);
 
 // Writes "Num" of "Check" from the times the file holds now, an absent or
 // unreadable time counting as 10000.
-void StoreCheckValue(fw::TIniFile& file);
+void StoreCheckValue(ini::TIniFile& file);
 
 // Writes "Name" and then "Time" of the section of |rank| (1 to 5).
-void WriteScoreRow(fw::TIniFile& file, int rank, const ScoreEntry& entry);
+void WriteScoreRow(ini::TIniFile& file, int rank, const ScoreEntry& entry);
 
 // Whether the time of |rank| in the file reads as a number, so that the check
 // value stored now and the table loaded next count the same time for it.
-bool HoldsTime(const fw::TIniFile& file, int rank);
+bool HoldsTime(const ini::TIniFile& file, int rank);
 
 // The whole score-file sequence: open the settings file at |path|, load the table,
 // verify it, run |step| (may be empty) on the file and the table as loaded,
@@ -61,9 +61,9 @@ bool HoldsTime(const fw::TIniFile& file, int rank);
 // sequence holds the file's lock and writes once, at its end, only what
 // changed; when anything fails nothing is written. |step| must not wait on
 // the player, since the lock keeps every other copy of the game waiting.
-// |whileWaiting| runs while another copy holds the file (see fw::LockWait).
-using ScoreStep = std::function<void(fw::TIniFile& file, const ScoreTable& loaded)>;
+// |whileWaiting| runs while another copy holds the file (see ini::LockWait).
+using ScoreStep = std::function<void(ini::TIniFile& file, const ScoreTable& loaded)>;
 ScoreTable RunScoreSequence(const std::string& path, const ScoreStep& step = {},
-                            const fw::LockWait& whileWaiting = {});
+                            const ini::LockWait& whileWaiting = {});
 
 }  // namespace scores

@@ -19,13 +19,13 @@ std::string SettingsPathFor(std::string_view executablePath) {
     return std::string(stem) + ".ini";
 }
 
-fw::TIniFile OpenSettingsFile(const std::string& path, fw::LockWait whileWaiting) {
-    return fw::TIniFile(path, std::move(whileWaiting));
+ini::TIniFile OpenSettingsFile(const std::string& path, ini::LockWait whileWaiting) {
+    return ini::TIniFile(path, std::move(whileWaiting));
 }
 
 std::int32_t ReadBackgroundNo(const std::string& path) { return OpenSettingsFile(path).ReadInteger("Color", "Num", 0); }
 
-void WriteBackgroundNo(const std::string& path, std::int32_t number, const fw::LockWait& whileWaiting) {
+void WriteBackgroundNo(const std::string& path, std::int32_t number, const ini::LockWait& whileWaiting) {
     OpenSettingsFile(path, whileWaiting).WriteInteger("Color", "Num", number);
 }
 

@@ -18,11 +18,11 @@ std::string SettingsPathFor(std::string_view executablePath);
 // A settings-file object for the file at |path|. It does not touch the disk;
 // the first write creates the file. The program passes the file that
 // SettingsFileToUse chose; tests pass a file of their own.
-// |whileWaiting| runs while another copy holds the file (see fw::LockWait).
-fw::TIniFile OpenSettingsFile(const std::string& path, fw::LockWait whileWaiting = {});
+// |whileWaiting| runs while another copy holds the file (see ini::LockWait).
+ini::TIniFile OpenSettingsFile(const std::string& path, ini::LockWait whileWaiting = {});
 
 // The background number, "Num" of "Color", 0 when absent.
 std::int32_t ReadBackgroundNo(const std::string& path);
-void WriteBackgroundNo(const std::string& path, std::int32_t number, const fw::LockWait& whileWaiting = {});
+void WriteBackgroundNo(const std::string& path, std::int32_t number, const ini::LockWait& whileWaiting = {});
 
 }  // namespace scores

@@ -27,7 +27,7 @@ bool MakeFoldersAbove(const std::string& file) {
 #ifdef _WIN32
     const auto cut = file.find_last_of("\\/");
     if (cut == std::string::npos) return true;
-    const std::wstring wide = fw::WideFromUtf8(file.substr(0, cut));
+    const std::wstring wide = ini::WideFromUtf8(file.substr(0, cut));
     // Each folder on the way down is made where it is missing. A part that
     // cannot be made (a drive, a server's share) is passed over: what counts
     // is whether the last one stands at the end.
@@ -49,16 +49,16 @@ bool MakeFoldersAbove(const std::string& file) {
 // and the later write agree on what may be written.
 bool CanPut(const std::string& path, bool exists) {
     try {
-        fw::fileio::CheckCanPut(path, exists);
+        ini::fileio::CheckCanPut(path, exists);
         return true;
-    } catch (const fw::Error&) {
+    } catch (const ini::Error&) {
         return false;
     }
 }
 
 FileState StateOf(const std::string& path) {
     // Nothing is read: only whether something stands at the path.
-    if (fw::fileio::ReadFile(path, 0).state == fw::fileio::LoadedFile::State::Missing) return FileState::Missing;
+    if (ini::fileio::ReadFile(path, 0).state == ini::fileio::LoadedFile::State::Missing) return FileState::Missing;
     return CanPut(path, true) ? FileState::Writable : FileState::ReadOnly;
 }
 
@@ -69,11 +69,11 @@ FileState StateOf(const std::string& path) {
 bool MakePlayersFile(const std::string& besideProgram, const std::string& players) {
     if (!MakeFoldersAbove(players)) return false;
     try {
-        const auto beside = fw::fileio::LockAndRead(besideProgram);
-        if (beside.state != fw::fileio::LoadedFile::State::Read) return CanPut(players, false);
-        fw::fileio::PutFile(players, false, beside.bytes);
+        const auto beside = ini::fileio::LockAndRead(besideProgram);
+        if (beside.state != ini::fileio::LoadedFile::State::Read) return CanPut(players, false);
+        ini::fileio::PutFile(players, false, beside.bytes);
         return true;
-    } catch (const fw::Error&) {
+    } catch (const ini::Error&) {
         return false;
     }
 }
@@ -98,7 +98,7 @@ std::string LocalAppData() {
     PWSTR wide = nullptr;
     if (getPath != nullptr && freeMemory != nullptr &&
         SUCCEEDED(getPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
-        utf8 = fw::Utf8FromWide(wide);
+        utf8 = ini::Utf8FromWide(wide);
         freeMemory(wide);
     }
     return utf8;

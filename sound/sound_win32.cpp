@@ -89,7 +89,7 @@ SoundThread& Sound() {
 
 void PlaySoundAsync(const std::string& path) noexcept {
     try {
-        Sound().Start(fw::WideFromUtf8(path));
+        Sound().Start(ini::WideFromUtf8(path));
     } catch (...) {
         // No memory or no thread: the click goes on without its sound.
     }

@@ -38,9 +38,9 @@ BENCHMARK(BM_DrawSceneOneClick);
 
 void BM_LoadNineSprites(benchmark::State& state) {
     for (auto _ : state) {
-        std::array<std::unique_ptr<fw::TBitmap>, game::kSpriteFiles.size()> sprites;
+        std::array<std::unique_ptr<canvas::TBitmap>, game::kSpriteFiles.size()> sprites;
         for (std::size_t i = 0; i < sprites.size(); ++i) {
-            sprites[i] = std::make_unique<fw::TBitmap>();
+            sprites[i] = std::make_unique<canvas::TBitmap>();
             sprites[i]->LoadFromFile(game::ToolsPath(POMURIKO_TOOLS_DIR, game::kSpriteFiles[i]));
         }
         benchmark::DoNotOptimize(sprites);

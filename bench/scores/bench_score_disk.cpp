@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         const int rank = scores::EnterRanking(argv[1], 2999, [](const std::string&, const std::string&,
                                                                 const std::string& defaultText) { return defaultText; });
         return rank == 1 ? 0 : 1;
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

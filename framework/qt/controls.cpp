@@ -19,7 +19,7 @@ namespace {
 class ImageWidget : public QWidget {
 public:
     using QWidget::QWidget;
-    const TPicture* Picture = nullptr;
+    const canvas::TPicture* Picture = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -55,7 +55,7 @@ void SetTextColor(QWidget* widget, const TFontDef& font) {
     widget->setPalette(palette);
 }
 
-QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(FontOf(font));
@@ -72,11 +72,11 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font
     return label;
 }
 
-void Place(QWidget* widget, const TRect& bounds) {
+void Place(QWidget* widget, const canvas::TRect& bounds) {
     widget->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
 }
 
-QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds) {
     auto* button = new QPushButton(Text(def.Caption), parent);
     Place(button, bounds);
     button->setFont(FontOf(font));
@@ -87,7 +87,7 @@ QWidget* MakeButton(QWidget* parent, const TControlDef& def, const TFontDef& fon
 
 // Input methods stay enabled, as QLineEdit has them, so that names can be
 // typed in kana and kanji.
-QWidget* MakeEdit(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+QWidget* MakeEdit(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds) {
     auto* edit = new QLineEdit(parent);
     Place(edit, bounds);
     edit->setFont(FontOf(font));
@@ -97,7 +97,7 @@ QWidget* MakeEdit(QWidget* parent, const TControlDef& def, const TFontDef& font,
 
 }  // namespace
 
-QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds) {
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds) {
     switch (def.Kind) {
         case TControlKind::Label: return MakeLabel(parent, def, font, bounds);
         case TControlKind::Button: return MakeButton(parent, def, font, bounds);
@@ -159,12 +159,12 @@ void Control::SetCaption(const std::string& caption, int stretch) {
     label->adjustSize();
 }
 
-TRect Control::Bounds() const {
+canvas::TRect Control::Bounds() const {
     const QRect g = Widget->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
-void Control::SetBounds(const TRect& bounds) { Place(Widget, bounds); }
+void Control::SetBounds(const canvas::TRect& bounds) { Place(Widget, bounds); }
 
 void Control::SetPressed(bool down) {
     if (auto* button = qobject_cast<QAbstractButton*>(Widget)) button->setDown(down);
@@ -212,7 +212,7 @@ void Control::SetSelection(TSelection selection) {
                        static_cast<int>(selection.End) - static_cast<int>(selection.Start));
 }
 
-void Control::ShowPicture(const TPicture* picture) {
+void Control::ShowPicture(const canvas::TPicture* picture) {
     if (auto* image = dynamic_cast<ImageWidget*>(Widget)) image->Picture = picture;
 }
 

@@ -80,7 +80,7 @@ private:
     Window& window_;
 };
 
-TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+canvas::TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 }  // namespace
 
@@ -123,7 +123,7 @@ Window::Window(const TFormDef& def) : Widget(MakeFormWindow(*this)) {
 }
 
 std::unique_ptr<NativeControl> Window::CreateControl(const TControlDef& def, const TFontDef& font,
-                                                     NativeControl* parent, const TRect& bounds) {
+                                                     NativeControl* parent, const canvas::TRect& bounds) {
     QWidget* parentWidget = parent != nullptr ? static_cast<Control*>(parent)->Widget : client_;
     QWidget* widget = MakeControlWidget(parentWidget, def, font, bounds);
     widget->setObjectName(Text(def.Name));
@@ -189,7 +189,7 @@ void Window::SetTabOrder(const std::vector<NativeControl*>& order) {
     }
 }
 
-TRect Window::Frame() const {
+canvas::TRect Window::Frame() const {
     // The window takes its final size before it is measured, and its frame:
     // the window system tells the frame's size once the window is made.
     Widget->adjustSize();
@@ -197,7 +197,7 @@ TRect Window::Frame() const {
     return RectOf(Widget->frameGeometry());
 }
 
-TRect Window::WorkArea() const {
+canvas::TRect Window::WorkArea() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     // Without a screen the window stays where it is.
     return screen != nullptr ? RectOf(screen->availableGeometry()) : Frame();

@@ -49,7 +49,7 @@ protected:
 namespace fw::qt {
 
 inline QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-inline QColor ToQColor(TColor color) { return QColor::fromRgb(PixelOf(color)); }
+inline QColor ToQColor(canvas::TColor color) { return QColor::fromRgb(canvas::PixelOf(color)); }
 
 // A label's font as its definition gives it, before any narrowing.
 inline constexpr const char* kDesignedFont = "designedFont";
@@ -61,13 +61,13 @@ public:
     std::string Caption() const override;
     int CaptionWidth(const std::string& caption, int stretch) const override;
     void SetCaption(const std::string& caption, int stretch) override;
-    TRect Bounds() const override;
-    void SetBounds(const TRect& bounds) override;
+    canvas::TRect Bounds() const override;
+    void SetBounds(const canvas::TRect& bounds) override;
     bool Visible() const override { return !Widget->isHidden(); }
     void SetVisible(bool visible) override { Widget->setVisible(visible); }
     void SetFocus() override { Widget->setFocus(); }
     bool Focused() const override { return Widget->hasFocus(); }
-    void ShowPicture(const TPicture* picture) override;
+    void ShowPicture(const canvas::TPicture* picture) override;
     void PictureChanged() override { Widget->update(); }
     void SetPressed(bool down) override;
     std::u16string EditText() const override;
@@ -97,7 +97,7 @@ class Window : public NativeWindow {
 public:
     explicit Window(const TFormDef& def);
     std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
-                                                 const TRect& bounds) override;
+                                                 const canvas::TRect& bounds) override;
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
@@ -105,8 +105,8 @@ public:
     // the form layer pushes it for Enter.
     void SetDefaultButton(NativeControl* /*button*/) override {}
     void Finish() override { Widget->adjustSize(); }
-    TRect Frame() const override;
-    TRect WorkArea() const override;
+    canvas::TRect Frame() const override;
+    canvas::TRect WorkArea() const override;
     void MoveTo(TPoint topLeft) override { Widget->move(topLeft.X, topLeft.Y); }
     void Show() override { Widget->show(); }
     void Activate() override;
@@ -141,7 +141,7 @@ void SetWindowRole(QWidget* window, bool box);
 TKeyEvent KeyEventOf(const QKeyEvent& key, bool press);
 
 // The widget of one control of a definition at |bounds|, drawn in |font|.
-QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const TRect& bounds);
+QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds);
 
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);

@@ -55,8 +55,8 @@ void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HF
 }
 
 // Where a control lies in the client area, in design pixels.
-TRect ClientBounds(const Control& control) {
-    TRect bounds = control.Place;
+canvas::TRect ClientBounds(const Control& control) {
+    canvas::TRect bounds = control.Place;
     if (control.Panel != nullptr) {
         bounds.Left += control.Panel->Place.Left;
         bounds.Right += control.Panel->Place.Left;
@@ -66,7 +66,7 @@ TRect ClientBounds(const Control& control) {
     return bounds;
 }
 
-RECT DeviceRect(const TRect& bounds, UINT dpi) {
+RECT DeviceRect(const canvas::TRect& bounds, UINT dpi) {
     return {Scale(bounds.Left, dpi), Scale(bounds.Top, dpi), Scale(bounds.Right, dpi), Scale(bounds.Bottom, dpi)};
 }
 
@@ -74,12 +74,12 @@ bool Shows(const Control& control) {
     return control.Shown && (control.Panel == nullptr || control.Panel->Shown);
 }
 
-void PaintPicture(HDC dc, const RECT& area, const TPicture& picture) {
+void PaintPicture(HDC dc, const RECT& area, const canvas::TPicture& picture) {
     if (picture.Empty()) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = picture.Width;
-    // Negative: the rows run from the top, as TPicture keeps them.
+    // Negative: the rows run from the top, as canvas::TPicture keeps them.
     info.bmiHeader.biHeight = -picture.Height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
@@ -235,7 +235,7 @@ constexpr WNDPROC ButtonProc = GuardedWindowProc<HandleButtonMessage>;
 HBRUSH Brush(COLORREF color) { return CreateSolidBrush(color); }
 
 // A colour of the look: the theme's where it names one, else its own.
-COLORREF Colour(TColor fixed, TThemeColor theme) {
+COLORREF Colour(canvas::TColor fixed, TThemeColor theme) {
     switch (theme) {
         case TThemeColor::None: break;
         case TThemeColor::ButtonFace: return GetSysColor(COLOR_BTNFACE);
@@ -481,7 +481,7 @@ void Control::SetFocus() {
     if (IsWindowVisible(Form.Window)) ::SetFocus(Window);
 }
 
-void Control::SetBounds(const TRect& bounds) {
+void Control::SetBounds(const canvas::TRect& bounds) {
     if (HasWindow()) {
         Place = bounds;
         if (Window == nullptr) return;

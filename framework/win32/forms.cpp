@@ -60,7 +60,7 @@ void FormWindow::Realize() {
 }
 
 std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def, const TFontDef& font,
-                                                         NativeControl* parent, const TRect& bounds) {
+                                                         NativeControl* parent, const canvas::TRect& bounds) {
     auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds);
     control->Text = Wide(def.Caption);
     Controls.push_back(control.get());
@@ -150,14 +150,14 @@ void FormWindow::FinishWindow() {
 
 // Where a window stands is asked of the window: one not made yet is made
 // (made once, so the form looks the same from outside either way).
-TRect FormWindow::Frame() const {
+canvas::TRect FormWindow::Frame() const {
     const_cast<FormWindow*>(this)->Realize();
     RECT outer;
     GetWindowRect(Window, &outer);
     return {outer.left, outer.top, outer.right, outer.bottom};
 }
 
-TRect FormWindow::WorkArea() const {
+canvas::TRect FormWindow::WorkArea() const {
     const_cast<FormWindow*>(this)->Realize();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -39,19 +39,19 @@ class FormAccessible;
 // an edit field the system's EDIT window; the other kinds the form paints.
 class Control : public NativeControl {
 public:
-    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const TRect& bounds)
+    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const canvas::TRect& bounds)
         : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
     ~Control() override;
     std::string Caption() const override;
     int CaptionWidth(const std::string& caption, int stretch) const override;
     void SetCaption(const std::string& caption, int stretch) override;
-    TRect Bounds() const override { return Place; }
-    void SetBounds(const TRect& bounds) override;
+    canvas::TRect Bounds() const override { return Place; }
+    void SetBounds(const canvas::TRect& bounds) override;
     bool Visible() const override;
     void SetVisible(bool visible) override;
     void SetFocus() override;
     bool Focused() const override { return Window != nullptr && GetFocus() == Window; }
-    void ShowPicture(const TPicture* picture) override { Picture = picture; }
+    void ShowPicture(const canvas::TPicture* picture) override { Picture = picture; }
     void PictureChanged() override;
     void SetPressed(bool down) override;
     std::u16string EditText() const override;
@@ -70,7 +70,7 @@ public:
     bool Shown = true;
     // Where the control stands on its parent (the form's client area or its
     // panel), in design pixels; a label's size is that of its caption.
-    TRect Place;
+    canvas::TRect Place;
     // A caption; a label's may hold line feeds, each starting a line.
     std::wstring Text;
     // An edit field's text and selection until its window is made; from then
@@ -80,7 +80,7 @@ public:
     // The form layer is setting the field's text: the change is not the player's.
     bool SettingText = false;
     // What an image control shows; owned by the form layer.
-    const TPicture* Picture = nullptr;
+    const canvas::TPicture* Picture = nullptr;
     // A label's font width in percent, as the form layer narrowed it.
     int Stretch = 100;
     // The pointer is over the button.
@@ -123,7 +123,7 @@ public:
     explicit FormWindow(const TFormDef& def);
     ~FormWindow() override;
     std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
-                                                 const TRect& bounds) override;
+                                                 const canvas::TRect& bounds) override;
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
@@ -135,8 +135,8 @@ public:
     void SetIcons();
     void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
     void Finish() override;
-    TRect Frame() const override;
-    TRect WorkArea() const override;
+    canvas::TRect Frame() const override;
+    canvas::TRect WorkArea() const override;
     void MoveTo(TPoint topLeft) override;
     void Show() override;
     // Show brought the window to the front already.
@@ -234,8 +234,8 @@ inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 inline constexpr UINT_PTR kWaitTimer = 1;
 
 // The program's UTF-8 text for the wide calls, and back.
-inline std::wstring Wide(const std::string& utf8) { return WideFromUtf8(utf8); }
-inline std::string Utf8(const std::wstring& wide) { return Utf8FromWide(wide); }
+inline std::wstring Wide(const std::string& utf8) { return ini::WideFromUtf8(utf8); }
+inline std::string Utf8(const std::wstring& wide) { return ini::Utf8FromWide(wide); }
 // An edit field's UTF-16 for the wide calls, and back: the same units on Windows.
 inline std::wstring WideOf(const std::u16string& text) { return {text.begin(), text.end()}; }
 inline std::u16string Utf16Of(const std::wstring& text) { return {text.begin(), text.end()}; }
@@ -296,8 +296,8 @@ std::vector<std::wstring> Lines(const std::wstring& text);
 
 // The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
 // pixels at |dpi|.
-TRect ClientBounds(const Control& control);
-RECT DeviceRect(const TRect& bounds, UINT dpi);
+canvas::TRect ClientBounds(const Control& control);
+RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
 // Whether a control shows: it and the panel it lies on are visible.
 bool Shows(const Control& control);
 // Paints the form's client area in one go.

@@ -47,8 +47,8 @@ const fw::TFormDef kFailingForm = {
     .Left = 0,
     .Top = 0,
     .Centered = false,
-    .Color = fw::clWhite,
-    .Font = {-12, false, fw::clWindowText},
+    .Color = canvas::clWhite,
+    .Font = {-12, false, canvas::clWindowText},
     .ShowIcon = false,
     .Controls = kFailingControls,
     .Menu = {},
@@ -59,7 +59,7 @@ public:
     FailingForm() : fw::TForm(kFailingForm) {
         BindHandlers({{"Fail", [this](fw::TObject*) {
                            ++runs;
-                           throw fw::Error(failure);
+                           throw ini::Error(failure);
                        }}});
     }
     std::string failure;
@@ -76,8 +76,8 @@ const fw::TFormDef kCreatingForm = {
     .Left = 0,
     .Top = 0,
     .Centered = false,
-    .Color = fw::clWhite,
-    .Font = {-12, false, fw::clWindowText},
+    .Color = canvas::clWhite,
+    .Font = {-12, false, canvas::clWindowText},
     .ShowIcon = false,
     .Controls = {},
     .Menu = {},
@@ -87,7 +87,7 @@ const fw::TFormDef kCreatingForm = {
 class CreatingForm : public fw::TForm {
 public:
     CreatingForm() : fw::TForm(kCreatingForm) {
-        BindHandlers({{"Create", [](fw::TObject*) { throw fw::Error("ビットマップイメージが不正です"); }}});
+        BindHandlers({{"Create", [](fw::TObject*) { throw ini::Error("ビットマップイメージが不正です"); }}});
     }
 };
 
@@ -179,9 +179,9 @@ private slots:
             }
             if (c.Kind == fw::TControlKind::Label) {
                 const fw::TFontDef& font = c.Font.Height != 0 ? c.Font : def.Font;
-                QCOMPARE(widget->palette().color(QPalette::WindowText).rgb(), fw::PixelOf(font.Color));
+                QCOMPARE(widget->palette().color(QPalette::WindowText).rgb(), canvas::PixelOf(font.Color));
                 QCOMPARE(widget->autoFillBackground(), !c.Transparent);
-                if (!c.Transparent) QCOMPARE(widget->palette().color(QPalette::Window).rgb(), fw::PixelOf(c.Color));
+                if (!c.Transparent) QCOMPARE(widget->palette().color(QPalette::Window).rgb(), canvas::PixelOf(c.Color));
             }
         }
         // The tab order of the definition is the focus chain.

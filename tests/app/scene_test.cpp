@@ -55,7 +55,7 @@ QRect BoundsOf(const QImage& picture, QRgb colour) {
     return bounds;
 }
 
-QRgb Rgb(game::Color colour) { return fw::PixelOf(colour); }
+QRgb Rgb(game::Color colour) { return canvas::PixelOf(colour); }
 
 }  // namespace
 
@@ -181,7 +181,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, colour);
         // Start from a hand-edited 5 in the middle of a game, beside another entry.
-        fw::TIniFile settings(app_.SettingsFile);
+        ini::TIniFile settings(app_.SettingsFile);
         settings.WriteInteger("Color", "Num", 5);
         settings.WriteString("Score", "Name1", "keep");
         app_.Clock = [] { return 1234; };
@@ -215,7 +215,7 @@ private slots:
         TMainForm::Services services = app_.Services();
         services.SettingsFile = QDir(app_.Folder()).filePath(QStringLiteral("no/such/folder/pomuriko.ini")).toStdString();
         TMainForm& form = app_.Start(services);
-        QVERIFY_THROWS_EXCEPTION(fw::Error, form.G1Click(nullptr));
+        QVERIFY_THROWS_EXCEPTION(ini::Error, form.G1Click(nullptr));
         QCOMPARE(form.BackgroundNo(), 2);
         QCOMPARE(Scene().pixel(1, 1), Rgb(game::kSilver));
         form.DrawScene();
@@ -261,7 +261,7 @@ private slots:
         TMainForm& form = *started;
 
         for (int i = 0; i < 9; ++i) {
-            const fw::TBitmap* sprite = form.Sprite(static_cast<std::size_t>(i));
+            const canvas::TBitmap* sprite = form.Sprite(static_cast<std::size_t>(i));
             if (i < broken) QVERIFY(sprite != nullptr && !sprite->Empty());
             else if (i == broken) QVERIFY(sprite != nullptr && sprite->Empty());
             else QVERIFY(sprite == nullptr);

@@ -96,10 +96,10 @@ private:
     std::string path_;
 };
 
-std::string LoadError(fw::TBitmap& bitmap, const std::string& path) {
+std::string LoadError(canvas::TBitmap& bitmap, const std::string& path) {
     try {
         bitmap.LoadFromFile(path);
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         return error.what();
     }
     return {};
@@ -132,21 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LoadsEveryDepth, FromAFileOfAnyName) {
     const DepthCase& c = GetParam();
-    const fw::TPicture picture = Picture(c.Pixels);
+    const canvas::TPicture picture = Picture(c.Pixels);
     TempFolder folder;
     for (const std::string name : {"sprite.bmp", "sprite.png", "sprite"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(testsupport::WriteFile(
             folder.File(name), testsupport::EncodeBmp(picture, c.BitCount, testsupport::PaletteOf(picture), c.TopDown)));
-        fw::TBitmap bitmap;
+        canvas::TBitmap bitmap;
         ASSERT_EQ(LoadError(bitmap, folder.File(name)), "");
         ASSERT_EQ(bitmap.Width(), picture.Width);
         ASSERT_EQ(bitmap.Height(), picture.Height);
         for (int y = 0; y < picture.Height; ++y) {
             for (int x = 0; x < picture.Width; ++x) {
                 // Five bits a channel come back as the top bits of each byte.
-                const fw::TColor channels = c.BitCount == 16 ? 0xF8F8F8 : 0xFFFFFF;
-                EXPECT_EQ(bitmap.Canvas().Pixel(x, y), fw::ColorOf(picture.Line(y)[x]) & channels) << x << "," << y;
+                const canvas::TColor channels = c.BitCount == 16 ? 0xF8F8F8 : 0xFFFFFF;
+                EXPECT_EQ(bitmap.Canvas().Pixel(x, y), canvas::ColorOf(picture.Line(y)[x]) & channels) << x << "," << y;
             }
         }
     }
@@ -191,15 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::ByName());
 
 TEST_P(DecodesWhatOtherWritersWrite, AsTheSystemShowsIt) {
-    fw::TPicture picture;
-    ASSERT_TRUE(fw::DecodeBmp(GetParam().Bytes, picture));
+    canvas::TPicture picture;
+    ASSERT_TRUE(canvas::DecodeBmp(GetParam().Bytes, picture));
     EXPECT_EQ(RowsOf(picture), GetParam().Expected);
 }
 
 TEST(Bitmap, SixteenBitFieldsTakeTheTopBitsOfEachByte) {
     // Full red in five bits is 0xF8 and full green in six 0xFC, as Windows widens them.
-    fw::TPicture picture;
-    ASSERT_TRUE(fw::DecodeBmp(BitFields(16, 40, {0xF800, 0x07E0, 0x001F}, 0xF800, 0x07E0), picture));
+    canvas::TPicture picture;
+    ASSERT_TRUE(canvas::DecodeBmp(BitFields(16, 40, {0xF800, 0x07E0, 0x001F}, 0xF800, 0x07E0), picture));
     EXPECT_EQ(picture.Pixels, (std::vector<std::uint32_t>{0xFFF80000u, 0xFF00FC00u}));
 }
 
@@ -250,7 +250,7 @@ TEST_P(RefusesWhatIsNoBitmap, WithTheInvalidBitmapError) {
     const std::string path = folder.File("sprite.bmp");
     ASSERT_TRUE(testsupport::WriteFile(path, GetParam().Bytes));
     // A bitmap that holds a picture keeps it when a load fails.
-    fw::TBitmap bitmap;
+    canvas::TBitmap bitmap;
     testsupport::PaintInto(bitmap, {"rg"});
     EXPECT_EQ(LoadError(bitmap, path), kInvalid);
     EXPECT_EQ(RowsOf(bitmap.Picture()), (Rows{"rg"}));
@@ -263,7 +263,7 @@ TEST(Bitmap, FileThatCannotBeOpenedIsNamedAsGiven) {
         {".", "ファイル . は開けません"},
     };
     for (const auto& [name, message] : cases) {
-        fw::TBitmap bitmap;
+        canvas::TBitmap bitmap;
         EXPECT_EQ(LoadError(bitmap, name), message);
         EXPECT_TRUE(bitmap.Empty());
     }
@@ -271,7 +271,7 @@ TEST(Bitmap, FileThatCannotBeOpenedIsNamedAsGiven) {
 
 struct FillCase {
     std::string name;
-    fw::TRect Rect;
+    canvas::TRect Rect;
     Rows Expected;
     int Changes;
 };
@@ -289,23 +289,23 @@ INSTANTIATE_TEST_SUITE_P(Canvas, FillRect,
                          testsupport::ByName());
 
 TEST_P(FillRect, WithTheBrushCutToThePicture) {
-    fw::TBitmap bitmap;
+    canvas::TBitmap bitmap;
     testsupport::PaintInto(bitmap, {".g.g", "g.g.", ".g.g"});
     int changes = 0;
     bitmap.Canvas().OnChange = [&] { ++changes; };
     bitmap.Canvas().BrushColor = 0x0000FF;
     bitmap.Canvas().FillRect(GetParam().Rect);
     EXPECT_EQ(RowsOf(bitmap.Picture()), GetParam().Expected);
-    EXPECT_EQ(bitmap.Canvas().Pixel(-1, 0), fw::clNone);
-    EXPECT_EQ(bitmap.Canvas().Pixel(4, 0), fw::clNone);
+    EXPECT_EQ(bitmap.Canvas().Pixel(-1, 0), canvas::clNone);
+    EXPECT_EQ(bitmap.Canvas().Pixel(4, 0), canvas::clNone);
     EXPECT_EQ(changes, GetParam().Changes);
 }
 
 struct CopyCase {
     std::string name;
     Rows Source;
-    fw::TRect From;
-    fw::TRect To;
+    canvas::TRect From;
+    canvas::TRect To;
     Rows Expected;
 };
 
@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::ByName());
 
 TEST_P(CopyRect, TakesTheNearestPixel) {
-    fw::TBitmap picture;
+    canvas::TBitmap picture;
     testsupport::PaintInto(picture, GetParam().Source);
-    fw::TBitmap target;
+    canvas::TBitmap target;
     testsupport::PaintInto(target, {"....", "....", "....", "...."});
     target.Canvas().CopyRect(GetParam().To, picture.Canvas(), GetParam().From);
     EXPECT_EQ(RowsOf(target.Picture()), GetParam().Expected);

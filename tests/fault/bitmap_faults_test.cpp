@@ -114,12 +114,12 @@ TEST_P(HugeBitmap, FailsAsInvalidWithoutAllocatingThePicture) {
     TempFolder folder;
     const std::string path = folder / "huge.bmp";
     WriteBytes(path, GetParam().bytes);
-    fw::TBitmap bitmap;
+    canvas::TBitmap bitmap;
     largestAllocation = 0;
     try {
         bitmap.LoadFromFile(path);
         FAIL() << "the bitmap loaded";
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         EXPECT_STREQ(error.what(), "ビットマップイメージが不正です");
     }
     EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
@@ -146,7 +146,7 @@ TEST(HugeBitmapWatch, SeesTheMemoryOfALegalPicture) {
     TempFolder folder;
     const std::string path = folder / "large.bmp";
     WriteBytes(path, BmpFile(1500, 1000, 24, 0, 1500 * 3 * 1000));
-    fw::TBitmap bitmap;
+    canvas::TBitmap bitmap;
     largestAllocation = 0;
     bitmap.LoadFromFile(path);
     EXPECT_EQ(bitmap.Width(), 1500);

@@ -32,7 +32,7 @@ TEST_F(SettingsFileFaults, NamedPipeReadsAsNoFile) {
     ASSERT_EQ(::mkfifo(settings_.c_str(), 0644), 0);
     EXPECT_EQ(scores::ReadBackgroundNo(settings_), 0);
     EXPECT_EQ(scores::LoadScoreTable(scores::OpenSettingsFile(settings_)), scores::DefaultScoreTable);
-    EXPECT_THROW(scores::WriteBackgroundNo(settings_, 3), fw::Error);
+    EXPECT_THROW(scores::WriteBackgroundNo(settings_, 3), ini::Error);
 }
 
 // A disk that is full by the time the new version is written: the write is
@@ -61,7 +61,7 @@ TEST_P(DiskFullDuringAWrite, KeepsTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &small);
         try {
             scores::EnterRanking(settings_, 1000, [](auto&&...) { return std::string(26, 'A'); });
-        } catch (const fw::Error& error) {
+        } catch (const ini::Error& error) {
             ::_exit(std::string(error.what()) == settings_ + " に書き込めません" ? 0 : 2);
         }
         ::_exit(1);

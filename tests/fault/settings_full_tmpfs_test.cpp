@@ -89,7 +89,7 @@ void FillUp(const std::string& path) {
     try {
         scores::EnterRanking(beside, 1000, [](auto&&...) { return std::string(26, 'A'); });
         Finish(kWriteWentThrough, "the new row was written on a full disk");
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         if (std::string(error.what()) != beside + " に書き込めません") Finish(kOtherError, error.what());
     }
     if (ReadBytes(settings) != before) Finish(kFileChanged, "the failed write changed the file");

@@ -78,7 +78,7 @@ int PlayOrLook(const std::string& settings, const std::string& what, const char*
             const int rank = scores::EnterRanking(settings, std::atoi(elapsed), AskOnStdin);
             std::cout << "entered " << rank << std::endl;
         }
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             });
             (void)scores::RunScoreSequence(settings);
         }
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

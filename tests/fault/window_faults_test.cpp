@@ -30,7 +30,7 @@ using testsupport::PermissionBitsBind;
 
 QString CannotWrite(const std::string& path) { return QString::fromStdString(path) + QStringLiteral(" に書き込めません."); }
 
-fw::TColor BackgroundPixel() { return MainForm->Image("BackImage").Canvas().Pixel(180, 110); }
+canvas::TColor BackgroundPixel() { return MainForm->Image("BackImage").Canvas().Pixel(180, 110); }
 
 QWidget* Widget(const char* name) { return testsupport::AppFixture::Widget(name); }
 
@@ -198,7 +198,7 @@ private slots:
         StartGame();
         QVERIFY(answerer_->Take().empty());
         QCOMPARE(MainForm->BackgroundNo(), 0);
-        QCOMPARE(BackgroundPixel(), fw::TColor{0xC0C0C0});
+        QCOMPARE(BackgroundPixel(), canvas::TColor{0xC0C0C0});
 
         MainForm->MenuItem("Score").Click();
         if (wholeGame) {
@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(boxes[2].text, QString::fromStdString(scores::ScoreMessage(entered)));
         }
         QCOMPARE(scores::ReadBackgroundNo(settingsFile_), 4);
-        QCOMPARE(BackgroundPixel(), fw::clWhite);
+        QCOMPARE(BackgroundPixel(), canvas::clWhite);
     }
 
     // Data files missing or broken: the error report the rules define, and a
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(int(boxes.size()), 2);
         QVERIFY(!boxes[0].error && !boxes[1].error);
         // Whatever pictures are missing, the background is drawn.
-        QCOMPARE(BackgroundPixel(), fw::clWhite);
+        QCOMPARE(BackgroundPixel(), canvas::clWhite);
     }
 
     // A named pipe where a data file belongs: nobody writes into it, so a

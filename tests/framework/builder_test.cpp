@@ -58,15 +58,15 @@ const std::array kControls = {
                     .Height = 113, .AlignClient = true},
     // As the game's: a caption that a stand-in font draws wider than 96.
     fw::TControlDef{.Name = "Clear", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 17, .Width = 96,
-                    .Height = 27, .Caption = "ぽむりこぅ!", .Font = {-27, false, fw::clLime}, .Color = fw::clWhite,
+                    .Height = 27, .Caption = "ぽむりこぅ!", .Font = {-27, false, canvas::clLime}, .Color = canvas::clWhite,
                     .Transparent = false},
     // Too wide in every font: narrowed far.
     fw::TControlDef{.Name = "Tight", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 50, .Width = 80,
-                    .Height = 27, .Caption = "ぽむりこぅ!", .Font = {-27, false, fw::clLime}},
+                    .Height = 27, .Caption = "ぽむりこぅ!", .Font = {-27, false, canvas::clLime}},
     fw::TControlDef{.Name = "Small", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 90, .Width = 60,
                     .Height = 12, .Caption = "ぽむりこ"},
     fw::TControlDef{.Name = "Second", .Kind = fw::TControlKind::Button, .Left = 104, .Top = 16, .Width = 81,
-                    .Height = 29, .Caption = "もっと食べる？", .Font = {-11, false, fw::clWindowText}, .TabOrder = 1,
+                    .Height = 29, .Caption = "もっと食べる？", .Font = {-11, false, canvas::clWindowText}, .TabOrder = 1,
                     .OnClick = "Second"},
     fw::TControlDef{.Name = "First", .Kind = fw::TControlKind::Button, .Left = 104, .Top = 56, .Width = 65,
                     .Height = 57, .Caption = "  ぽむりこ！", .TabOrder = 0, .ModalResult = fw::mrOk},
@@ -78,7 +78,7 @@ const std::array kMenu = {
 };
 const fw::TFormDef kForm = {.Name = "BuilderForm", .Caption = "builder", .Border = fw::TBorderStyle::ToolWindow,
                             .ClientWidth = 189, .ClientHeight = 113, .Left = 40, .Top = 40, .Centered = false,
-                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = true,
+                            .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = true,
                             .Controls = kControls, .Menu = kMenu};
 
 class BuiltForm : public fw::TForm {
@@ -101,7 +101,7 @@ TEST_F(Builder, ControlsStandWhereTheDefinitionPutsThem) {
         SCOPED_TRACE(def.Name);
         const fw::TControl* control = form.FindControl(def.Name);
         ASSERT_NE(control, nullptr);
-        const fw::TRect bounds = control->BoundsRect();
+        const canvas::TRect bounds = control->BoundsRect();
         EXPECT_EQ(bounds.Left, def.Left);
         EXPECT_EQ(bounds.Top, def.Top);
         if (def.Kind != fw::TControlKind::Label) {
@@ -178,8 +178,8 @@ const std::array kBoxControls = {
                     .Caption = "OK", .TabOrder = 1, .ModalResult = fw::mrOk, .Default = true},
 };
 const fw::TFormDef kBox = {.Name = "Box", .Caption = "box", .Border = fw::TBorderStyle::Dialog, .ClientWidth = 180,
-                           .ClientHeight = 72, .Left = 0, .Top = 0, .Centered = true, .Color = fw::clBtnFace,
-                           .Font = {-12, false, fw::clWindowText}, .ShowIcon = false, .Controls = kBoxControls,
+                           .ClientHeight = 72, .Left = 0, .Top = 0, .Centered = true, .Color = canvas::clBtnFace,
+                           .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false, .Controls = kBoxControls,
                            .Menu = {}};
 
 TEST(BoxBuilder, WhatIsDoneBeforeTheFirstShowingHolds) {
@@ -191,7 +191,7 @@ TEST(BoxBuilder, WhatIsDoneBeforeTheFirstShowingHolds) {
     box.Show();
     // The first button in tab order took the focus when the box was made.
     EXPECT_TRUE(PumpUntil([&] { return box.Visible() && box.Button("Spare").Focused(); }));
-    EXPECT_EQ(box.Button("OK").BoundsRect(), (fw::TRect{100, 40, 175, 65}));
+    EXPECT_EQ(box.Button("OK").BoundsRect(), (canvas::TRect{100, 40, 175, 65}));
     EXPECT_EQ(box.Button("OK").Caption(), "OK");
     EXPECT_EQ(box.Label("Note").Caption(), "ぽむりこ制作チーム");
     EXPECT_FALSE(box.Label("Note").Visible());

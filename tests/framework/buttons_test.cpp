@@ -46,7 +46,7 @@ const std::array kNoteControls = {
 };
 const fw::TFormDef kNoteForm = {.Name = "NoteForm", .Caption = "note", .Border = fw::TBorderStyle::Dialog,
                                 .ClientWidth = 100, .ClientHeight = 50, .Left = 0, .Top = 0, .Centered = true,
-                                .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                                .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
                                 .Controls = kNoteControls, .Menu = {}};
 const std::array kTwoButtons = {
     fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 30,
@@ -56,7 +56,7 @@ const std::array kTwoButtons = {
 };
 const fw::TFormDef kTwoButtonForm = {.Name = "TwoButtonForm", .Caption = "two", .Border = fw::TBorderStyle::Dialog,
                                      .ClientWidth = 100, .ClientHeight = 80, .Left = 0, .Top = 0, .Centered = true,
-                                     .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText},
+                                     .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText},
                                      .ShowIcon = false, .Controls = kTwoButtons, .Menu = {}};
 
 }  // namespace

@@ -43,7 +43,7 @@ const std::array kControls = {
 };
 const fw::TFormDef kForm = {.Name = "Buttons", .Caption = "buttons", .Border = fw::TBorderStyle::ToolWindow,
                             .ClientWidth = 189, .ClientHeight = 80, .Left = 40, .Top = 40, .Centered = false,
-                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                            .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
                             .Controls = kControls, .Menu = {}};
 
 class ButtonForm : public fw::TForm {

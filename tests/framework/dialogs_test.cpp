@@ -101,7 +101,7 @@ const std::array kFailingControls = {
 };
 const fw::TFormDef kFailingForm = {.Name = "FailingForm", .Caption = "failing", .Border = fw::TBorderStyle::Dialog,
                                    .ClientWidth = 100, .ClientHeight = 60, .Left = 0, .Top = 0, .Centered = true,
-                                   .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                                   .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
                                    .Controls = kFailingControls, .Menu = {}};
 
 class FailingForm : public fw::TForm {
@@ -112,7 +112,7 @@ public:
         BindHandlers({{"Fail", [this](fw::TObject*) {
                            ++runs;
                            Label("Note").SetCaption("before the error");
-                           throw fw::Error(failure);
+                           throw ini::Error(failure);
                        }}});
     }
 };

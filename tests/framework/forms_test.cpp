@@ -21,7 +21,7 @@
 
 namespace {
 
-using fw::TRect;
+using canvas::TRect;
 
 // Every caption character is 10 design pixels wide at its normal width.
 int WidthAt(const std::string& caption, int stretch) { return static_cast<int>(caption.size()) * 10 * stretch / 100; }
@@ -33,7 +33,7 @@ FakeControl* focused = nullptr;
 
 class FakeControl : public fw::NativeControl {
 public:
-    FakeControl(const fw::TControlDef& def, const fw::TFontDef& font, FakeControl* parent, const TRect& bounds)
+    FakeControl(const fw::TControlDef& def, const fw::TFontDef& font, FakeControl* parent, const canvas::TRect& bounds)
         : Def(def), Font(font), Parent(parent), Place(bounds), Text(def.Kind == fw::TControlKind::Label ? "" : def.Caption) {}
     std::string Caption() const override { return Text; }
     int CaptionWidth(const std::string& caption, int stretch) const override { return WidthAt(caption, stretch); }
@@ -42,8 +42,8 @@ public:
         Stretch = stretch;
         Place.Right = Place.Left + WidthAt(caption, stretch);
     }
-    TRect Bounds() const override { return Place; }
-    void SetBounds(const TRect& bounds) override { Place = bounds; }
+    canvas::TRect Bounds() const override { return Place; }
+    void SetBounds(const canvas::TRect& bounds) override { Place = bounds; }
     bool Visible() const override { return Shown; }
     void SetVisible(bool visible) override { Shown = visible; }
     void SetFocus() override { focused = this; }
@@ -69,7 +69,7 @@ public:
     const fw::TControlDef& Def;
     const fw::TFontDef Font;
     FakeControl* const Parent;
-    TRect Place;
+    canvas::TRect Place;
     std::string Text;
     int Stretch = 100;
     bool Shown = true;
@@ -99,7 +99,7 @@ class FakeWindow : public fw::NativeWindow {
 public:
     explicit FakeWindow(const fw::TFormDef& def) : Def(def) { lastWindow = this; }
     std::unique_ptr<fw::NativeControl> CreateControl(const fw::TControlDef& def, const fw::TFontDef& font,
-                                                     fw::NativeControl* parent, const TRect& bounds) override {
+                                                     fw::NativeControl* parent, const canvas::TRect& bounds) override {
         auto control = std::make_unique<FakeControl>(def, font, static_cast<FakeControl*>(parent), bounds);
         Controls[def.Name] = control.get();
         return control;
@@ -118,8 +118,8 @@ public:
         DefaultButton = static_cast<FakeControl*>(button)->Def.Name;
     }
     void Finish() override { Finished = true; }
-    TRect Frame() const override { return {At.X, At.Y, At.X + 200, At.Y + 150}; }
-    TRect WorkArea() const override { return {0, 20, 1000, 820}; }
+    canvas::TRect Frame() const override { return {At.X, At.Y, At.X + 200, At.Y + 150}; }
+    canvas::TRect WorkArea() const override { return {0, 20, 1000, 820}; }
     void MoveTo(fw::TPoint topLeft) override { At = topLeft; }
     void Show() override { Shown = true; }
     void Activate() override {}
@@ -215,7 +215,7 @@ const std::array kControls = {
     fw::TControlDef{.Name = "Title", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 4, .Width = 50,
                     .Height = 12, .Caption = "abcdefgh", .Parent = "Frame"},
     fw::TControlDef{.Name = "Time", .Kind = fw::TControlKind::Label, .Left = 4, .Top = 80, .Width = 60,
-                    .Height = 12, .Caption = "0.00", .Font = {-20, true, fw::clLime}, .Visible = false},
+                    .Height = 12, .Caption = "0.00", .Font = {-20, true, canvas::clLime}, .Visible = false},
     fw::TControlDef{.Name = "Cancel", .Kind = fw::TControlKind::Button, .Left = 120, .Top = 40, .Width = 60,
                     .Height = 25, .Caption = "Cancel", .TabOrder = 1, .OnClick = "Noted"},
     fw::TControlDef{.Name = "Ok", .Kind = fw::TControlKind::Button, .Left = 120, .Top = 10, .Width = 60,
@@ -231,8 +231,8 @@ const std::array kMenu = {
 };
 constexpr fw::TFormDef Definition(bool centred) {
     return {.Name = "Form", .Caption = "form", .Border = fw::TBorderStyle::Dialog, .ClientWidth = 189,
-            .ClientHeight = 113, .Left = 40, .Top = 30, .Centered = centred, .Color = fw::clBtnFace,
-            .Font = {-12, false, fw::clWindowText}, .ShowIcon = false, .Controls = kControls, .Menu = kMenu};
+            .ClientHeight = 113, .Left = 40, .Top = 30, .Centered = centred, .Color = canvas::clBtnFace,
+            .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false, .Controls = kControls, .Menu = kMenu};
 }
 const fw::TFormDef kPlaced = Definition(false);
 const fw::TFormDef kCentred = Definition(true);
@@ -257,7 +257,7 @@ TEST_F(FormLayer, BuildsEachControlWhereAndHowTheDefinitionSays) {
     // A control aligned to its client fills its panel; one without a font
     // takes the form's.
     EXPECT_EQ(window.Controls.at("Scene")->Parent, window.Controls.at("Frame"));
-    EXPECT_EQ(form.Image("Scene").BoundsRect(), (TRect{0, 0, 100, 60}));
+    EXPECT_EQ(form.Image("Scene").BoundsRect(), (canvas::TRect{0, 0, 100, 60}));
     EXPECT_EQ(window.Controls.at("Title")->Font.Height, -12);
     EXPECT_EQ(window.Controls.at("Time")->Font.Height, -20);
     EXPECT_FALSE(form.Label("Time").Visible());
@@ -617,7 +617,7 @@ TEST_F(FormLayer, TheScoreBoxWrapsLongLinesAndCentresItsOK) {
     const std::string message = "\n1位 2.99s  マウス" + std::string(40, 'x') + "\n2位 3.00s  マウスパパ";
     std::string caption, shown;
     int clientWidth = 0;
-    TRect label, ok;
+    canvas::TRect label, ok;
     nextModal = {[&](FakeWindow& box) {
         caption = box.Def.Caption;
         clientWidth = box.Def.ClientWidth;

@@ -26,7 +26,7 @@ const std::array kMainControls = {
 };
 const fw::TFormDef kMainForm = {.Name = "MainForm", .Caption = "main", .Border = fw::TBorderStyle::ToolWindow,
                                 .ClientWidth = 189, .ClientHeight = 100, .Left = 20, .Top = 20, .Centered = false,
-                                .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = true,
+                                .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = true,
                                 .Controls = kMainControls, .Menu = {}};
 const std::array kBoxControls = {
     fw::TControlDef{.Name = "OK", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 24,
@@ -34,13 +34,13 @@ const std::array kBoxControls = {
 };
 const fw::TFormDef kBoxForm = {.Name = "AboutBox", .Caption = "about", .Border = fw::TBorderStyle::Dialog,
                                .ClientWidth = 150, .ClientHeight = 80, .Left = 0, .Top = 0, .Centered = true,
-                               .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = false,
+                               .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
                                .Controls = kBoxControls, .Menu = {}};
 
 class MainForm : public fw::TForm {
 public:
     MainForm() : fw::TForm(kMainForm) {
-        BindHandlers({{"Fail", [](fw::TObject*) { throw fw::Error("broken"); }}});
+        BindHandlers({{"Fail", [](fw::TObject*) { throw ini::Error("broken"); }}});
     }
 };
 

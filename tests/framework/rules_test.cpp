@@ -295,7 +295,7 @@ TEST(NameField, TakesOnlyWhatTheSettingsFileStores) {
 TEST(Layout, BoxesStandInTheMiddleOfTheWorkArea) {
     struct Case {
         int Width, Height;
-        fw::TRect Work;
+        canvas::TRect Work;
         fw::TPoint Expected;
     };
     const Case cases[] = {
@@ -391,25 +391,25 @@ fw::TPushButtonState ButtonState(std::string_view letters, bool highContrast = f
 TEST(PushButton, EachStateHasTheSystemButtonsLook) {
     struct Case {
         const char* State;
-        fw::TColor Face, Border;
+        canvas::TColor Face, Border;
         int BorderWidth;
-        fw::TColor Text;
+        canvas::TColor Text;
         bool FocusFrame;
     };
-    constexpr fw::TColor grey = 0xE1E1E1, edge = 0xADADAD, accent = 0xD77800;
+    constexpr canvas::TColor grey = 0xE1E1E1, edge = 0xADADAD, accent = 0xD77800;
     const Case cases[] = {
-        {"", grey, edge, 1, fw::clWindowText, false},
-        {"H", 0xFBF1E5, accent, 1, fw::clWindowText, false},
+        {"", grey, edge, 1, canvas::clWindowText, false},
+        {"H", 0xFBF1E5, accent, 1, canvas::clWindowText, false},
         // Pressed shows over hot: the pointer is always over a pressed button.
-        {"PH", 0xF7E4CC, 0x995400, 1, fw::clWindowText, false},
-        {"P", 0xF7E4CC, 0x995400, 1, fw::clWindowText, false},
-        {"D", grey, accent, 2, fw::clWindowText, false},
-        {"F", grey, accent, 2, fw::clWindowText, false},
+        {"PH", 0xF7E4CC, 0x995400, 1, canvas::clWindowText, false},
+        {"P", 0xF7E4CC, 0x995400, 1, canvas::clWindowText, false},
+        {"D", grey, accent, 2, canvas::clWindowText, false},
+        {"F", grey, accent, 2, canvas::clWindowText, false},
         // The dotted frame only once the keyboard has been used.
-        {"FK", grey, accent, 2, fw::clWindowText, true},
-        {"DK", grey, accent, 2, fw::clWindowText, false},
-        {"DHF", 0xFBF1E5, accent, 2, fw::clWindowText, false},
-        {"PFK", 0xF7E4CC, 0x995400, 2, fw::clWindowText, true},
+        {"FK", grey, accent, 2, canvas::clWindowText, true},
+        {"DK", grey, accent, 2, canvas::clWindowText, false},
+        {"DHF", 0xFBF1E5, accent, 2, canvas::clWindowText, false},
+        {"PFK", 0xF7E4CC, 0x995400, 2, canvas::clWindowText, true},
         // Disabled is grey whatever else holds, and shows no focus.
         {"X", 0xCCCCCC, 0xBFBFBF, 1, 0x838383, false},
         {"XDHFK", 0xCCCCCC, 0xBFBFBF, 1, 0x838383, false},
@@ -456,9 +456,9 @@ TEST(PushButton, HighContrastTakesTheThemesColours) {
         EXPECT_EQ(look.ThemeText, c.Text);
         EXPECT_EQ(look.FocusFrame, c.FocusFrame);
         // No fixed colour is left to clash with the theme.
-        EXPECT_EQ(look.Face, fw::clNone);
-        EXPECT_EQ(look.Border, fw::clNone);
-        EXPECT_EQ(look.Text, fw::clNone);
+        EXPECT_EQ(look.Face, canvas::clNone);
+        EXPECT_EQ(look.Border, canvas::clNone);
+        EXPECT_EQ(look.Text, canvas::clNone);
     }
 }
 
@@ -469,7 +469,7 @@ const fw::TControlDef kControls[] = {
     {.Name = "Second", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
      .TabOrder = 2},
     {.Name = "Big", .Kind = fw::TControlKind::Label, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
-     .Font = {-24, true, fw::clLime}},
+     .Font = {-24, true, canvas::clLime}},
     {.Name = "First", .Kind = fw::TControlKind::Button, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
      .TabOrder = 1},
     {.Name = "Panel", .Kind = fw::TControlKind::Panel, .Left = 0, .Top = 0, .Width = 10, .Height = 10,
@@ -484,7 +484,7 @@ const fw::TMenuItemDef kMenu[] = {
 };
 const fw::TFormDef kForm = {.Name = "Form", .Caption = "", .Border = fw::TBorderStyle::ToolWindow,
                             .ClientWidth = 100, .ClientHeight = 100, .Left = 0, .Top = 0, .Centered = false,
-                            .Color = fw::clBtnFace, .Font = {-12, false, fw::clWindowText}, .ShowIcon = true,
+                            .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = true,
                             .Controls = kControls, .Menu = kMenu};
 
 TEST(Builder, TabOrderKeepsDefinitionOrderWithinAPlace) {

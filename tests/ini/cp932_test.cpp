@@ -35,8 +35,8 @@ const Cp932Case kRoundTrips[] = {
 class Cp932RoundTripTest : public testing::TestWithParam<Cp932Case> {};
 
 TEST_P(Cp932RoundTripTest, BothWays) {
-    EXPECT_EQ(fw::Utf8ToCp932(GetParam().utf8), GetParam().cp932);
-    EXPECT_EQ(fw::Cp932ToUtf8(GetParam().cp932), GetParam().utf8);
+    EXPECT_EQ(ini::Utf8ToCp932(GetParam().utf8), GetParam().cp932);
+    EXPECT_EQ(ini::Cp932ToUtf8(GetParam().cp932), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp932, Cp932RoundTripTest, testing::ValuesIn(kRoundTrips),
@@ -55,7 +55,7 @@ const Cp932Case kUnwritable[] = {
 class Cp932UnwritableTest : public testing::TestWithParam<Cp932Case> {};
 
 TEST_P(Cp932UnwritableTest, BecomesQuestionMark) {
-    EXPECT_EQ(fw::Utf8ToCp932(GetParam().utf8), GetParam().cp932);
+    EXPECT_EQ(ini::Utf8ToCp932(GetParam().utf8), GetParam().cp932);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp932, Cp932UnwritableTest, testing::ValuesIn(kUnwritable),
@@ -82,7 +82,7 @@ const Cp932Case kUnreadable[] = {
 class Cp932UnreadableTest : public testing::TestWithParam<Cp932Case> {};
 
 TEST_P(Cp932UnreadableTest, BecomesReplacementCharacter) {
-    EXPECT_EQ(fw::Cp932ToUtf8(GetParam().cp932), GetParam().utf8);
+    EXPECT_EQ(ini::Cp932ToUtf8(GetParam().cp932), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp932, Cp932UnreadableTest, testing::ValuesIn(kUnreadable),

@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fw::fileio::LoadedFile;
+using ini::fileio::LoadedFile;
 using namespace std::chrono_literals;
 
 fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
@@ -38,9 +38,9 @@ std::string Utf8Of(const fs::path& path) {
 bool FreeForOthers(const std::string& path) {
     return std::async(std::launch::async, [&] {
                try {
-                   fw::fileio::LockAndRead(path);
+                   ini::fileio::LockAndRead(path);
                    return true;
-               } catch (const fw::Error&) {
+               } catch (const ini::Error&) {
                    return false;
                }
            })
@@ -77,12 +77,12 @@ protected:
 
 TEST_F(Win32FileTest, SettingsFileInAFolderNamedInAnyScript) {
     const std::string path = Utf8("ぽむりこ.ini");
-    fw::TIniFile ini(path);
+    ini::TIniFile ini(path);
     ini.WriteString("1", "Name", "ぼく");
     ini.WriteInteger("1", "Time", 3056);
     EXPECT_EQ(Bytes("ぽむりこ.ini"), "[1]\r\nName=\x82\xDA\x82\xAD\r\nTime=3056\r\n");
-    EXPECT_EQ(fw::TIniFile(path).ReadString("1", "name", "-"), "ぼく");
-    const LoadedFile locked = fw::fileio::LockAndRead(path);
+    EXPECT_EQ(ini::TIniFile(path).ReadString("1", "name", "-"), "ぼく");
+    const LoadedFile locked = ini::fileio::LockAndRead(path);
     EXPECT_EQ(locked.state, LoadedFile::State::Read);
     EXPECT_EQ(locked.bytes, "[1]\r\nName=\x82\xDA\x82\xAD\r\nTime=3056\r\n");
     EXPECT_EQ(Entries(), 1u) << "no temporary file may stay behind";
@@ -92,53 +92,53 @@ TEST_F(Win32FileTest, DeviceInTheFilesPlaceReadsAsDefault) {
     // "NUL" is a device in every folder; reading it must neither wait nor
     // take its nothing for a file, and writing it is refused.
     const std::string path = Utf8("NUL");
-    EXPECT_EQ(fw::fileio::ReadFile(path).state, LoadedFile::State::Unreadable);
-    EXPECT_EQ(fw::fileio::LockAndRead(path).state, LoadedFile::State::Unreadable);
-    EXPECT_EQ(fw::TIniFile(path).ReadString("s", "k", "dflt"), "dflt");
-    EXPECT_THROW(fw::TIniFile(path).WriteString("s", "k", "v"), fw::Error);
-    EXPECT_THROW(fw::fileio::win32::WriteInPlace(path, "x"), fw::Error);
+    EXPECT_EQ(ini::fileio::ReadFile(path).state, LoadedFile::State::Unreadable);
+    EXPECT_EQ(ini::fileio::LockAndRead(path).state, LoadedFile::State::Unreadable);
+    EXPECT_EQ(ini::TIniFile(path).ReadString("s", "k", "dflt"), "dflt");
+    EXPECT_THROW(ini::TIniFile(path).WriteString("s", "k", "v"), ini::Error);
+    EXPECT_THROW(ini::fileio::win32::WriteInPlace(path, "x"), ini::Error);
 }
 
 TEST_F(Win32FileTest, MissingFolderReadsAsMissingFileAndTakesNoWrite) {
     const std::string path = Utf8("no such folder\\settings.ini");
-    EXPECT_EQ(fw::fileio::ReadFile(path).state, LoadedFile::State::Missing);
-    EXPECT_EQ(fw::fileio::LockAndRead(path).state, LoadedFile::State::Missing);
-    EXPECT_THROW(fw::fileio::CheckCanPut(path, false), fw::Error);
-    EXPECT_THROW(fw::fileio::PutFile(path, false, "[s]\r\n"), fw::Error);
+    EXPECT_EQ(ini::fileio::ReadFile(path).state, LoadedFile::State::Missing);
+    EXPECT_EQ(ini::fileio::LockAndRead(path).state, LoadedFile::State::Missing);
+    EXPECT_THROW(ini::fileio::CheckCanPut(path, false), ini::Error);
+    EXPECT_THROW(ini::fileio::PutFile(path, false, "[s]\r\n"), ini::Error);
     EXPECT_EQ(Entries(), 0u);
 }
 
 TEST_F(Win32FileTest, FirstWriteNeverGoesOverAFileThatAppeared) {
     const std::string path = Utf8("settings.ini");
-    const LoadedFile missing = fw::fileio::LockAndRead(path);
+    const LoadedFile missing = ini::fileio::LockAndRead(path);
     ASSERT_EQ(missing.state, LoadedFile::State::Missing);
     EXPECT_TRUE(FreeForOthers(path)) << "a missing file leaves nothing locked";
-    EXPECT_NO_THROW(fw::fileio::CheckCanPut(path, false));
+    EXPECT_NO_THROW(ini::fileio::CheckCanPut(path, false));
     EXPECT_EQ(Entries(), 0u) << "asking changed the folder";
 
-    EXPECT_EQ(fw::fileio::PutFile(path, false, "[s]\r\nk=first\r\n"), fw::fileio::PutOutcome::Put);
+    EXPECT_EQ(ini::fileio::PutFile(path, false, "[s]\r\nk=first\r\n"), ini::fileio::PutOutcome::Put);
     // A second copy that also found no file must start over, not overwrite.
-    EXPECT_EQ(fw::fileio::PutFile(path, false, "[s]\r\nk=second\r\n"), fw::fileio::PutOutcome::FileAppeared);
+    EXPECT_EQ(ini::fileio::PutFile(path, false, "[s]\r\nk=second\r\n"), ini::fileio::PutOutcome::FileAppeared);
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=first\r\n");
     EXPECT_EQ(Entries(), 1u) << "no temporary file may stay behind";
 }
 
 TEST_F(Win32FileTest, WriteInPlaceOverwritesAndCuts) {
     Put("settings.ini", "[s]\r\nk=a long old value\r\n");
-    fw::fileio::win32::WriteInPlace(Utf8("settings.ini"), "[s]\r\nk=new\r\n");
+    ini::fileio::win32::WriteInPlace(Utf8("settings.ini"), "[s]\r\nk=new\r\n");
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
     EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(Win32FileTest, ReadOnlyOrMissingFileTakesNoWrite) {
-    EXPECT_THROW(fw::fileio::win32::WriteInPlace(Utf8("missing.ini"), "x"), fw::Error);
+    EXPECT_THROW(ini::fileio::win32::WriteInPlace(Utf8("missing.ini"), "x"), ini::Error);
     EXPECT_FALSE(fs::exists(folder_ / "missing.ini"));
     Put("settings.ini", "old");
     fs::permissions(folder_ / "settings.ini", fs::perms::owner_read);
     const std::string path = Utf8("settings.ini");
-    EXPECT_THROW(fw::fileio::win32::WriteInPlace(path, "new"), fw::Error);
-    EXPECT_THROW(fw::fileio::CheckCanPut(path, true), fw::Error);
-    EXPECT_THROW(fw::fileio::PutFile(path, true, "new"), fw::Error);
+    EXPECT_THROW(ini::fileio::win32::WriteInPlace(path, "new"), ini::Error);
+    EXPECT_THROW(ini::fileio::CheckCanPut(path, true), ini::Error);
+    EXPECT_THROW(ini::fileio::PutFile(path, true, "new"), ini::Error);
     EXPECT_EQ(Bytes("settings.ini"), "old");
     EXPECT_EQ(Entries(), 1u);
 }
@@ -146,16 +146,16 @@ TEST_F(Win32FileTest, ReadOnlyOrMissingFileTakesNoWrite) {
 TEST_F(Win32FileTest, LockIsExclusiveAndWaitsOnlySoLong) {
     Put("settings.ini", "[s]\r\nk=old\r\n");
     const std::string path = Utf8("settings.ini");
-    auto first = std::make_unique<LoadedFile>(fw::fileio::LockAndRead(path));
+    auto first = std::make_unique<LoadedFile>(ini::fileio::LockAndRead(path));
     ASSERT_EQ(first->state, LoadedFile::State::Read);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(FreeForOthers(path)) << "two holders at once";
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "gave up before its time";
     // The game's own write waits for the lock alike, and reports the file.
     try {
-        std::async(std::launch::async, [&] { fw::TIniFile(path).WriteString("s", "k", "new"); }).get();
+        std::async(std::launch::async, [&] { ini::TIniFile(path).WriteString("s", "k", "new"); }).get();
         ADD_FAILURE() << "the write went through";
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
     }
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=old\r\n");
@@ -169,9 +169,9 @@ TEST_F(Win32FileTest, LockIsExclusiveAndWaitsOnlySoLong) {
 TEST_F(Win32FileTest, TaskRunsWhileTheLockIsHeld) {
     Put("settings.ini", "[s]\r\nk=old\r\n");
     const std::string path = Utf8("settings.ini");
-    auto held = std::make_unique<LoadedFile>(fw::fileio::LockAndRead(path));
+    auto held = std::make_unique<LoadedFile>(ini::fileio::LockAndRead(path));
     std::atomic<int> runs{0};
-    auto writer = std::async(std::launch::async, [&] { fw::TIniFile(path, [&] { ++runs; }).WriteString("s", "k", "new"); });
+    auto writer = std::async(std::launch::async, [&] { ini::TIniFile(path, [&] { ++runs; }).WriteString("s", "k", "new"); });
     const auto deadline = std::chrono::steady_clock::now() + 1500ms;
     while (runs < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     held.reset();
@@ -185,10 +185,10 @@ TEST_F(Win32FileTest, LockHolderCanReplaceTheFile) {
     // holds none, so the holder's own replace goes through.
     Put("settings.ini", "[s]\r\nk=0\r\n");
     const std::string path = Utf8("settings.ini");
-    const LoadedFile held = fw::fileio::LockAndRead(path);
+    const LoadedFile held = ini::fileio::LockAndRead(path);
     ASSERT_EQ(held.state, LoadedFile::State::Read);
-    EXPECT_EQ(fw::fileio::PutFile(path, true, "[s]\r\nk=1\r\n"), fw::fileio::PutOutcome::Put);
-    EXPECT_EQ(fw::fileio::PutFile(path, true, "[s]\r\nk=2\r\n"), fw::fileio::PutOutcome::Put);
+    EXPECT_EQ(ini::fileio::PutFile(path, true, "[s]\r\nk=1\r\n"), ini::fileio::PutOutcome::Put);
+    EXPECT_EQ(ini::fileio::PutFile(path, true, "[s]\r\nk=2\r\n"), ini::fileio::PutOutcome::Put);
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=2\r\n");
     EXPECT_EQ(Entries(), 1u);
     EXPECT_FALSE(FreeForOthers(path)) << "the replace let the lock go";
@@ -198,17 +198,17 @@ TEST_F(Win32FileTest, LockGoesWithAHolderThatEnded) {
     // A copy that dies holding the lock does not keep the others out.
     Put("settings.ini", "[s]\r\nk=old\r\n");
     const std::string path = Utf8("settings.ini");
-    fw::fileio::FileLock orphan;
-    std::thread([&] { orphan = std::move(fw::fileio::LockAndRead(path).lock); }).join();
+    ini::fileio::FileLock orphan;
+    std::thread([&] { orphan = std::move(ini::fileio::LockAndRead(path).lock); }).join();
     EXPECT_TRUE(FreeForOthers(path));
-    fw::TIniFile(path).WriteString("s", "k", "new");
+    ini::TIniFile(path).WriteString("s", "k", "new");
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
 }
 
 TEST_F(Win32FileTest, LockIsPerFileAndKnowsItsOtherNames) {
     Put("settings.ini", "[s]\r\n");
     Put("other.ini", "[s]\r\n");
-    const LoadedFile held = fw::fileio::LockAndRead(Utf8("settings.ini"));
+    const LoadedFile held = ini::fileio::LockAndRead(Utf8("settings.ini"));
     ASSERT_EQ(held.state, LoadedFile::State::Read);
     EXPECT_TRUE(FreeForOthers(Utf8("other.ini"))) << "another file is not locked";
     EXPECT_FALSE(FreeForOthers(Utf8("SETTINGS.INI"))) << "Windows names ignore case";
@@ -224,7 +224,7 @@ TEST(Win32FileLock, KnowsTheFileByARelativeName) {
     std::ofstream(relative, std::ios::binary) << "[s]\r\n";
     bool relativeFree = true;
     {
-        const LoadedFile held = fw::fileio::LockAndRead(Utf8Of(fs::absolute(relative)));
+        const LoadedFile held = ini::fileio::LockAndRead(Utf8Of(fs::absolute(relative)));
         EXPECT_EQ(held.state, LoadedFile::State::Read);
         relativeFree = FreeForOthers(relative.string());
     }

@@ -101,7 +101,7 @@ const IniCase kIniCases[] = {
      "-", kLong.substr(0, 2046)},
     {"quotes_removed_before_the_cut", "[s]\r\nk=\"" + kLong.substr(0, 2047) + "\"\r\n", Call::ReadString, "s", "k",
      "-", kLong.substr(0, 2047)},
-    // Integers through the file; the forms themselves are in ParseIniInteger's table.
+    // Integers through the file; the forms themselves are in ini::ParseIniInteger's table.
     {"integer_in_quotes_and_blanks", "[s]\r\nk = '42' \r\n", Call::ReadInteger, "s", "k", "-1", "42"},
     {"integer_missing_key", "[s]\r\n", Call::ReadInteger, "s", "k", "-1", "-1"},
     {"integer_refused_text", "[s]\r\nk=abc\r\n", Call::ReadInteger, "s", "k", "-1", "-1"},
@@ -135,7 +135,7 @@ TEST_P(IniCaseTest, GivesValueOrBytes) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
     if (c.file) WriteBytes(path, *c.file);
-    fw::TIniFile ini(path.string());
+    ini::TIniFile ini(path.string());
     switch (c.call) {
     case Call::ReadString:
         EXPECT_EQ(ini.ReadString(c.section, c.key, c.argument), c.expected);
@@ -166,7 +166,7 @@ struct IntegerCase {
 class ParseIniIntegerTest : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ParseIniIntegerTest, TakesWholeNumbersOnly) {
-    EXPECT_EQ(fw::ParseIniInteger(GetParam().text), GetParam().expected) << GetParam().text;
+    EXPECT_EQ(ini::ParseIniInteger(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ini, ParseIniIntegerTest,
@@ -194,9 +194,9 @@ class IniWriteFailureTest : public testing::Test {
 protected:
     void ExpectRefused(const fs::path& path) {
         try {
-            fw::TIniFile(path.string()).WriteString("s", "k", "new");
+            ini::TIniFile(path.string()).WriteString("s", "k", "new");
             ADD_FAILURE() << "the write went through";
-        } catch (const fw::Error& error) {
+        } catch (const ini::Error& error) {
             EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
@@ -230,7 +230,7 @@ TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     WriteBytes(path, "[s]\r\nk=old\r\n");
     const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path, perms);
-    fw::TIniFile(path.string()).WriteString("s", "k", "new");
+    ini::TIniFile(path.string()).WriteString("s", "k", "new");
     EXPECT_EQ(fs::status(path).permissions(), perms);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -241,7 +241,7 @@ TEST(IniWrite, LinkStaysALink) {
     const fs::path link = folder / "settings.ini";
     WriteBytes(target, "[s]\r\nk=old\r\n");
     fs::create_symlink(target, link);
-    fw::TIniFile(link.string()).WriteString("s", "k", "new");
+    ini::TIniFile(link.string()).WriteString("s", "k", "new");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "[s]\r\nk=new\r\n");
 }
@@ -257,7 +257,7 @@ TEST(IniWrite, HardLinkedFileStaysOneFile) {
     WriteBytes(path, "[s]\r\nk=old value that is longer\r\n");
     fs::create_hard_link(path, other);
     for (const std::string value : {"new", "a value longer than the old one was"}) {
-        fw::TIniFile(path.string()).WriteString("s", "k", value);
+        ini::TIniFile(path.string()).WriteString("s", "k", value);
         EXPECT_EQ(ReadBytes(other), "[s]\r\nk=" + value + "\r\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
@@ -279,13 +279,13 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
     ::stat(path.c_str(), &before);
 #endif
 
-    fw::TIniFile ini(path.string());
+    ini::TIniFile ini(path.string());
     ini.Update([&] {
         ini.WriteString("s", "k", "new");
         ini.WriteString("s", "k", "old");  // back to what the file holds
         ini.WriteInteger("t", "n", 5);
         EXPECT_EQ(ini.ReadInteger("t", "n", 0), 5) << "a read sees the writes of its update";
-        EXPECT_EQ(fw::TIniFile(path.string()).ReadInteger("t", "n", 0), 0) << "nothing reaches the file before the end";
+        EXPECT_EQ(ini::TIniFile(path.string()).ReadInteger("t", "n", 0), 0) << "nothing reaches the file before the end";
         ini.Revert();
     });
 #ifndef _WIN32
@@ -299,7 +299,7 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
 
     fs::permissions(path, fs::perms::owner_read);
     ini.Update([&] { ini.WriteString("S", "K", "old"); });  // the same value, named in other letter case
-    EXPECT_THROW(ini.Update([&] { ini.WriteString("s", "k", "new"); }), fw::Error);
+    EXPECT_THROW(ini.Update([&] { ini.WriteString("s", "k", "new"); }), ini::Error);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
     ini.Update([&] {
@@ -329,14 +329,14 @@ TEST(IniUpdate, LockNotHadInTimeIsTheWriteError) {
     const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     try {
-        fw::TIniFile(path.string()).WriteString("s", "k", "new");
+        ini::TIniFile(path.string()).WriteString("s", "k", "new");
         ADD_FAILURE() << "the write went through";
-    } catch (const fw::Error& error) {
+    } catch (const ini::Error& error) {
         EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
     }
     ::close(holder);
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=old\r\n");
-    fw::TIniFile(path.string()).WriteString("s", "k", "new");
+    ini::TIniFile(path.string()).WriteString("s", "k", "new");
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
 }
 
@@ -350,7 +350,7 @@ TEST(IniUpdate, TaskRunsWhileTheLockIsHeld) {
     int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     int runs = 0;
-    fw::TIniFile(path.string(), [&] {
+    ini::TIniFile(path.string(), [&] {
         if (++runs == 3) ::close(holder);
     }).WriteString("s", "k", "new");
     EXPECT_EQ(runs, 3) << "the task ran on after the lock was had, or not at all";
@@ -359,7 +359,7 @@ TEST(IniUpdate, TaskRunsWhileTheLockIsHeld) {
     struct Ending {};
     holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    EXPECT_THROW(fw::TIniFile(path.string(), [] { throw Ending{}; }).WriteString("s", "k", "newer"), Ending);
+    EXPECT_THROW(ini::TIniFile(path.string(), [] { throw Ending{}; }).WriteString("s", "k", "newer"), Ending);
     ::close(holder);
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n");
 }
@@ -382,7 +382,7 @@ TEST(IniUtf16, ReadAndWrittenAsUtf16) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
     WriteBytes(path, Utf16(u"; \u00E9t\u00E9 \U0001F600\r\n[1]\r\nName = \"\u307C\u304F\"\r\nTime=3000\r\n"));
-    fw::TIniFile ini(path.string());
+    ini::TIniFile ini(path.string());
     EXPECT_EQ(ini.ReadString("1", "name", "-"), "ぼく");
     EXPECT_EQ(ini.ReadInteger("1", "Time", 0), 3000);
 
@@ -396,7 +396,7 @@ TEST(IniUtf16, ReadAndWrittenAsUtf16) {
     for (const std::string& broken : {Utf16(u"[1]\r\nName=x\r\n") + "\x41", Utf16(u"[1]\r\nName=\xD800\r\n")}) {
         WriteBytes(path, broken);
         EXPECT_EQ(ini.ReadString("1", "Name", "-"), "-");
-        EXPECT_THROW(ini.WriteString("1", "Name", "y"), fw::Error);
+        EXPECT_THROW(ini.WriteString("1", "Name", "y"), ini::Error);
         EXPECT_EQ(ReadBytes(path), broken);
     }
 }
@@ -406,10 +406,10 @@ TEST(IniUtf16, ReadAndWrittenAsUtf16) {
 TEST(Cp932, AsciiPassesUnchangedAndJapaneseConverts) {
     std::string ascii;
     for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
-    EXPECT_EQ(fw::Utf8ToCp932(ascii), ascii);
-    EXPECT_EQ(fw::Cp932ToUtf8(ascii), ascii);
-    EXPECT_EQ(fw::Utf8ToCp932("\\~パ"), "\\~\x83\x70");
-    EXPECT_EQ(fw::Cp932ToUtf8("\\~\x83\x70"), "\\~パ");
+    EXPECT_EQ(ini::Utf8ToCp932(ascii), ascii);
+    EXPECT_EQ(ini::Cp932ToUtf8(ascii), ascii);
+    EXPECT_EQ(ini::Utf8ToCp932("\\~パ"), "\\~\x83\x70");
+    EXPECT_EQ(ini::Cp932ToUtf8("\\~\x83\x70"), "\\~パ");
 }
 
 #ifndef _WIN32
@@ -425,10 +425,10 @@ TEST(Cp932, AsciiLoadsNoConversionModule) {
     };
     EXPECT_EXIT(
         {
-            fw::Cp932ToUtf8("[BackGround]\r\nNo=3\r\n");
-            fw::Utf8ToCp932("BackGround");
+            ini::Cp932ToUtf8("[BackGround]\r\nNo=3\r\n");
+            ini::Utf8ToCp932("BackGround");
             const bool early = loaded();
-            fw::Cp932ToUtf8("\x83\x70");
+            ini::Cp932ToUtf8("\x83\x70");
             std::exit(!early && loaded() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

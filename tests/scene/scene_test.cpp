@@ -51,15 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(DrawTransparent, LeavesTheKeyColourAndTheCanvasAsTheyWere) {
     const TransparentCase& c = GetParam();
-    fw::TBitmap sprite;
+    canvas::TBitmap sprite;
     testsupport::PaintInto(sprite, c.Sprite);
-    const fw::TPicture spriteBefore = sprite.Picture();
-    fw::TBitmap target;
+    const canvas::TPicture spriteBefore = sprite.Picture();
+    canvas::TBitmap target;
     testsupport::PaintInto(target, kTarget);
-    fw::TCanvas& canvas = target.Canvas();
+    canvas::TCanvas& canvas = target.Canvas();
     canvas.BrushColor = 0x654321;
     canvas.PenColor = 0x0A0B0C;
-    const fw::TColor keyColor = testsupport::ColourOf(c.Key);
+    const canvas::TColor keyColor = testsupport::ColourOf(c.Key);
 
     scene::DrawTransparent(canvas, sprite, keyColor, c.X, c.Y);
     const Rows once = RowsOf(target.Picture());
@@ -77,9 +77,9 @@ TEST_P(DrawTransparent, LeavesTheKeyColourAndTheCanvasAsTheyWere) {
 // pixel as key, leaves out missing sprites, and keeps the canvas's brush for
 // a background number without a colour.
 TEST(Scene, ComposesTheLayout) {
-    fw::TBitmap chestnut;
+    canvas::TBitmap chestnut;
     testsupport::PaintInto(chestnut, {"krrk", "rrrr"});
-    fw::TBitmap mouse;
+    canvas::TBitmap mouse;
     testsupport::PaintInto(mouse, {"ybb", "yyy"});
     scene::Sprites sprites{};
     sprites[game::kFirstChestnutSprite] = &chestnut;
@@ -94,12 +94,12 @@ TEST(Scene, ComposesTheLayout) {
     layout.MouseLeft = 2;
     layout.MouseTop = 2;
 
-    fw::TBitmap canvas;
+    canvas::TBitmap canvas;
     testsupport::PaintInto(canvas, {"gggggg", "gggggg", "gggggg", "gggggg"});
-    const fw::TRect whole{0, 0, 6, 4};
+    const canvas::TRect whole{0, 0, 6, 4};
     std::vector<std::pair<int, int>> drawn;
     scene::ComposeScene(canvas.Canvas(), whole, sprites, layout,
-                        [&](fw::TCanvas& target, const fw::TBitmap& sprite, fw::TColor key, int x, int y) {
+                        [&](canvas::TCanvas& target, const canvas::TBitmap& sprite, canvas::TColor key, int x, int y) {
                             drawn.emplace_back(x, y);
                             scene::DrawTransparent(target, sprite, key, x, y);
                         });

@@ -127,7 +127,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileShowsItsTableAndRefusesChanges) {
         try {
             scores::EnterRanking(File(), 2999, std::ref(prompt));
             ADD_FAILURE() << "the entry went through";
-        } catch (const fw::Error& error) {
+        } catch (const ini::Error& error) {
             EXPECT_EQ(error.what(), message);
         }
         EXPECT_TRUE(prompt.asked.empty());
@@ -136,7 +136,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileShowsItsTableAndRefusesChanges) {
             EXPECT_EQ(scores::EnterRanking(File(), 8000, std::ref(prompt)), 0) << "a time that enters nowhere";
         } else {
             // The check value is missing and must be added.
-            EXPECT_THROW(scores::RunScoreSequence(File()), fw::Error);
+            EXPECT_THROW(scores::RunScoreSequence(File()), ini::Error);
         }
         EXPECT_EQ(Text(), file);
         ::chmod(Path().c_str(), 0644);

@@ -33,13 +33,13 @@ protected:
 
     // The file's text in UTF-8; nothing stands for no file.
     void Put(const std::optional<std::string>& text) {
-        if (text) std::ofstream(path_, std::ios::binary) << fw::Utf8ToCp932(*text);
+        if (text) std::ofstream(path_, std::ios::binary) << ini::Utf8ToCp932(*text);
     }
     std::string Bytes() const {
         std::ifstream in(path_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::string Text() const { return fw::Cp932ToUtf8(Bytes()); }
+    std::string Text() const { return ini::Cp932ToUtf8(Bytes()); }
     const fs::path& Path() const { return path_; }
     // The settings file as the score board is handed it.
     std::string File() const { return path_.string(); }

@@ -125,7 +125,7 @@ TEST_P(SettingsFileToUseTest, ChoosesTheFileAndCarriesTheTableOver) {
     // into the chosen file with the same bytes and check value as ever.
     const auto besideBefore = Bytes(beside_);
     if (row.writeFails) {
-        EXPECT_THROW(scores::WriteBackgroundNo(chosen, 7), fw::Error);
+        EXPECT_THROW(scores::WriteBackgroundNo(chosen, 7), ini::Error);
     } else {
         EXPECT_NO_THROW(scores::WriteBackgroundNo(chosen, 7));
         EXPECT_EQ(scores::ReadBackgroundNo(chosen), 7);

@@ -24,7 +24,7 @@
 namespace testsupport {
 
 // A picture of the form layer as a QImage, to compare and to look at.
-inline QImage ImageOf(const fw::TPicture& picture) {
+inline QImage ImageOf(const canvas::TPicture& picture) {
     QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Line(y)[x] | 0xFF000000u);

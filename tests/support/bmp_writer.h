@@ -41,7 +41,7 @@ inline std::string BmpHeader(std::int32_t width, std::int32_t height, int bitCou
 // 32). Pictures of 8 bits and fewer take their colours from |palette| (pixel
 // words), which must hold every colour of the picture. Rows are stored from
 // the bottom up, or from the top down when |topDown| is set.
-inline std::string EncodeBmp(const fw::TPicture& picture, int bitCount, const std::vector<std::uint32_t>& palette = {},
+inline std::string EncodeBmp(const canvas::TPicture& picture, int bitCount, const std::vector<std::uint32_t>& palette = {},
                              bool topDown = false) {
     const int width = picture.Width;
     const int height = picture.Height;

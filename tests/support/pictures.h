@@ -17,11 +17,11 @@ using Rows = std::vector<std::string>;
 // y yellow, u blue.
 inline constexpr const char* kColourLetters = "kbwrg.yu";
 
-inline fw::TColor ColourOf(char c) {
+inline canvas::TColor ColourOf(char c) {
     switch (c) {
         case 'k': return 0xFF00FF;
-        case 'b': return fw::clBlack;
-        case 'w': return fw::clWhite;
+        case 'b': return canvas::clBlack;
+        case 'w': return canvas::clWhite;
         case 'r': return 0x0000FF;
         case 'g': return 0x008000;
         case '.': return 0xC0C0C0;
@@ -31,23 +31,23 @@ inline fw::TColor ColourOf(char c) {
     }
 }
 
-inline fw::TPicture Picture(const Rows& rows) {
-    fw::TPicture picture;
-    picture.Reset(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), fw::clBlack);
+inline canvas::TPicture Picture(const Rows& rows) {
+    canvas::TPicture picture;
+    picture.Reset(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), canvas::clBlack);
     for (int y = 0; y < picture.Height; ++y) {
-        for (int x = 0; x < picture.Width; ++x) picture.Line(y)[x] = fw::PixelOf(ColourOf(rows[y][x]));
+        for (int x = 0; x < picture.Width; ++x) picture.Line(y)[x] = canvas::PixelOf(ColourOf(rows[y][x]));
     }
     return picture;
 }
 
 // A picture back as text, so that a test's failure shows where it differs;
 // a colour without a letter shows as "?".
-inline Rows RowsOf(const fw::TPicture& picture) {
+inline Rows RowsOf(const canvas::TPicture& picture) {
     Rows rows;
     for (int y = 0; y < picture.Height; ++y) {
         std::string row;
         for (int x = 0; x < picture.Width; ++x) {
-            const fw::TColor colour = fw::ColorOf(picture.Line(y)[x]);
+            const canvas::TColor colour = canvas::ColorOf(picture.Line(y)[x]);
             const std::string letters = kColourLetters;
             const auto letter = std::find_if(letters.begin(), letters.end(), [&](char c) { return ColourOf(c) == colour; });
             row += letter == letters.end() ? '?' : *letter;
@@ -58,7 +58,7 @@ inline Rows RowsOf(const fw::TPicture& picture) {
 }
 
 // The pixel words of a picture in the order they first appear.
-inline std::vector<std::uint32_t> PaletteOf(const fw::TPicture& picture) {
+inline std::vector<std::uint32_t> PaletteOf(const canvas::TPicture& picture) {
     std::vector<std::uint32_t> palette;
     for (const std::uint32_t pixel : picture.Pixels) {
         if (std::find(palette.begin(), palette.end(), pixel | 0xFF000000u) == palette.end()) {
@@ -68,7 +68,7 @@ inline std::vector<std::uint32_t> PaletteOf(const fw::TPicture& picture) {
     return palette;
 }
 
-inline void PaintInto(fw::TBitmap& bitmap, const Rows& rows) {
+inline void PaintInto(canvas::TBitmap& bitmap, const Rows& rows) {
     bitmap.SetSize(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) bitmap.Canvas().SetPixel(x, y, ColourOf(rows[y][x]));

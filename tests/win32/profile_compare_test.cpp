@@ -1,5 +1,5 @@
 // Our INI engine beside Windows' own profile functions: each case starts two
-// files with the same bytes, makes the same call through fw::TIniFile and
+// files with the same bytes, makes the same call through ini::TIniFile and
 // through GetPrivateProfileStringA or WritePrivateProfileStringA, and compares
 // the value read or the file's bytes afterwards. A case where the two are
 // known to differ names the reason; it then checks that they still differ, so
@@ -127,20 +127,20 @@ TEST_P(ProfileCompareTest, AgreesWithTheProfileFunctions) {
         std::ofstream(ours, std::ios::binary) << *c.file;
         std::ofstream(theirs, std::ios::binary) << *c.file;
     }
-    const std::string section = fw::Utf8ToCp932(c.section);
-    const std::string key = fw::Utf8ToCp932(c.key);
-    const std::string argument = fw::Utf8ToCp932(c.argument);
+    const std::string section = ini::Utf8ToCp932(c.section);
+    const std::string key = ini::Utf8ToCp932(c.key);
+    const std::string argument = ini::Utf8ToCp932(c.argument);
 
     std::string mine;
     std::string platform;
     if (c.call == Call::Read) {
-        mine = fw::Utf8ToCp932(fw::TIniFile(ours.string()).ReadString(c.section, c.key, c.argument));
+        mine = ini::Utf8ToCp932(ini::TIniFile(ours.string()).ReadString(c.section, c.key, c.argument));
         char buffer[2048];
         const DWORD n = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), argument.c_str(), buffer,
                                                    sizeof buffer, theirs.string().c_str());
         platform.assign(buffer, n);
     } else {
-        fw::TIniFile(ours.string()).WriteString(c.section, c.key, c.argument);
+        ini::TIniFile(ours.string()).WriteString(c.section, c.key, c.argument);
         ASSERT_TRUE(::WritePrivateProfileStringA(section.c_str(), key.c_str(), argument.c_str(),
                                                  theirs.string().c_str()));
         // Windows may keep the file in a cache until it is told to write it.
