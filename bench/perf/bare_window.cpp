@@ -1,10 +1,12 @@
 // The yardstick for start-up time and memory: the plainest Qt window with the
 // game's outer shape, a menu bar with the same three entries above a 189 x 120
-// client area at the same place, and nothing else. Its client area is filled
+// client area at the same place, the play button with its caption where the
+// game has it, and nothing else. Its client area is filled
 // with the silver of the game's first scene, so one outside observer can tell
 // when either window has painted.
 #include <QApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
     client->setPalette(palette);
     client->setAutoFillBackground(true);
+    auto* button = new QPushButton(QStringLiteral("  ぽむりこ！"), client);
+    button->setGeometry(104, 56, 65, 57);
 
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
