@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pomuriko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Pomuriko maintainers <maintainers@users.noreply.c-seed-27f40c0c.example>")
+set(CPACK_PACKAGE_CONTACT ${POMURIKO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "click 30 times as fast as you can and let the mouse eat the chestnut")
 # Lines of at most 80 characters, for the terminals that show them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -23,5 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${POMURIKO_HOMEPAGE})
 # libraries are opened at run time, when they are there, so they are only
 # recommended: without them the game plays in silence.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game's own face is Japanese, and so are the default players' names:
+# without a Japanese font they would be empty boxes. dpkg-shlibdeps adds the
+# libraries after it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, libasound2")
 include(CPack)
