@@ -41,4 +41,5 @@ else()
 endif()
 desktop_string("${exec}" exec)
 desktop_string("${DIR}" path)
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
+# The entry is read by everyone, whatever mode the template was checked out with.
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY NO_SOURCE_PERMISSIONS)
