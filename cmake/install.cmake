@@ -95,7 +95,7 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${CMAKE_BINARY_DIR}/dist/cop
 install(CODE "
     set(DIR \"\${CMAKE_INSTALL_PREFIX}/${POMURIKO_INSTALL_DIR}\")
     set(TEMPLATE \"${PROJECT_SOURCE_DIR}/app/dist/pomuriko.desktop.in\")
-    set(OUTPUT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/pomuriko.desktop\")
+    set(STAGE \"${CMAKE_BINARY_DIR}/dist\")
+    set(DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
-    message(STATUS \"Installing: \${OUTPUT}\")
 ")

@@ -29,6 +29,9 @@ commit=$(git rev-parse --verify "${commit:-HEAD}^{commit}")
 ./scripts/setup.sh windows
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
+# CPack gives the parts of the Debian package (debian-binary and the two
+# tar files in it) the modes that the releaser's umask leaves.
+umask 022
 stage=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-release.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 git archive "$commit" | tar -x -C "$stage"
