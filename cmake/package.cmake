@@ -19,13 +19,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${POMURIKO_HOMEPAGE})
-# The libraries the program links, found by dpkg-shlibdeps. The sound
-# libraries are opened at run time, when they are there, so they are only
-# recommended: without them the game plays in silence.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game's own face is Japanese, and so are the default players' names:
 # without a Japanese font they would be empty boxes. dpkg-shlibdeps adds the
 # libraries after it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
+# The libraries the program links, found by dpkg-shlibdeps. The sound
+# libraries are opened at run time, when they are there, so they are only
+# recommended: without them the game plays in silence.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, libasound2")
 include(CPack)

@@ -29,12 +29,13 @@ dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin reuse \
 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# wixl with msitools for the Windows Installer package and its checks, and
-# msitools' library for Python, which writes the package's summary; for a
+# and wixl with msitools for the Windows Installer package and its checks.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools"
+
+# msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and
 # diffoscope, which says where two builds of one commit differ.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools \
-gir1.2-libmsi-1.0 python3-gi strip-nondeterminism diffoscope-minimal"
+WINDOWS="$WINDOWS gir1.2-libmsi-1.0 python3-gi strip-nondeterminism diffoscope-minimal"
 
 case "${1:-test}" in
     --list) kind=${2:-test}; list_only=1 ;;
