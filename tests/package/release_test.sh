@@ -11,6 +11,7 @@
 #
 # The commit is the tree as it is: HEAD, or, with uncommitted changes to the
 # files git tracks, a commit of them that no branch names (git stash create).
+# A file git does not track yet is in neither: add it first.
 set -euo pipefail
 SRC=$1
 OUT=$2
