@@ -1,6 +1,6 @@
 # Writes the launcher entry at install time, when the final folder is known.
-# Run by the install step with DIR (the program's folder, absolute), TEMPLATE
-# and OUTPUT set.
+# Run by the install step with DIR (the program's folder, absolute), TEMPLATE,
+# STAGE (a folder of the build) and DESTINATION (the entry's folder) set.
 #
 # The values follow the Desktop Entry rules, so that any folder name works:
 # - Exec is one argument, quoted: inside the quotes ", `, $ and \ take a
@@ -41,4 +41,9 @@ else()
 endif()
 desktop_string("${exec}" exec)
 desktop_string("${DIR}" path)
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
+# Written in the build, then installed as every other file is, so that the
+# entry and its folder get the same modes as the rest of the layout whatever
+# the template's mode and the umask.
+configure_file("${TEMPLATE}" "${STAGE}/pomuriko.desktop" @ONLY)
+file(INSTALL "${STAGE}/pomuriko.desktop" DESTINATION "${DESTINATION}"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -17,6 +17,10 @@ set(POMURIKO_HOMEPAGE "https://pomuriko.example/" CACHE STRING
     "Where the game is published; the AppStream screenshot is <homepage>screenshots/pomuriko.png")
 set(POMURIKO_APP_ID example.pomuriko.pomuriko)
 set(POMURIKO_SCREENSHOT ${PROJECT_SOURCE_DIR}/app/dist/screenshot.png)
+set(POMURIKO_MAINTAINER "Pomuriko maintainers <maintainers@users.noreply.c-seed-27f40c0c.example>")
+# A packager's umask does not reach the folders of the layout.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS pomuriko RUNTIME DESTINATION ${POMURIKO_INSTALL_DIR})
 install(FILES ${POMURIKO_ASSET_FILES} DESTINATION ${POMURIKO_INSTALL_DIR}/Tools)
@@ -38,7 +42,26 @@ add_custom_command(OUTPUT ${icon_outputs}
     COMMENT "Scaling the icon to the hicolor sizes" VERBATIM)
 
 # The AppStream file, the man page and the changelog, the last two
-# compressed as Debian wants them.
+# compressed as Debian wants them. The releases, the man page's date and the
+# changelog come from CHANGELOG.md.
+include(${PROJECT_SOURCE_DIR}/cmake/changelog.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+pomuriko_read_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} "${POMURIKO_MAINTAINER}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/dist/changelog CONTENT "@POMURIKO_DEBIAN_CHANGELOG@" @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/app/dist/pomuriko.6.in ${CMAKE_BINARY_DIR}/dist/pomuriko.6 @ONLY)
+# The copyright file is the tree's own machine-readable one, which every file
+# is checked against, with the text of the licence it names.
+file(READ ${PROJECT_SOURCE_DIR}/.reuse/dep5 copyright)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+if(NOT license MATCHES "^MIT License\n\nCopyright [^\n]*\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE is not the MIT licence with its copyright line")
+endif()
+string(REGEX REPLACE "\n\n" "\n.\n" license "${CMAKE_MATCH_1}")
+string(REPLACE "\n" "\n " license "${license}")
+string(APPEND copyright "\nLicense: MIT\n ${license}\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/dist/copyright CONTENT "@copyright@" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/.reuse/dep5 ${PROJECT_SOURCE_DIR}/LICENSE)
 # The screenshot's size, from its PNG header: the signature, then the IHDR
 # chunk with the width and the height as 32-bit big-endian numbers.
 file(READ ${POMURIKO_SCREENSHOT} screenshot_header LIMIT 24 HEX)
@@ -52,9 +75,9 @@ configure_file(${PROJECT_SOURCE_DIR}/app/dist/pomuriko.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${POMURIKO_APP_ID}.metainfo.xml @ONLY)
 set(dist_gz ${CMAKE_BINARY_DIR}/dist/pomuriko.6.gz ${CMAKE_BINARY_DIR}/dist/changelog.gz)
 add_custom_command(OUTPUT ${dist_gz}
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/app/dist/pomuriko.6 > ${CMAKE_BINARY_DIR}/dist/pomuriko.6.gz
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/app/dist/changelog > ${CMAKE_BINARY_DIR}/dist/changelog.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/app/dist/pomuriko.6 ${PROJECT_SOURCE_DIR}/app/dist/changelog
+    COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/dist/pomuriko.6 > ${CMAKE_BINARY_DIR}/dist/pomuriko.6.gz
+    COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/dist/changelog > ${CMAKE_BINARY_DIR}/dist/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/dist/pomuriko.6 ${CMAKE_BINARY_DIR}/dist/changelog
     COMMENT "Compressing the man page and the changelog")
 add_custom_target(pomuriko_dist ALL DEPENDS ${icon_outputs} ${dist_gz})
 
@@ -64,7 +87,7 @@ foreach(size IN LISTS icon_sizes)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/dist/${POMURIKO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/dist/pomuriko.6.gz DESTINATION share/man/man6)
-install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/app/dist/copyright
+install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${CMAKE_BINARY_DIR}/dist/copyright
         DESTINATION share/doc/pomuriko)
 
 # The launcher entry names absolute paths, so it is written at install time,
@@ -72,7 +95,7 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz ${PROJECT_SOURCE_DIR}/app/di
 install(CODE "
     set(DIR \"\${CMAKE_INSTALL_PREFIX}/${POMURIKO_INSTALL_DIR}\")
     set(TEMPLATE \"${PROJECT_SOURCE_DIR}/app/dist/pomuriko.desktop.in\")
-    set(OUTPUT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/pomuriko.desktop\")
+    set(STAGE \"${CMAKE_BINARY_DIR}/dist\")
+    set(DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/desktop_entry.cmake\")
-    message(STATUS \"Installing: \${OUTPUT}\")
 ")

@@ -10,6 +10,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/product.cmake)
 find_program(POMURIKO_WIXL wixl)
 find_program(POMURIKO_MSIBUILD msibuild)
+# The summary is written through msitools' library from Debian's own Python.
+find_program(POMURIKO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(POMURIKO_SOURCE_COMMIT "" CACHE STRING
+    "The commit a release is built from (scripts/release.sh sets it); the installer's package code follows from it")
 
 set(POMURIKO_MSI ${CMAKE_BINARY_DIR}/pomuriko-${PROJECT_VERSION}.msi)
 set(msi_dir ${CMAKE_BINARY_DIR}/msi)
@@ -28,6 +32,8 @@ set(POMURIKO_MSI_DOWNGRADE "新しい版の${POMURIKO_PRODUCT_NAME}がすでに�
 # the WiX source's folder.
 file(RELATIVE_PATH POMURIKO_ICON_SOURCE ${msi_dir} ${POMURIKO_ICON})
 file(RELATIVE_PATH tools_source ${msi_dir} ${POMURIKO_TOOLS_DIR})
+set(POMURIKO_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+file(RELATIVE_PATH POMURIKO_LICENSE_SOURCE ${msi_dir} ${POMURIKO_LICENSE})
 # One component for each file of Tools\, as Windows Installer wants.
 set(POMURIKO_MSI_TOOLS_COMPONENTS "")
 set(POMURIKO_MSI_TOOLS_REFS "")
@@ -57,6 +63,9 @@ set(WIXL "@POMURIKO_WIXL@")
 set(MSIBUILD "@POMURIKO_MSIBUILD@")
 set(WXS "@msi_dir@/pomuriko.wxs")
 set(ASSET_FILES "@POMURIKO_ASSET_FILES@")
+set(LICENSE "@POMURIKO_LICENSE@")
+set(PYTHON "@POMURIKO_SYSTEM_PYTHON@")
+set(SOURCE_COMMIT "@POMURIKO_SOURCE_COMMIT@")
 set(TEXTS "@POMURIKO_MSI_TEXTS@")
 set(AUTHOR "@POMURIKO_MSI_AUTHOR@")
 ]] @ONLY)
@@ -67,8 +76,9 @@ add_custom_command(OUTPUT ${POMURIKO_MSI}
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${POMURIKO_MSI_SETTINGS} -DVERSION=${PROJECT_VERSION}
             -DEXE=${POMURIKO_MSI_EXE} -DOUTPUT=${POMURIKO_MSI}
             -P ${CMAKE_CURRENT_LIST_DIR}/msi_build.cmake
-    DEPENDS pomuriko ${POMURIKO_ASSET_FILES} ${POMURIKO_ICON} ${msi_dir}/pomuriko.wxs ${POMURIKO_MSI_SETTINGS}
-            ${CMAKE_CURRENT_LIST_DIR}/msi_build.cmake ${CMAKE_CURRENT_LIST_DIR}/product.cmake
+    DEPENDS pomuriko ${POMURIKO_ASSET_FILES} ${POMURIKO_ICON} ${POMURIKO_LICENSE} ${msi_dir}/pomuriko.wxs
+            ${POMURIKO_MSI_SETTINGS} ${CMAKE_CURRENT_LIST_DIR}/msi_build.cmake ${CMAKE_CURRENT_LIST_DIR}/msi_summary.py
+            ${CMAKE_CURRENT_LIST_DIR}/product.cmake
     COMMENT "Building the Windows Installer package pomuriko-${PROJECT_VERSION}.msi" VERBATIM)
 # Part of every build where wixl is installed (scripts/setup.sh installs it),
 # since the Windows tests install the package.

@@ -10,8 +10,8 @@ foreach(var SETTINGS VERSION EXE OUTPUT)
     endif()
 endforeach()
 include(${SETTINGS})
-if(NOT WIXL OR NOT MSIBUILD)
-    message(FATAL_ERROR "wixl and msibuild are needed: scripts/setup.sh installs the packages wixl and msitools")
+if(NOT WIXL OR NOT MSIBUILD OR NOT PYTHON)
+    message(FATAL_ERROR "wixl, msibuild and /usr/bin/python3 are needed: scripts/setup.sh windows installs them")
 endif()
 
 string(UUID product_code NAMESPACE ${POMURIKO_UPGRADE_CODE} NAME "${VERSION}" TYPE SHA1 UPPER)
@@ -20,7 +20,7 @@ list(JOIN numbers "." file_version)
 
 # The size the installed programs' list shows, in KiB.
 set(bytes 0)
-foreach(file IN ITEMS ${EXE} LISTS ASSET_FILES)
+foreach(file IN ITEMS ${EXE} ${LICENSE} LISTS ASSET_FILES)
     file(SIZE ${file} size)
     math(EXPR bytes "${bytes} + ${size}")
 endforeach()
@@ -29,6 +29,16 @@ math(EXPR kib "(${bytes} + 1023) / 1024")
 get_filename_component(wxs_dir ${WXS} DIRECTORY)
 get_filename_component(exe ${EXE} ABSOLUTE)
 file(RELATIVE_PATH exe ${wxs_dir} ${exe})
+
+# The package's one time: the commit's for a release (SOURCE_DATE_EPOCH),
+# else now. The cabinet keeps each file's time, and the exe was just built.
+string(TIMESTAMP seconds "%s" UTC)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND touch -d @${seconds} ${EXE} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "could not date ${EXE}")
+    endif()
+endif()
 
 set(part ${OUTPUT}.part)
 file(REMOVE ${part})
@@ -65,16 +75,25 @@ if(NOT failed)
     execute_process(COMMAND ${MSIBUILD} ${part} ${queries} RESULT_VARIABLE failed)
 endif()
 # The summary: wixl names the product's maker as its author, in UTF-8, and
-# English as the language. Every package gets a package code of its own.
-string(RANDOM LENGTH 32 salt)
+# English as the language. Windows Installer takes two packages with one
+# package code for the same file: a release's follows from its version and
+# commit, so that one commit gives one package, and any other build gets one
+# of its own, since its tree may hold changes that no commit has.
+if(SOURCE_COMMIT)
+    set(salt "${VERSION} ${SOURCE_COMMIT}")
+else()
+    string(RANDOM LENGTH 32 salt)
+endif()
 string(UUID package_code NAMESPACE ${product_code} NAME "${salt}" TYPE SHA1 UPPER)
 if(NOT failed)
-    execute_process(COMMAND ${MSIBUILD} ${part} -s "pomuriko ${VERSION}" "${AUTHOR}" "x64;1041" "{${package_code}}"
+    execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_summary.py ${part}
+                            "pomuriko ${VERSION}" "${AUTHOR}" "x64;1041" "{${package_code}}" ${seconds}
                     RESULT_VARIABLE failed)
 endif()
 file(REMOVE_RECURSE ${idt_dir})
 if(failed)
     file(REMOVE ${part})
-    message(FATAL_ERROR "msibuild could not set the package's code page and names")
+    message(FATAL_ERROR "msibuild could not set the package's code page and names, or msi_summary.py its summary "
+                        "(scripts/setup.sh windows installs gir1.2-libmsi-1.0 and python3-gi)")
 endif()
 file(RENAME ${part} ${OUTPUT})

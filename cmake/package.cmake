@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pomuriko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Pomuriko maintainers <maintainers@users.noreply.c-seed-27f40c0c.example>")
+set(CPACK_PACKAGE_CONTACT ${POMURIKO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "click 30 times as fast as you can and let the mouse eat the chestnut")
 # Lines of at most 80 characters, for the terminals that show them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -19,6 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${POMURIKO_HOMEPAGE})
+# The game's own face is Japanese, and so are the default players' names:
+# without a Japanese font they would be empty boxes. dpkg-shlibdeps adds the
+# libraries after it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
 # The libraries the program links, found by dpkg-shlibdeps. The sound
 # libraries are opened at run time, when they are there, so they are only
 # recommended: without them the game plays in silence.

@@ -18,19 +18,24 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 # The test frameworks and the benchmark library; a private X server and the
 # tools that play the game on it and look at it; a sound server for the sound
 # tests; openbox for the frames; clang for the fuzzers; the Debian packaging
-# checks; the accessibility bus and its Python client for what a screen reader
-# reads.
+# checks, and reuse, which checks that every file names its licence; the
+# accessibility bus and its Python client for what a screen reader reads.
 TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
 libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
 pulseaudio pulseaudio-utils \
 xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
 clang libclang-rt-dev \
-dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin \
+dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin reuse \
 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
 # and wixl with msitools for the Windows Installer package and its checks.
 WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools"
+
+# msitools' library for Python, which writes the installer's summary; for a
+# release, strip-nondeterminism, which puts the zip's members in order, and
+# diffoscope, which says where two builds of one commit differ.
+WINDOWS="$WINDOWS gir1.2-libmsi-1.0 python3-gi strip-nondeterminism diffoscope-minimal"
 
 case "${1:-test}" in
     --list) kind=${2:-test}; list_only=1 ;;

@@ -30,7 +30,10 @@ DEB="$WORK/package/pomuriko_${VERSION}_$(dpkg --print-architecture).deb"
 dpkg-deb -c "$DEB" >"$OUT/contents.log"
 # Each warning left is named in the README; none is left today.
 lintian --fail-on error,warning "$DEB" >"$OUT/lintian.log" 2>&1 || fail "lintian: $(grep -E '^[EW]:' "$OUT/lintian.log")"
-dpkg-deb -f "$DEB" Depends | grep -q libqt6widgets6 || fail "the dependencies name no Qt: $(dpkg-deb -f "$DEB" Depends)"
+DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+grep -q libqt6widgets6 <<<"$DEPENDS" || fail "the dependencies name no Qt: $DEPENDS"
+# Without a Japanese font every caption would be empty boxes.
+grep -qF 'fonts-ipafont-gothic | fonts-japanese-gothic' <<<"$DEPENDS" || fail "the dependencies name no Japanese font: $DEPENDS"
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
@@ -41,6 +44,20 @@ grep -qx 'Path=/usr/lib/pomuriko' "$ENTRY" || fail "the entry runs in $(grep ^Pa
 METAINFO=$(ls "$ROOT"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$METAINFO" >"$OUT/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$OUT/appstream.log")"
 grep -q '<summary xml:lang="ja">' "$METAINFO" || fail "no Japanese summary"
+grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "the AppStream file names no MIT licence"
+# The package's history and dates are this version's: the changelog, the
+# AppStream file's newest release and the man page's date agree.
+DOC="$ROOT/usr/share/doc/pomuriko"
+zcat "$DOC/changelog.gz" >"$WORK/changelog"
+CHANGED=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)
+DATE=$(date -u -d "@$(dpkg-parsechangelog -l "$WORK/changelog" -S Timestamp)" +%F)
+[ "$CHANGED" = "$VERSION" ] || fail "the changelog is headed $CHANGED, the package is $VERSION"
+NEWEST=$(grep -m 1 -o '<release [^>]*' "$METAINFO")
+[ "$NEWEST" = "<release version=\"$VERSION\" date=\"$DATE\"" ] ||
+    fail "the AppStream file's newest release is $NEWEST, the changelog's is $VERSION of $DATE"
+MAN_DATE=$(zcat "$ROOT/usr/share/man/man6/pomuriko.6.gz" | awk 'NR == 1 { print $4 }')
+[ "$MAN_DATE" = "$DATE" ] || fail "the man page is dated $MAN_DATE, the release $DATE"
+grep -qx 'License: MIT' "$DOC/copyright" || fail "the copyright file names no MIT licence"
 for size in 16 32 64 128 256; do
     icon="$ROOT/usr/share/icons/hicolor/${size}x$size/apps/pomuriko.png"
     [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "no $size px icon"

@@ -84,7 +84,7 @@ shortcuts() { find "$DRIVE_C" -path '*/Start Menu/Programs/*' -name "$PRODUCT.ln
 probe() { held_wine "$PROBE" "$@" 2>&1 | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" <<<"$2"; }
 installed_files() { (cd "$GAME" 2>/dev/null && find . -type f | sort); }
-expected_files() { { echo ./pomuriko.exe; for a in $POMURIKO_ASSETS; do echo "./Tools/$a"; done; } | sort; }
+expected_files() { { echo ./pomuriko.exe; echo ./LICENSE.txt; for a in $POMURIKO_ASSETS; do echo "./Tools/$a"; done; } | sort; }
 players_file() { find "$DRIVE_C/users" -path '*/AppData/Local/pomuriko/pomuriko.ini' 2>/dev/null | head -n 1; }
 
 # --- The quiet install.

@@ -61,14 +61,14 @@ for text in Subject Author Comments; do
     LC_ALL=C grep -q '^[ -~]*$' <<<"$(suminfo "$text")" || problem "the summary's $text is not ASCII (wixl writes it in UTF-8)"
 done
 
-# Program Files\pomuriko\ holds the exe and Tools\ holds the assets: the list
-# of cmake/assets.cmake, nothing more.
+# Program Files\pomuriko\ holds the exe and the licence, and Tools\ holds the
+# assets: the list of cmake/assets.cmake, nothing more.
 dirs=$(rows Directory | cut -f 1-3 | sort)
 for dir in "INSTALLDIR	ProgramFiles64Folder	pomuriko" "ToolsFolder	INSTALLDIR	Tools"; do
     grep -qxF "$dir" <<<"$dirs" || problem "no directory row \"$dir\""
 done
 placed=$(awk -F '\t' 'NR == FNR { dir[$1] = $3; next } { print dir[$2] "/" $3 }' <(rows Component) <(rows File) | sort)
-want=$( { echo INSTALLDIR/pomuriko.exe; for a in $POMURIKO_ASSETS; do echo "ToolsFolder/$a"; done; } | sort)
+want=$( { echo INSTALLDIR/pomuriko.exe; echo INSTALLDIR/LICENSE.txt; for a in $POMURIKO_ASSETS; do echo "ToolsFolder/$a"; done; } | sort)
 [ "$placed" = "$want" ] || problem "the files are placed as $(echo $placed), not as $(echo $want)"
 exe_row=$(rows File | awk -F '\t' '$1 == "pomuriko.exe"')
 [ "$(cut -f 4 <<<"$exe_row")" = "$(stat -c %s "$EXE")" ] || problem "the exe in the package is not the stripped one"
