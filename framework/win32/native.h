@@ -16,7 +16,6 @@
 #endif
 #include <windows.h>
 
-#include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/layout.h"
 #include "framework/native.h"
@@ -120,7 +119,9 @@ public:
 // then the controls keep what they are told, as the painted ones always do.
 class FormWindow : public NativeWindow {
 public:
-    explicit FormWindow(const TFormDef& def);
+    // |owner| is the main window, for a box; null for the main window.
+    // |toolkit| is told of the end the desktop asks for.
+    FormWindow(const TFormDef& def, FormWindow* owner, NativeApplication& toolkit);
     ~FormWindow() override;
     std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
                                                  const canvas::TRect& bounds) override;
@@ -149,14 +150,16 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
-    void Wait(int ms) override;
 
-    // Whether this is the main form's window.
-    bool IsMain() const;
+    // The desktop asks the program to end.
+    void EndRequested() const {
+        if (toolkit_.EndRequested) toolkit_.EndRequested();
+    }
     HFONT Font(int height, bool bold, int stretch = 100);
     void DropFonts();
 
     const TFormDef& Def;
+    FormWindow* const Owner;
     HWND Window = nullptr;
     HMENU Menu = nullptr;
     // Pixels per inch of the monitor the window stands on; the definitions
@@ -199,6 +202,7 @@ private:
     void ApplyTabOrder();
     void FinishWindow();
 
+    NativeApplication& toolkit_;
     // The other windows a modal showing keeps from input.
     std::vector<HWND> disabled_;
 };
@@ -227,11 +231,12 @@ private:
     bool active_ = false;
 };
 
-// Posted to the main window after its first frame, to run the application's
-// first-paint task outside the paint.
+// Posted to a window after its first frame, to run its first-paint task
+// outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
-// The id of a form window's one timer (NativeWindow::Wait).
-inline constexpr UINT_PTR kWaitTimer = 1;
+// Posted to the main window when the console the program was started from
+// closes, or the user logs off from it.
+inline constexpr UINT kEndRequested = WM_APP + 2;
 
 // The program's UTF-8 text for the wide calls, and back.
 inline std::wstring Wide(const std::string& utf8) { return ini::WideFromUtf8(utf8); }
@@ -263,9 +268,10 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
 // work area of the monitor |window| stands on.
 TPoint CentredOnMonitor(HWND window, const RECT& outer);
 
-// The window the error report belongs to: the modal form on top, or the
-// main window, so that it keeps it from input while it is open.
-HWND BoxOwner();
+// The window the error report belongs to: the active one, or |owner| (the
+// modal form on top, or the main window), so that it keeps it from input
+// while it is open.
+HWND BoxOwner(NativeWindow* owner);
 
 // Hands one message to its window, with the keyboard behaviour of the
 // program's windows: every key of a form's window goes to the form layer
@@ -277,9 +283,6 @@ void DispatchOne(MSG& message);
 // that Windows marks as coming while the key was down is a step of its
 // auto-repeat, even if this program never saw the key go down.
 void NoteKeysHeldAtModal();
-
-// Runs the application's first-paint task, once.
-void RunAfterFirstPaint();
 
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);
