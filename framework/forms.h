@@ -7,6 +7,7 @@
 #include "framework/definition.h"
 #include "framework/keys.h"
 #include "framework/layout.h"
+#include "framework/native.h"
 #include "canvas/graphics.h"
 
 #include <functional>
@@ -38,10 +39,6 @@ private:
 
 // A handler: it is told which control or menu item raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// Runs one handler. An error that leaves it is reported to the player and goes
-// no further: no exception may unwind through the toolkit's event loop.
-void Guarded(const std::function<void()>& handler) noexcept;
 
 class TForm;
 

@@ -18,6 +18,12 @@
 
 namespace fw {
 
+// Runs one handler of the form layer's, or a window procedure of a
+// toolkit's. An error that leaves it is reported to the player and goes no
+// further: no exception may unwind through the toolkit's event loop or the
+// system's code that called it.
+void Guarded(const std::function<void()>& handler) noexcept;
+
 class NativeControl {
 public:
     virtual ~NativeControl() = default;

@@ -3,7 +3,6 @@
 // Qt Widgets. The widget behind each control, the action behind each menu
 // item and the window behind each form; only the toolkit and the tests of its
 // Qt side see these.
-#include "framework/forms.h"
 #include "framework/native.h"
 
 #include <QAction>
@@ -167,8 +166,19 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);
 
-inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
-inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }
-inline QWidget* WindowOf(const TForm& form) { return static_cast<Window&>(form.native()).Widget.get(); }
+// The widget behind a control, the action behind a menu item and the window
+// behind a form of the form layer, for the tests of the Qt side.
+template <class Control_>
+QWidget* WidgetOf(const Control_& control) {
+    return static_cast<Control&>(control.native()).Widget;
+}
+template <class MenuItem_>
+QAction* ActionOf(const MenuItem_& item) {
+    return static_cast<MenuItem&>(item.native()).Action;
+}
+template <class Form>
+QWidget* WindowOf(const Form& form) {
+    return static_cast<Window&>(form.native()).Widget.get();
+}
 
 }  // namespace fw::qt

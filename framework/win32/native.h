@@ -16,7 +16,6 @@
 #endif
 #include <windows.h>
 
-#include "framework/forms.h"
 #include "framework/layout.h"
 #include "framework/native.h"
 #include "ini/cp932.h"
@@ -114,9 +113,9 @@ public:
 // The main window is made when the form layer has put everything in it, with
 // its menu and at its size. A box's window and its buttons and fields are made
 // when it is first shown or asked where it stands (Realize): Wine gives every
-// top-level window a window of the X server's, hidden or not, and that took
-// several milliseconds of the start for a box most games never open. Until
-// then the controls keep what they are told, as the painted ones always do.
+// top-level window a window of the X server's, hidden or not, which would
+// slow the start for a box most games never open. Until then the controls
+// keep what they are told, as the painted ones do.
 class FormWindow : public NativeWindow {
 public:
     // |owner| is the main window, for a box; null for the main window.
@@ -132,7 +131,7 @@ public:
     void Realize();
     // Gives the window the program's icons, for the task bar and the task
     // switcher: after its first frame, since under Wine handing them to the
-    // X server took longer than everything else the window adds to the start.
+    // X server is the slowest part of a window's start.
     void SetIcons();
     void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
     void Finish() override;
@@ -338,8 +337,13 @@ void EnableWindows(const std::vector<HWND>& windows);
 // the loop and is posted again for the outer loop.
 void RunModalLoop(const std::function<bool()>& done);
 
-inline HWND WindowOf(const TForm& form) { return static_cast<FormWindow&>(form.native()).Window; }
-inline HWND WindowOf(const TControl& control) { return static_cast<Control&>(control.native()).Window; }
+// The window behind a form or a control of the form layer, for the tests of
+// the Win32 side.
+template <class FormOrControl>
+HWND WindowOf(const FormOrControl& made) {
+    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window;
+    else return static_cast<Control&>(made.native()).Window;
+}
 
 // A window procedure around |Handle|. No exception may unwind into the
 // system's code that called it: an error is reported as any handler's error,
