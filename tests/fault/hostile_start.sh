@@ -80,31 +80,38 @@ run_bare() {  # case command-before-the-program...
 }
 game_lines() { grep -c '^pomuriko: ' "$SHOTS/$1.err"; }
 
+# The sanitizers need file handles and address space of their own to check
+# memory, which the two limits below leave them without.
+ldd "$WORK/pomuriko" | grep -q libasan && SANITIZED=1 || SANITIZED=0
+
 # ------------------------------------------------ no file handle to spare --
 # Nine file handles: the first sprite cannot be opened, and the report of that
 # cannot convert its text either.
 CASE="no file handle left"
-prepare no-file-handle
-run_bare no-file-handle prlimit --nofile=9:9
-wait_until 20 grep -q '^pomuriko: ' "$SHOTS/no-file-handle.err" || {
-    await_exit 1
-    problem "$CASE: no line of the game's on stderr, exit code $RC"
-}
-if [ -n "$GAME_PID" ]; then
-    started=$(date +%s%N)
-    kill -s TERM "$GAME_PID"
-    await_exit 10
-    log "$CASE: ended $(( ($(date +%s%N) - started) / 1000000 )) ms after SIGTERM, exit code $RC"
+if [ $SANITIZED = 1 ]; then
+    log "$CASE: skipped, the program is built with the sanitizers"
+else
+    prepare no-file-handle
+    run_bare no-file-handle prlimit --nofile=9:9
+    wait_until 20 grep -q '^pomuriko: ' "$SHOTS/no-file-handle.err" || {
+        await_exit 1
+        problem "$CASE: no line of the game's on stderr, exit code $RC"
+    }
+    if [ -n "$GAME_PID" ]; then
+        started=$(date +%s%N)
+        kill -s TERM "$GAME_PID"
+        await_exit 10
+        log "$CASE: ended $(( ($(date +%s%N) - started) / 1000000 )) ms after SIGTERM, exit code $RC"
+    fi
+    [ "$RC" = 0 ] || [ "$RC" = 1 ] || problem "$CASE: exit code $RC, expected 0 or 1"
+    [ "$(game_lines no-file-handle)" = 1 ] || problem "$CASE: not one line of the game's on stderr: $(cat "$SHOTS/no-file-handle.err")"
+    table_kept no-file-handle
 fi
-[ "$RC" = 0 ] || [ "$RC" = 1 ] || problem "$CASE: exit code $RC, expected 0 or 1"
-[ "$(game_lines no-file-handle)" = 1 ] || problem "$CASE: not one line of the game's on stderr: $(cat "$SHOTS/no-file-handle.err")"
-table_kept no-file-handle
 
 # ------------------------------------------------------- no thread to start --
 CASE="no room for a thread"
-if ldd "$WORK/pomuriko" | grep -q libasan; then
-    # The address sanitizer reserves more address space than the limit allows.
-    log "$CASE: skipped, the program is built with the address sanitizer"
+if [ $SANITIZED = 1 ]; then
+    log "$CASE: skipped, the program is built with the sanitizers"
 else
     prepare no-thread
     run_bare no-thread prlimit --as=$((100000 * 1024))

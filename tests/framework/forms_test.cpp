@@ -190,7 +190,13 @@ public:
         ++quitsSoFar;
     }
     void PaintWhileWaiting() override {}
-    void ShowError(const std::string& /*title*/, const std::string& /*text*/, fw::NativeWindow* /*owner*/) override {}
+    void ShowError(const std::string& /*title*/, const std::string& text, fw::NativeWindow* /*owner*/) override {
+        // The report's own failure: no memory or no file handle left for it.
+        if (FailReports) throw std::runtime_error("no report of " + text);
+        Reports.push_back(text);
+    }
+    bool FailReports = false;
+    std::vector<std::string> Reports;
     // Measured as the fake labels measure captions.
     fw::TSize TextExtent(const fw::TFontDef& /*font*/, const std::string& text) override {
         return {WidthAt(text, 100), 14};
@@ -450,6 +456,17 @@ TEST_F(FormLayer, AModalShowingEndsWithItsResult) {
         EXPECT_FALSE(form.Visible());
         EXPECT_FALSE(form.IsModalShowing());
     }
+}
+
+// An error that leaves a handler is reported; when the report itself fails,
+// one line on stderr says what the error was, and the program goes on.
+TEST_F(FormLayer, AnErrorIsReportedAndAFailedReportIsOneLine) {
+    fw::Guarded([] { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(toolkit->Reports, std::vector<std::string>{"disk full."});
+    toolkit->FailReports = true;
+    testing::internal::CaptureStderr();
+    fw::Guarded([] { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pomuriko: disk full\n");
 }
 
 TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
