@@ -179,9 +179,9 @@ public:
     virtual TSize TextExtent(const TFontDef& font, const std::string& text) = 0;
 
     // Set by the form layer; the toolkit calls it when the desktop asks the
-    // program to end: a logout, a shutdown, Ctrl+C in a terminal, a polite
-    // close of the main window while a box is open. The game then ends as its
-    // "終了" does, and what it was waiting for is never used.
+    // program to end: a logout, a shutdown, Ctrl+C in a terminal, a close
+    // asked by another program (Task Manager's "End task"). The game then
+    // ends as its "終了" does, and what it was waiting for is never used.
     std::function<void()> EndRequested;
 };
 
