@@ -9,27 +9,13 @@
 #include "game/game.h"
 #include "sound/sound.h"
 
-#ifndef _WIN32
-#include "framework/session.h"
-
-#include <signal.h>
-#endif
-
 #include <exception>
-#include <string>
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
-    // First of all, so that no moment of the start is left to the default
-    // actions. A logout or Ctrl+C while the window system is still being set
-    // up ends the game as any other end does, from the message loop once it
-    // runs. A write beyond the player's file-size limit fails with an error
-    // and is reported and undone like one on a full disk; the signal would
-    // kill the game halfway through it.
-    fw::CatchEndSignals();
-    ::signal(SIGXFSZ, SIG_IGN);
-#endif
-    // The buttons and boxes read the same steady clock as the game.
+    // The toolkit first of all, so that no moment of the start is left to
+    // the system's defaults: from here on the end that the desktop asks for
+    // (a logout, Ctrl+C) ends the game with 0. The buttons and boxes read the
+    // same steady clock as the game.
     fw::TApplication application(argc, argv, app::Toolkit(), game::SteadyClockMs);
     try {
         application.Initialize();
@@ -47,7 +33,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         application.ShowException(error);
     } catch (...) {
-        application.ShowException(std::string("Unknown error"));
+        application.ShowException("Unknown error");
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "app/definitions.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
-#include "framework/session.h"
 #include "sound/sound.h"
 #include "scores/executable_path.h"
 #include "scores/settings.h"
@@ -21,16 +20,14 @@ TMainForm::Services TMainForm::ProgramServices() {
         .GameClock = game::GameClockMs,
         .SteadyClock = game::SteadyClockMs,
         .PlaySound = sound::PlaySoundAsync,
-        .AskName =
-            [](const std::string& caption, const std::string& prompt, const std::string& defaultText) {
-                std::string name = fw::InputBox(caption, prompt, defaultText);
-                // A box that the end of the session closed gives no name to store.
-                fw::ThrowIfSessionEnding();
-                return name;
-            },
+        .AskName = NameBox,
         .ShowAbout = [] { AboutBox->ShowModal(); },
         .WhileLocked = fw::TApplication::PaintWhileWaiting,
     };
+}
+
+std::string TMainForm::NameBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+    return fw::InputBox(caption, prompt, defaultText, MainForm != nullptr ? &MainForm->ButtonPushes() : nullptr);
 }
 
 TMainForm::TMainForm(Services services)

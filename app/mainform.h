@@ -38,6 +38,10 @@ public:
     // thread, the input box, the About box and the application's paints while
     // it waits.
     static Services ProgramServices();
+    // The name box of the program: the presses of the game that just ended
+    // stay out of it. A box that the end of the session closed gives no name,
+    // and nothing is stored (fw::SessionEnded).
+    static std::string NameBox(const std::string& caption, const std::string& prompt, const std::string& defaultText);
 
     explicit TMainForm(Services services);
     ~TMainForm() override;

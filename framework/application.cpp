@@ -2,9 +2,9 @@
 // over the toolkit's native part.
 #include "framework/application.h"
 
-#include "framework/native.h"
-#include "framework/session.h"
 #include "ini/cp932.h"
+
+#include <cstdio>
 
 namespace fw {
 
@@ -19,15 +19,10 @@ std::string ErrorReportText(const std::string& message) {
     return text;
 }
 
-TButtonKeys& ButtonKeys() {
-    if (Application != nullptr) return Application->ButtonKeys();
-    static TButtonKeys withoutApplication([] { return std::int64_t{0}; });
-    return withoutApplication;
-}
-
 TApplication::TApplication(int& argc, char** argv, std::unique_ptr<NativeApplication> toolkit, TSteadyClock clock)
-    : argc_(argc), argv_(argv), outer_(Application), native_(std::move(toolkit)), buttonKeys_(std::move(clock)) {
+    : argc_(argc), argv_(argv), outer_(Application), native_(std::move(toolkit)), clock_(std::move(clock)) {
     Application = this;
+    native_->EndRequested = [this] { EndRequested(); };
 }
 
 TApplication::~TApplication() {
@@ -46,7 +41,7 @@ void TApplication::Title(const std::string& title) {
 void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
 void TApplication::AfterFirstPaint(std::function<void()> task) {
-    native_->FirstPaint = [task = std::move(task)] { Guarded(task); };
+    if (TForm* main = MainForm()) main->native().FirstPaint = [task = std::move(task)] { Guarded(task); };
 }
 
 void TApplication::Run() {
@@ -56,18 +51,42 @@ void TApplication::Run() {
     native_->Run(main->native());
 }
 
-// Every message loop ends, a modal box's included; the caller of a box that
-// the end of the session closed tells it by SessionEnding().
 void TApplication::Terminate() { native_->Quit(); }
 
-void TApplication::PaintWhileWaiting() {
-    ThrowIfSessionEnding();
-    if (Application != nullptr) Application->native_->PaintWhileWaiting();
-    ThrowIfSessionEnding();
+// Every message loop ends, a modal box's included; the box's caller learns
+// of the end from ShowModal, which throws SessionEnded.
+void TApplication::EndRequested() {
+    ending_ = true;
+    native_->Quit();
 }
 
-void TApplication::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }
+void TApplication::ThrowIfEnding() const {
+    if (ending_) throw SessionEnded{};
+}
 
-void TApplication::ShowException(const std::string& message) { native_->ShowError(title_, ErrorReportText(message)); }
+void TApplication::PaintWhileWaiting() {
+    if (Application == nullptr) return;
+    Application->ThrowIfEnding();
+    Application->native_->PaintWhileWaiting();
+    Application->ThrowIfEnding();
+}
+
+void TApplication::ShowException(const std::exception& error) noexcept { ShowException(error.what()); }
+
+void TApplication::ShowException(const char* message) noexcept {
+    try {
+        TForm* owner = nullptr;
+        for (const auto& form : forms_) {
+            if (form->IsModalShowing()) owner = form.get();
+        }
+        if (owner == nullptr) owner = MainForm();
+        native_->ShowError(title_, ErrorReportText(message), owner != nullptr ? &owner->native() : nullptr);
+    } catch (...) {
+        // The report needs memory, a text conversion and a window; this needs
+        // none of them.
+        std::fprintf(stderr, "pomuriko: %s\n", message);
+        std::fflush(stderr);
+    }
+}
 
 }  // namespace fw

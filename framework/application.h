@@ -1,8 +1,9 @@
 #pragma once
-// The application object: title, creation of the windows, the message loop
-// and the error report.
+// The application object: title, creation of the windows, the message loop,
+// the end that the desktop asks for and the error report.
 #include "framework/forms.h"
 #include "framework/keys.h"
+#include "framework/native.h"
 
 #include <exception>
 #include <functional>
@@ -13,15 +14,22 @@
 
 namespace fw {
 
-// The exit code of a program that could not start its window system, or lost
-// it. Every way the game itself ends gives 0.
-constexpr int kExitCannotStart = 1;
+// The end that the desktop asks for: a logout, a shutdown, Ctrl+C in a
+// terminal, a polite close on Windows. The toolkit tells of it
+// (NativeApplication::EndRequested); every message loop ends, and the game
+// ends as its "終了" does, with exit code 0. What it was waiting for when the
+// end came (the name box's answer, another copy's lock) is never used, so
+// nothing of a game ended with its name box open is stored, as with a kill,
+// and no write starts once the end is asked for.
+//
+// Thrown out of a wait on the player (a modal showing) or on another copy
+// once the end was asked for. The handler guard lets it go without a report;
+// it is no std::exception, so that no handler takes it for an error.
+struct SessionEnded {};
 
 // The error report's text: the message, with "." added when its last byte in
 // Shift-JIS sorts after ".".
 std::string ErrorReportText(const std::string& message);
-
-class NativeApplication;
 
 class TApplication {
 public:
@@ -58,25 +66,31 @@ public:
     void Run();
     // Ends the message loop; called when the main window closes.
     void Terminate();
+    // Whether the desktop asked the program to end; from then on every wait
+    // on the player or on another copy throws SessionEnded.
+    bool Ending() const { return ending_; }
+    void ThrowIfEnding() const;
     // For a wait of the UI thread on another copy of the game: paints what
-    // waits to be painted and takes no input and no end signal, so that the
-    // window does not freeze and no handler runs inside the wait. Throws
-    // SessionEnded (framework/session.h) once the session is ending.
+    // waits to be painted and takes no input, so that the window does not
+    // freeze and no handler runs inside the wait. Throws SessionEnded once
+    // the end was asked for.
     static void PaintWhileWaiting();
 
     // The toolkit's side of the application, for the form layer.
     NativeApplication& native() const { return *native_; }
+    // The steady clock that the buttons and boxes read.
+    const TSteadyClock& Clock() const { return clock_; }
 
-    void ShowException(const std::exception& error);
-    void ShowException(const std::string& message);
+    // The error report. When even that fails (no memory, no file handle left
+    // for the text conversion), one line on stderr says what went wrong.
+    void ShowException(const std::exception& error) noexcept;
+    void ShowException(const char* message) noexcept;
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // The record of the keys that pushed a button, on the clock handed in.
-    TButtonKeys& ButtonKeys() { return buttonKeys_; }
-
 private:
     void Adopt(std::unique_ptr<TForm> form);
+    void EndRequested();
 
     int& argc_;
     char** argv_;
@@ -85,15 +99,11 @@ private:
     std::unique_ptr<NativeApplication> native_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    TButtonKeys buttonKeys_;
+    TSteadyClock clock_;
+    bool ending_ = false;
 };
 
 // The application that runs: the last one made that still lives.
 extern TApplication* Application;
-
-// The application's record of the keys that pushed a button. Where no
-// application runs (a test of a lone button) the record is one whose clock
-// stands still: no game has run, so no key of one can reach a box.
-TButtonKeys& ButtonKeys();
 
 }  // namespace fw

@@ -55,7 +55,8 @@ constexpr int kButtonHeight = 25;
 
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText) {
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
+                     const TButtonKeys* game) {
     TApplication& application = Running();
     // The hint's line under the field is free until a character is refused,
     // so the box never changes its size.
@@ -82,9 +83,10 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     field.SelectAll();
     // The presses of the finished game stay out of the box, its keys and
     // the mouse on its buttons alike.
-    TGameKeysGate gate(application.ButtonKeys().LastPushMs(), application.ButtonKeys().Clock());
+    TGameKeysGate gate(game != nullptr ? game->LastPushMs() : -1, application.Clock());
     box.SetKeysGate(&gate);
-    // Cancel, Escape and the close box give the default text.
+    // Cancel, Escape and the close box give the default text; an end that
+    // the desktop asked for gives none (ShowModal throws SessionEnded).
     if (box.ShowModal() != mrOk) return defaultText;
     return field.Text();
 }

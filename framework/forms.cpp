@@ -6,7 +6,6 @@
 #include "framework/application.h"
 #include "framework/namefield.h"
 #include "framework/native.h"
-#include "framework/session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,21 +16,29 @@ namespace fw {
 
 TObject::~TObject() = default;
 
+namespace {
+
+// The error report, or where no application runs, one line on stderr.
+void Report(const char* message) noexcept {
+    if (Application != nullptr) {
+        Application->ShowException(message);
+    } else {
+        std::fputs(message, stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
+}  // namespace
+
 void Guarded(const std::function<void()>& handler) noexcept {
     try {
         handler();
     } catch (const SessionEnded&) {
         // The game is ending as asked; that is no error.
     } catch (const std::exception& error) {
-        if (Application != nullptr) {
-            Application->ShowException(error);
-        } else {
-            std::fputs(error.what(), stderr);
-            std::fputc('\n', stderr);
-        }
+        Report(error.what());
     } catch (...) {
-        if (Application != nullptr) Application->ShowException(std::string("Unknown error"));
-        else std::fputs("Unknown error\n", stderr);
+        Report("Unknown error");
     }
 }
 
@@ -202,9 +209,16 @@ void TForm::RunCreateHandler() {
 
 namespace {
 
-std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
+TApplication& Running(const TFormDef& definition) {
     if (Application == nullptr) throw std::logic_error(std::string("no application to make ") + definition.Name);
-    return Application->native().MakeWindow(definition);
+    return *Application;
+}
+
+// The main window is the first; every later one is a box of its.
+std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
+    TApplication& application = Running(definition);
+    TForm* main = application.MainForm();
+    return application.native().MakeWindow(definition, main != nullptr ? &main->native() : nullptr);
 }
 
 }  // namespace
@@ -220,12 +234,11 @@ TForm::TForm(const TFormDef& definition)
                  .ForEnter = [this] { return ShownButton(&TControlDef::Default); },
                  .ForEscape = [this] { return ShownButton(&TControlDef::Cancel); },
                  .ShowDown = [this](int button, bool down) { buttons_.at(button).Button->native().SetPressed(down); },
-                 .Push = [this](int button) { buttons_.at(button).Button->Click(); },
-                 .Wait = [this](int ms) { native_->Wait(ms); }}) {
+                 .Push = [this](int button) { buttons_.at(button).Button->Click(); }}),
+      pushes_(Running(definition).Clock()) {
     native_->CloseBox = [this] { CloseBox(); };
     native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
     native_->ButtonMouseDown = [this] { return ButtonMouseDown(); };
-    native_->Timer = [this] { pushKeys_.Settle(); };
     BuildMenu();
     BuildControls();
     native_->Finish();
@@ -324,14 +337,13 @@ bool TForm::FocusFirst() {
 bool TForm::KeyEvent(const TKeyEvent& event) {
     if (keysGate_ != nullptr && !keysGate_->Pass(event)) return false;
     // The presses at the game, for the name box (TGameKeysGate).
-    if (IsGamePress(event)) ButtonKeys().NotePush();
+    if (IsGamePress(event)) pushes_.NotePush();
     return pushKeys_.Key(event);
 }
 
 bool TForm::ButtonMouseDown() {
     if (keysGate_ != nullptr && !keysGate_->PassClick()) return false;
-    ButtonKeys().NotePush();
-    pushKeys_.MouseDown();
+    pushes_.NotePush();
     return true;
 }
 
@@ -383,6 +395,8 @@ void TForm::CloseBox() {
 }
 
 int TForm::ShowModal() {
+    // No wait on the player starts once the program is ending.
+    if (Application != nullptr) Application->ThrowIfEnding();
     modalResult_ = mrNone;
     modalShowing_ = true;
     native_->BeginModal();
@@ -393,6 +407,7 @@ int TForm::ShowModal() {
     modalShowing_ = false;
     native_->EndModal();
     native_->Hide();
+    if (Application != nullptr) Application->ThrowIfEnding();
     return modalResult_;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/definition.h"
 #include "framework/keys.h"
 #include "framework/layout.h"
+#include "framework/native.h"
 #include "canvas/graphics.h"
 
 #include <functional>
@@ -38,10 +39,6 @@ private:
 
 // A handler: it is told which control or menu item raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// Runs one handler. An error that leaves it is reported to the player and goes
-// no further: no exception may unwind through the toolkit's event loop.
-void Guarded(const std::function<void()>& handler) noexcept;
 
 class TForm;
 
@@ -209,6 +206,7 @@ public:
     void Close();
     // Shows the window modal to the whole application and returns its modal
     // result once it is closed or a button with a modal result is pressed.
+    // Throws SessionEnded when the desktop asked the program to end meanwhile.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
@@ -226,6 +224,10 @@ public:
     // While a modal showing of the name box lasts, every key and every press
     // of the mouse on a button goes through |gate| first; null for none.
     void SetKeysGate(TGameKeysGate* gate) { keysGate_ = gate; }
+    // When a key or the mouse last pushed one of the window's buttons, on
+    // the application's steady clock: the name box keeps the game's burst
+    // out by it.
+    const TButtonKeys& ButtonPushes() const { return pushes_; }
 
 private:
     void BuildMenu();
@@ -265,6 +267,7 @@ private:
     };
     std::vector<TFormButton> buttons_;
     TPushKeys pushKeys_;
+    TButtonKeys pushes_;
     TGameKeysGate* keysGate_ = nullptr;
 };
 

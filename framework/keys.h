@@ -15,6 +15,13 @@ namespace fw {
 // system's (game::SteadyClockMs), tests one they set.
 using TSteadyClock = std::function<std::int64_t()>;
 
+// Where a key event stands in the life of one key: it goes down, its
+// auto-repeat steps while it is held, and it comes up once. Each toolkit
+// decides this once, however its window system reports a held key (X's
+// release and press pairs, Windows' "already down" bit), so the rules here
+// never have to.
+enum class TKeyPhase { Press, Repeat, Release };
+
 // One key event as a toolkit reports it. |Key| is the toolkit's own key code,
 // only compared with itself.
 struct TKeyEvent {
@@ -24,19 +31,13 @@ struct TKeyEvent {
     // Enter or keypad Enter, of the keys above.
     bool Enter = false;
     bool Escape = false;
-    bool Press = true;
-    // Marked by the toolkit as a step of the key's auto-repeat.
-    bool AutoRepeat = false;
-    // The window system's time stamp, 0 where it gives none. X reports an
-    // auto-repeat step as a release and a press with one time stamp, without
-    // always marking the pair.
-    unsigned long Timestamp = 0;
+    TKeyPhase Phase = TKeyPhase::Press;
 };
 
 // Whether a key event counts as a press at the game: Space or Enter going
 // down in one of the program's windows, a step of a held key's auto-repeat
 // included, whichever control has the focus.
-inline bool IsGamePress(const TKeyEvent& event) { return event.Press && event.PushesButton; }
+inline bool IsGamePress(const TKeyEvent& event) { return event.Phase != TKeyPhase::Release && event.PushesButton; }
 
 // Which button the keyboard pushes, and when, in every window of the program:
 // - Enter pushes the focused button, and the window's default button where
@@ -45,15 +46,10 @@ inline bool IsGamePress(const TKeyEvent& event) { return event.Press && event.Pu
 //   the focus has left the button meanwhile; on any other control it is a
 //   key like the others;
 // - Escape pushes the window's cancel button, and does nothing else;
-// - a key held down is one press: its auto-repeat pushes nothing more. X
-//   reports a step of auto-repeat as a release and a press with one time
-//   stamp, without always marking the pair, so a release that carries a
-//   time stamp waits kRepeatPairWaitMs for such a press before it pushes.
+// - a key held down is one press: its auto-repeat pushes nothing more.
 // Buttons go by the window's own numbers for them; -1 is none.
 class TPushKeys {
 public:
-    static constexpr int kRepeatPairWaitMs = 50;
-
     struct TButtons {
         // The button that has the focus; -1 where the focus is on no button.
         std::function<int()> Focused;
@@ -63,8 +59,6 @@ public:
         // Shows a button held down by a key, or up again.
         std::function<void(int button, bool down)> ShowDown;
         std::function<void(int button)> Push;
-        // Asks for Settle after |ms|; a negative |ms| takes the request back.
-        std::function<void(int ms)> Wait;
     };
 
     explicit TPushKeys(TButtons buttons) : buttons_(std::move(buttons)) {}
@@ -72,11 +66,6 @@ public:
     // Whether the key goes on to the control with the focus; false where it
     // was the buttons' and stops here.
     bool Key(const TKeyEvent& event);
-    // The wait for a repeat's press is over: the release was a real one.
-    void Settle();
-    // A press of the mouse on a button: a key that came up before it has
-    // pushed its button first, so the clicks keep their order.
-    void MouseDown() { Settle(); }
 
 private:
     bool Space(const TKeyEvent& event);
@@ -88,12 +77,6 @@ private:
     // The key that holds |held_| down, 0 while none does.
     int heldKey_ = 0;
     int held_ = -1;
-    // A release of |heldKey_| that may still turn out to be auto-repeat.
-    bool releasePending_ = false;
-    unsigned long pendingTimestamp_ = 0;
-    // The last release of Enter, which a press with its time stamp repeats.
-    int lastEnterKey_ = 0;
-    unsigned long lastEnterRelease_ = 0;
 };
 
 // When a key or the mouse last pushed one of the program's buttons: the name
@@ -135,13 +118,11 @@ public:
     TGameKeysGate(std::int64_t lastGameKeyMs, TSteadyClock clock);
 
     // Whether the event may reach the box.
-    bool Pass(const TKeyEvent& event) { return event.Press ? PassPress(event) : PassRelease(event); }
+    bool Pass(const TKeyEvent& event);
     // Whether a press of the mouse on one of the box's buttons may reach it.
     bool PassClick() { return !InBurst(); }
 
 private:
-    bool PassPress(const TKeyEvent& event);
-    bool PassRelease(const TKeyEvent& event);
     // Whether a press now belongs to the game's burst; if so, the burst goes
     // on from it, and else it is over for good.
     bool InBurst();
@@ -152,9 +133,6 @@ private:
     std::int64_t burstLastMs_;
     // The keys pressed in the box and not yet released.
     std::set<int> down_;
-    int lastReleaseKey_ = 0;
-    unsigned long lastReleaseTimestamp_ = 0;
-    bool lastReleaseSeen_ = false;
 };
 
 }  // namespace fw

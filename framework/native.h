@@ -18,6 +18,12 @@
 
 namespace fw {
 
+// Runs one handler of the form layer's, or a window procedure of a
+// toolkit's. An error that leaves it is reported to the player and goes no
+// further: no exception may unwind through the toolkit's event loop or the
+// system's code that called it.
+void Guarded(const std::function<void()>& handler) noexcept;
+
 class NativeControl {
 public:
     virtual ~NativeControl() = default;
@@ -120,22 +126,29 @@ public:
 
     // Set by the form layer; the toolkit calls it with every key event that
     // reaches the window or one of its controls, once, before the control
-    // sees it, and hands the event on only where it answers true. Space,
-    // Enter and Escape push the buttons through it alone.
+    // sees it, and hands the event on only where it answers true. Each key
+    // comes as one press, its auto-repeat's steps and one release, however
+    // the window system reports them (TKeyEvent). Space, Enter and Escape
+    // push the buttons through it alone.
     std::function<bool(const TKeyEvent&)> KeyEvent;
-    // Likewise with every press of the mouse on one of the window's buttons.
+    // Likewise with every press of the mouse on one of the window's buttons,
+    // after every key event that came before it.
     std::function<bool()> ButtonMouseDown;
 
-    // The window's one timer: Timer runs once, |ms| from now. A new wait
-    // replaces the one before; a negative |ms| stops it.
-    virtual void Wait(int ms) = 0;
-    std::function<void()> Timer;
+    // Set by the form layer on the main window; the toolkit calls it once,
+    // after the window's first frame is on screen.
+    std::function<void()> FirstPaint;
 };
+
+// The exit code of a program that could not start its window system, or lost
+// it, or could not start at all. Every way the game itself ends gives 0.
+constexpr int kExitCannotStart = 1;
 
 // The application's native part: the toolkit's start, its windows, its
 // message loop and its end, the paint while the game waits, and the error
 // report. The program hands one to TApplication; each toolkit library makes
-// its own, so the form layer reaches a toolkit through nothing else.
+// its own, so the form layer reaches a toolkit through nothing else, and the
+// toolkit reaches the form layer only through the callbacks here.
 class NativeApplication {
 public:
     virtual ~NativeApplication() = default;
@@ -146,23 +159,30 @@ public:
     virtual void Start(int& argc, char** argv) = 0;
     // The program's name, for the boxes' captions.
     virtual void SetTitle(const std::string& title) = 0;
-    // The window of |def|, with its caption, frame, colours, font and icon, hidden.
-    virtual std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) = 0;
+    // The window of |def|, with its caption, frame, colours, font and icon,
+    // hidden. A box has the main window as its |owner|: it stays above it,
+    // and the window system minimizes it only together with it. The main
+    // window has none.
+    virtual std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def, NativeWindow* owner) = 0;
     // Hands events to the handlers until Quit; |main| is shown already.
     virtual void Run(NativeWindow& main) = 0;
+    // Ends every message loop that runs, a modal showing's included.
     virtual void Quit() = 0;
     // Paints what waits to be painted, and takes no input.
     virtual void PaintWhileWaiting() = 0;
-    // The error report: a modal box with the error icon and one "OK".
-    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+    // The error report: a modal box with the error icon and one "OK", kept
+    // above |owner| (the window on top, or null).
+    virtual void ShowError(const std::string& title, const std::string& text, NativeWindow* owner) = 0;
 
     // The size of one line of |text| in |font| as the definitions give it, in
     // design pixels: its advance, and the height a label gives each line.
     virtual TSize TextExtent(const TFontDef& font, const std::string& text) = 0;
 
-    // Set by the form layer; the toolkit calls it once, after the main
-    // window's first frame is on screen.
-    std::function<void()> FirstPaint;
+    // Set by the form layer; the toolkit calls it when the desktop asks the
+    // program to end: a logout, a shutdown, Ctrl+C in a terminal, a close
+    // asked by another program (Task Manager's "End task"). The game then
+    // ends as its "終了" does, and what it was waiting for is never used.
+    std::function<void()> EndRequested;
 };
 
 }  // namespace fw

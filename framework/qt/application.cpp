@@ -2,8 +2,8 @@
 // the paint while waiting and the error report.
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
+#include "framework/qt/session.h"
 #include "framework/qt/toolkit.h"
-#include "framework/session.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -34,8 +34,20 @@ bool SessionFolderNote(QtMsgType type, const QString& message) {
     return type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "));
 }
 
+// Qt cannot start a thread it needs (the session bus's, under a memory
+// limit, say), and would wait for it for ever: the game cannot start. One
+// line says why, and the exit code says it failed.
+void EndIfNoThread(QtMsgType type, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (!message.startsWith(QLatin1String("QThread::start: Thread creation error"))) return;
+    std::fprintf(stderr, "pomuriko: cannot start a thread: %s\n", qPrintable(message.simplified()));
+    std::fflush(stderr);
+    std::_Exit(kExitCannotStart);
+}
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (SessionFolderNote(type, message)) return;
+    EndIfNoThread(type, message);
     if (type != QtFatalMsg) {
         startMessages.push_back({type, message});
         return;
@@ -61,6 +73,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
 // so, as at start-up, and the process ends before anything else runs.
 void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (SessionFolderNote(type, message)) return;
+    EndIfNoThread(type, message);
     const bool lost = type == QtFatalMsg ||
                       (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")));
     if (!lost) {
@@ -98,35 +111,43 @@ private:
 // one already, and the end signals that stop its loop.
 class QtApplication : public NativeApplication {
 public:
+    // The program's first step: from here on a signal ends the game.
+    QtApplication() {
+        if (QCoreApplication::instance() == nullptr) endSignals_ = qt::CatchEndSignals();
+    }
     void Start(int& argc, char** argv) override;
     void SetTitle(const std::string& title) override;
-    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override { return std::make_unique<qt::Window>(def); }
+    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def, NativeWindow* owner) override {
+        return std::make_unique<qt::Window>(def, static_cast<qt::Window*>(owner));
+    }
     void Run(NativeWindow& main) override;
     void Quit() override { QCoreApplication::exit(0); }
     void PaintWhileWaiting() override;
-    void ShowError(const std::string& title, const std::string& text) override;
+    void ShowError(const std::string& title, const std::string& text, NativeWindow* owner) override;
     TSize TextExtent(const TFontDef& font, const std::string& text) override {
         const QFontMetrics metrics(DefinitionFont(font.Height, font.Bold));
         return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.lineSpacing()};
     }
 
 private:
+    void TakeEndSignals() {
+        if (qt::TakeEndSignals(endSignals_) && EndRequested) EndRequested();
+    }
+
     std::unique_ptr<QApplication> ownApp_;
+    int endSignals_ = -1;
 };
 
 void QtApplication::Start(int& argc, char** argv) {
     if (QApplication::instance() == nullptr) {
         startMessages.clear();
         qInstallMessageHandler(HoldStartMessage);
-        KeepOffAbsentSessionBus();
+        qt::KeepOffAbsentSessionBus();
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         // SIGTERM, SIGINT and SIGHUP end the game from the message loop.
-        if (const int fd = CatchEndSignals(); fd >= 0) {
-            auto* endSignals = new QSocketNotifier(fd, QSocketNotifier::Read, ownApp_.get());
-            QObject::connect(endSignals, &QSocketNotifier::activated, endSignals, [this, fd] {
-                TakeEndSignals(fd);
-                Quit();
-            });
+        if (endSignals_ >= 0) {
+            auto* notifier = new QSocketNotifier(endSignals_, QSocketNotifier::Read, ownApp_.get());
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { TakeEndSignals(); });
         }
         qInstallMessageHandler(ReportLostWindowSystem);
         // It started after all: what was said on the way is said now.
@@ -149,16 +170,21 @@ void QtApplication::SetTitle(const std::string& title) {
 
 void QtApplication::Run(NativeWindow& main) {
     QWidget* window = static_cast<qt::Window&>(main).Widget.get();
-    if (FirstPaint) window->installEventFilter(new AfterFirstPaintFilter(FirstPaint));
+    if (main.FirstPaint) window->installEventFilter(new AfterFirstPaintFilter(main.FirstPaint));
     window->activateWindow();
+    qt::SetLoopRuns(true);
     QApplication::exec();
+    qt::SetLoopRuns(false);
 }
 
+// No other socket is served while the game waits, so that no handler runs
+// inside the wait; an end signal is taken up all the same.
 void QtApplication::PaintWhileWaiting() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    if (endSignals_ >= 0) TakeEndSignals();
 }
 
-void QtApplication::ShowError(const std::string& title, const std::string& text) {
+void QtApplication::ShowError(const std::string& title, const std::string& text, NativeWindow* owner) {
     if (QApplication::instance() == nullptr) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
@@ -172,7 +198,7 @@ void QtApplication::ShowError(const std::string& title, const std::string& text)
     box.setText(QString::fromStdString(text));
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     SetBoxFrame(&box);
-    SetModalOwner(&box);
+    if (owner != nullptr) SetModalOwner(&box, static_cast<qt::Window*>(owner)->Widget.get());
     box.exec();
 }
 

@@ -31,14 +31,62 @@ bool IsButtonPushKey(int key) {
 
 }  // namespace
 
-TKeyEvent KeyEventOf(const QKeyEvent& key, bool press) {
+TKeyEvent KeyEventOf(const QKeyEvent& key, TKeyPhase phase) {
     return {.Key = key.key(),
             .PushesButton = IsButtonPushKey(key.key()),
             .Enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter,
             .Escape = key.key() == Qt::Key_Escape,
-            .Press = press,
-            .AutoRepeat = key.isAutoRepeat(),
-            .Timestamp = static_cast<unsigned long>(key.timestamp())};
+            .Phase = phase};
+}
+
+void Window::TakeKey(QWidget* target, const QKeyEvent& event) {
+    const bool press = event.type() == QEvent::KeyPress;
+    // Qt found the pair itself: the press that follows, marked too, is the step.
+    if (!press && event.isAutoRepeat()) return;
+    if (pendingRelease_ != nullptr) {
+        if (press && event.key() == pendingRelease_->key() && event.timestamp() == pendingRelease_->timestamp()) {
+            pendingRelease_.reset();
+            timer_.stop();
+            HandUp(target, event, TKeyPhase::Repeat);
+            return;
+        }
+        const QPointer<QWidget> aimedAt(target);
+        const bool hadFocus = target->hasFocus();
+        SettleKeys();
+        // The release pushed a button, and what it did took the focus from
+        // the control this key came to (the game's last push swaps its
+        // buttons): the key was meant for a control that no longer has it.
+        if (aimedAt.isNull() || (hadFocus && !aimedAt->hasFocus())) return;
+    }
+    if (press) {
+        HandUp(target, event, event.isAutoRepeat() ? TKeyPhase::Repeat : TKeyPhase::Press);
+    } else if (event.timestamp() != 0) {
+        pendingRelease_.reset(static_cast<QKeyEvent*>(event.clone()));
+        pendingTarget_ = target;
+        timer_.start(kRepeatPairWaitMs);
+    } else {
+        // Made by a program, without a time stamp: no pair to wait for.
+        HandUp(target, event, TKeyPhase::Release);
+    }
+}
+
+void Window::SettleKeys() {
+    if (pendingRelease_ == nullptr) return;
+    timer_.stop();
+    const std::unique_ptr<QKeyEvent> release = std::move(pendingRelease_);
+    QWidget* target = pendingTarget_.isNull() ? Widget.get() : pendingTarget_.data();
+    HandUp(target, *release, TKeyPhase::Release);
+}
+
+void Window::HandUp(QWidget* target, const QKeyEvent& event, TKeyPhase phase) {
+    if (!KeyEvent || !KeyEvent(KeyEventOf(event, phase))) return;
+    // The control sees the key now. One that it leaves alone goes on to its
+    // window, which must not hand it up again.
+    const QPointer<QWidget> alive(target);
+    std::unique_ptr<QEvent> copy(event.clone());
+    HandingOn = true;
+    if (!alive.isNull()) QCoreApplication::sendEvent(target, copy.get());
+    HandingOn = false;
 }
 
 namespace {
@@ -56,13 +104,7 @@ protected:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 if (window_.HandingOn || !window_.KeyEvent) return false;
-                if (window_.KeyEvent(KeyEventOf(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress))) {
-                    // The control sees the key now. One that it leaves alone
-                    // goes on to its window, which must not hand it up again.
-                    window_.HandingOn = true;
-                    QCoreApplication::sendEvent(watched, event);
-                    window_.HandingOn = false;
-                }
+                window_.TakeKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
                 // Delivered: Qt would otherwise hand a key the control left
                 // alone on to the window a second time.
                 event->accept();
@@ -71,6 +113,7 @@ protected:
             case QEvent::MouseButtonDblClick:
                 if (qobject_cast<QAbstractButton*>(watched) == nullptr) return false;
                 if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !window_.ButtonMouseDown) return false;
+                window_.SettleKeys();
                 return !window_.ButtonMouseDown();
             default: return false;
         }
@@ -84,11 +127,9 @@ canvas::TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.w
 
 }  // namespace
 
-Window::Window(const TFormDef& def) : Widget(MakeFormWindow(*this)) {
+Window::Window(const TFormDef& def, Window* owner) : Widget(MakeFormWindow(*this)), owner_(owner) {
     timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, Widget.get(), [this] {
-        if (Timer) Timer();
-    });
+    QObject::connect(&timer_, &QTimer::timeout, Widget.get(), [this] { SettleKeys(); });
     QWidget* w = Widget.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));
@@ -210,7 +251,7 @@ void Window::Activate() {
 
 void Window::BeginModal() {
     Widget->setWindowModality(Qt::ApplicationModal);
-    SetModalOwner(Widget.get());
+    if (owner_ != nullptr) SetModalOwner(Widget.get(), owner_->Widget.get());
 }
 
 void Window::RunModalLoop(const std::function<bool()>& done) {
@@ -222,14 +263,6 @@ void Window::RunModalLoop(const std::function<bool()>& done) {
 
 void Window::WakeModalLoop() {
     if (loop_ != nullptr) loop_->exit();
-}
-
-void Window::Wait(int ms) {
-    if (ms < 0) {
-        timer_.stop();
-        return;
-    }
-    timer_.start(ms);
 }
 
 }  // namespace qt

@@ -3,8 +3,6 @@
 // Qt Widgets. The widget behind each control, the action behind each menu
 // item and the window behind each form; only the toolkit and the tests of its
 // Qt side see these.
-#include "framework/application.h"
-#include "framework/forms.h"
 #include "framework/native.h"
 
 #include <QAction>
@@ -12,6 +10,8 @@
 #include <QString>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,9 +23,9 @@ class QMenuBar;
 class QVBoxLayout;
 
 namespace fw {
-// Makes a modal box a window of the main window's: it stays above the main
-// window, and a window manager minimizes it only together with it.
-void SetModalOwner(QWidget* box);
+// Makes a box a window of |owner|'s (the main window's): it stays above it,
+// and a window manager minimizes it only together with it.
+void SetModalOwner(QWidget* box, QWidget* owner);
 
 // The frame of a box, and of the main window: a title and a close box,
 // nothing to minimize, maximize or make full screen, and a size that stays.
@@ -95,7 +95,8 @@ public:
 
 class Window : public NativeWindow {
 public:
-    explicit Window(const TFormDef& def);
+    // |owner| is the main window, for a box; null for the main window.
+    Window(const TFormDef& def, Window* owner);
     std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
                                                  const canvas::TRect& bounds) override;
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
@@ -116,7 +117,19 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override {}
-    void Wait(int ms) override;
+
+    // A key event of Qt's for |target| (a control, or the window itself), on
+    // its way into the one key stream of the window (TKeyEvent): X reports a
+    // step of a held key's auto-repeat as a release and a press with one time
+    // stamp, and Qt marks the pair only when both have come already, so a
+    // release with a time stamp waits kRepeatPairWaitMs for such a press
+    // before it counts. What the form layer lets through goes on to |target|.
+    void TakeKey(QWidget* target, const QKeyEvent& event);
+    // Hands on a release that waits for its pair: a press of the mouse, or
+    // any other key, comes after it.
+    void SettleKeys();
+
+    static constexpr int kRepeatPairWaitMs = 50;
 
     // Owned here: the window and, through Qt's parents, all its widgets.
     std::unique_ptr<QWidget> Widget;
@@ -124,6 +137,13 @@ public:
     bool HandingOn = false;
 
 private:
+    void HandUp(QWidget* target, const QKeyEvent& event, TKeyPhase phase);
+
+    Window* const owner_;
+    // A release that may still be the first half of an auto-repeat step,
+    // with the control it was for.
+    std::unique_ptr<QKeyEvent> pendingRelease_;
+    QPointer<QWidget> pendingTarget_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* bar_ = nullptr;
@@ -137,8 +157,8 @@ private:
 // A form's window to a screen reader: the game's window, or a box (accessible.cpp).
 void SetWindowRole(QWidget* window, bool box);
 
-// A key event of Qt's as the form layer sees it.
-TKeyEvent KeyEventOf(const QKeyEvent& key, bool press);
+// A key event of Qt's as the form layer sees it, at |phase| of its key.
+TKeyEvent KeyEventOf(const QKeyEvent& key, TKeyPhase phase);
 
 // The widget of one control of a definition at |bounds|, drawn in |font|.
 QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontDef& font, const canvas::TRect& bounds);
@@ -146,8 +166,19 @@ QWidget* MakeControlWidget(QWidget* parent, const TControlDef& def, const TFontD
 // The widget of a form's window: its close box and Enter go to |window|.
 std::unique_ptr<QWidget> MakeFormWindow(Window& window);
 
-inline QWidget* WidgetOf(const TControl& control) { return static_cast<Control&>(control.native()).Widget; }
-inline QAction* ActionOf(const TMenuItem& item) { return static_cast<MenuItem&>(item.native()).Action; }
-inline QWidget* WindowOf(const TForm& form) { return static_cast<Window&>(form.native()).Widget.get(); }
+// The widget behind a control, the action behind a menu item and the window
+// behind a form of the form layer, for the tests of the Qt side.
+template <class Control_>
+QWidget* WidgetOf(const Control_& control) {
+    return static_cast<Control&>(control.native()).Widget;
+}
+template <class MenuItem_>
+QAction* ActionOf(const MenuItem_& item) {
+    return static_cast<MenuItem&>(item.native()).Action;
+}
+template <class Form>
+QWidget* WindowOf(const Form& form) {
+    return static_cast<Window&>(form.native()).Widget.get();
+}
 
 }  // namespace fw::qt

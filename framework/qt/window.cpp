@@ -34,7 +34,8 @@ private:
     void Key(QKeyEvent* event, bool press) {
         // A key that a control left alone comes on to its window; the form
         // layer heard of it on the way to the control.
-        if (!window_.HandingOn && window_.KeyEvent && !window_.KeyEvent(KeyEventOf(*event, press))) {
+        if (!window_.HandingOn && window_.KeyEvent) {
+            window_.TakeKey(this, *event);
             event->accept();
             return;
         }
@@ -52,9 +53,7 @@ std::unique_ptr<QWidget> MakeFormWindow(Window& window) { return std::make_uniqu
 
 }  // namespace qt
 
-void SetModalOwner(QWidget* box) {
-    TForm* mainForm = Application != nullptr ? Application->MainForm() : nullptr;
-    QWidget* owner = mainForm != nullptr ? qt::WindowOf(*mainForm) : nullptr;
+void SetModalOwner(QWidget* box, QWidget* owner) {
     if (owner == nullptr || owner == box) return;
     // Without a widget parent the box keeps its own font and colours; only
     // the window system learns whose box it is.

@@ -3,6 +3,7 @@
 #include "framework/win32/native.h"
 #include "framework/win32/toolkit.h"
 
+#include <atomic>
 #include <utility>
 
 namespace fw {
@@ -17,38 +18,40 @@ class Win32Application : public NativeApplication {
 public:
     void Start(int& argc, char** argv) override;
     void SetTitle(const std::string& /*title*/) override {}
-    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def) override {
-        return std::make_unique<FormWindow>(def);
+    std::unique_ptr<NativeWindow> MakeWindow(const TFormDef& def, NativeWindow* owner) override {
+        return std::make_unique<FormWindow>(def, static_cast<FormWindow*>(owner), *this);
     }
     void Run(NativeWindow& main) override;
     void Quit() override { PostQuitMessage(0); }
     void PaintWhileWaiting() override;
-    void ShowError(const std::string& title, const std::string& text) override;
+    void ShowError(const std::string& title, const std::string& text, NativeWindow* owner) override;
     // Measured in the fonts the labels are measured in: the boxes measure
     // their text before they have a window.
     TSize TextExtent(const TFontDef& font, const std::string& text) override;
 };
 
-// The one that runs; the main window's first paint reaches its task through it.
-Win32Application* running = nullptr;
+// The main window while the message loop runs, for the console's end.
+std::atomic<HWND> mainWindow{nullptr};
+
+// The console the program was started from closes, or its user logs off or
+// shuts down: the main window is told, and the game ends from its message
+// loop. This runs on a thread of its own, and the system ends the process
+// once it returns, so it waits for that end.
+BOOL WINAPI OnConsoleEnd(DWORD event) {
+    HWND main = mainWindow.load();
+    if (main == nullptr) return FALSE;
+    PostMessageW(main, kEndRequested, 0, 0);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+    return TRUE;
+}
 
 }  // namespace
 
-void RunAfterFirstPaint() {
-    if (running == nullptr || !running->FirstPaint) return;
-    std::function<void()> task = std::move(running->FirstPaint);
-    running->FirstPaint = nullptr;
-    task();
-}
-
-HWND BoxOwner() {
+HWND BoxOwner(NativeWindow* owner) {
     HWND active = GetActiveWindow();
     if (active != nullptr && IsWindowEnabled(active)) return active;
-    if (Application != nullptr && Application->MainForm() != nullptr) {
-        HWND main = WindowOf(*Application->MainForm());
-        if (IsWindowVisible(main)) return main;
-    }
-    return nullptr;
+    HWND shown = owner != nullptr ? static_cast<FormWindow*>(owner)->Window : nullptr;
+    return shown != nullptr && IsWindowVisible(shown) ? shown : nullptr;
 }
 
 namespace {
@@ -102,13 +105,14 @@ void Win32Application::Start(int& /*argc*/, char** /*argv*/) {
         GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
     if (setContext != nullptr) setContext(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
     RegisterFormClass();
+    SetConsoleCtrlHandler(OnConsoleEnd, TRUE);
 }
 
-void Win32Application::Run(NativeWindow& /*main*/) {
-    running = this;
+void Win32Application::Run(NativeWindow& main) {
+    mainWindow.store(static_cast<FormWindow&>(main).Window);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchOne(message);
-    running = nullptr;
+    mainWindow.store(nullptr);
 }
 
 void Win32Application::PaintWhileWaiting() {
@@ -118,9 +122,9 @@ void Win32Application::PaintWhileWaiting() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
 }
 
-void Win32Application::ShowError(const std::string& title, const std::string& text) {
+void Win32Application::ShowError(const std::string& title, const std::string& text, NativeWindow* owner) {
     const BoxControls look;
-    MessageBoxW(BoxOwner(), Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(BoxOwner(owner), Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 TSize Win32Application::TextExtent(const TFontDef& font, const std::string& text) {

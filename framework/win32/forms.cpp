@@ -18,7 +18,8 @@ constexpr UINT kFirstMenuId = 1000;
 
 }  // namespace
 
-FormWindow::FormWindow(const TFormDef& def) : Def(def) {
+FormWindow::FormWindow(const TFormDef& def, FormWindow* owner, NativeApplication& toolkit)
+    : Def(def), Owner(owner), toolkit_(toolkit) {
     RegisterFormClass();
     Background = CreateSolidBrush(static_cast<COLORREF>(def.Color));
     // The screen's until the window is made on a monitor of its own.
@@ -40,7 +41,10 @@ void FormWindow::Realize() {
         style |= WS_POPUP | DS_MODALFRAME;
         // The dialog frame also keeps the icon out of the caption.
         exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-        if (Application != nullptr && Application->MainForm() != nullptr) owner = WindowOf(*Application->MainForm());
+        if (Owner != nullptr) {
+            Owner->Realize();
+            owner = Owner->Window;
+        }
     }
     // Made with its menu and at the size that holds the client area at the
     // screen's pixels per inch, so that it seldom needs a second fitting:
@@ -200,19 +204,6 @@ void FormWindow::EndModal() {
     disabled_.clear();
 }
 
-void FormWindow::Wait(int ms) {
-    // Keys reach only a window that is there, and only they ask for a wait.
-    if (Window == nullptr) return;
-    if (ms < 0) {
-        KillTimer(Window, kWaitTimer);
-        return;
-    }
-    SetTimer(Window, kWaitTimer, static_cast<UINT>(ms), nullptr);
-}
-
-bool FormWindow::IsMain() const {
-    return Application != nullptr && Application->MainForm() != nullptr && &Application->MainForm()->native() == this;
-}
 
 }  // namespace win32
 }  // namespace fw

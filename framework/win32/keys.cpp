@@ -23,22 +23,22 @@ win32::FormWindow* FormOfRoot(HWND root) {
 std::set<WPARAM> keysDown;
 std::set<WPARAM> keysHeldAtModal;
 
-// Whether a key message is a step of its key's auto-repeat, noting the key
-// going down or coming up. Windows marks a press of a key that was already
-// down (bit 30); that is auto-repeat only for a key that is really held,
-// since Wine also marks a fresh press of a key whose release it missed (the
-// keys that xdotool maps on the fly, say).
-bool NoteKey(const MSG& message) {
+// Where a key message stands in the life of its key, noting the key going
+// down or coming up. Windows marks a press of a key that was already down
+// (bit 30); that is auto-repeat only for a key that is really held, since a
+// key whose release never reached the program (a key that another program
+// maps on the fly and takes away again, say) comes marked as well.
+TKeyPhase NoteKey(const MSG& message) {
     const WPARAM key = message.wParam;
     if (message.message == WM_KEYUP) {
         keysDown.erase(key);
         keysHeldAtModal.erase(key);
-        return false;
+        return TKeyPhase::Release;
     }
     const bool wasDown = (message.lParam & (1L << 30)) != 0;
     const bool held = keysDown.contains(key) || keysHeldAtModal.contains(key);
     keysDown.insert(key);
-    return wasDown && held;
+    return wasDown && held ? TKeyPhase::Repeat : TKeyPhase::Press;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void NoteKeysHeldAtModal() {
 
 void DispatchOne(MSG& message) {
     const bool isKey = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
-    const bool autoRepeat = isKey && NoteKey(message);
+    const TKeyPhase phase = isKey ? NoteKey(message) : TKeyPhase::Press;
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     win32::FormWindow* form = root != nullptr ? FormOfRoot(root) : nullptr;
     if (isKey && form != nullptr) {
@@ -64,9 +64,7 @@ void DispatchOne(MSG& message) {
                                   .PushesButton = key == VK_SPACE || key == VK_RETURN,
                                   .Enter = key == VK_RETURN,
                                   .Escape = key == VK_ESCAPE,
-                                  .Press = message.message == WM_KEYDOWN,
-                                  .AutoRepeat = autoRepeat,
-                                  .Timestamp = 0};
+                                  .Phase = phase};
             if (!form->KeyEvent(event)) return;
         }
         // Enter and Escape that the form layer lets through go to the control

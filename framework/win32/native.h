@@ -16,8 +16,6 @@
 #endif
 #include <windows.h>
 
-#include "framework/application.h"
-#include "framework/forms.h"
 #include "framework/layout.h"
 #include "framework/native.h"
 #include "ini/cp932.h"
@@ -115,12 +113,14 @@ public:
 // The main window is made when the form layer has put everything in it, with
 // its menu and at its size. A box's window and its buttons and fields are made
 // when it is first shown or asked where it stands (Realize): Wine gives every
-// top-level window a window of the X server's, hidden or not, and that took
-// several milliseconds of the start for a box most games never open. Until
-// then the controls keep what they are told, as the painted ones always do.
+// top-level window a window of the X server's, hidden or not, which would
+// slow the start for a box most games never open. Until then the controls
+// keep what they are told, as the painted ones do.
 class FormWindow : public NativeWindow {
 public:
-    explicit FormWindow(const TFormDef& def);
+    // |owner| is the main window, for a box; null for the main window.
+    // |toolkit| is told of the end the desktop asks for.
+    FormWindow(const TFormDef& def, FormWindow* owner, NativeApplication& toolkit);
     ~FormWindow() override;
     std::unique_ptr<NativeControl> CreateControl(const TControlDef& def, const TFontDef& font, NativeControl* parent,
                                                  const canvas::TRect& bounds) override;
@@ -131,7 +131,7 @@ public:
     void Realize();
     // Gives the window the program's icons, for the task bar and the task
     // switcher: after its first frame, since under Wine handing them to the
-    // X server took longer than everything else the window adds to the start.
+    // X server is the slowest part of a window's start.
     void SetIcons();
     void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
     void Finish() override;
@@ -149,14 +149,16 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
-    void Wait(int ms) override;
 
-    // Whether this is the main form's window.
-    bool IsMain() const;
+    // The desktop asks the program to end.
+    void EndRequested() const {
+        if (toolkit_.EndRequested) toolkit_.EndRequested();
+    }
     HFONT Font(int height, bool bold, int stretch = 100);
     void DropFonts();
 
     const TFormDef& Def;
+    FormWindow* const Owner;
     HWND Window = nullptr;
     HMENU Menu = nullptr;
     // Pixels per inch of the monitor the window stands on; the definitions
@@ -199,6 +201,7 @@ private:
     void ApplyTabOrder();
     void FinishWindow();
 
+    NativeApplication& toolkit_;
     // The other windows a modal showing keeps from input.
     std::vector<HWND> disabled_;
 };
@@ -227,11 +230,12 @@ private:
     bool active_ = false;
 };
 
-// Posted to the main window after its first frame, to run the application's
-// first-paint task outside the paint.
+// Posted to a window after its first frame, to run its first-paint task
+// outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
-// The id of a form window's one timer (NativeWindow::Wait).
-inline constexpr UINT_PTR kWaitTimer = 1;
+// Posted to the main window when the console the program was started from
+// closes, or the user logs off from it.
+inline constexpr UINT kEndRequested = WM_APP + 2;
 
 // The program's UTF-8 text for the wide calls, and back.
 inline std::wstring Wide(const std::string& utf8) { return ini::WideFromUtf8(utf8); }
@@ -263,9 +267,10 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
 // work area of the monitor |window| stands on.
 TPoint CentredOnMonitor(HWND window, const RECT& outer);
 
-// The window the error report belongs to: the modal form on top, or the
-// main window, so that it keeps it from input while it is open.
-HWND BoxOwner();
+// The window the error report belongs to: the active one, or |owner| (the
+// modal form on top, or the main window), so that it keeps it from input
+// while it is open.
+HWND BoxOwner(NativeWindow* owner);
 
 // Hands one message to its window, with the keyboard behaviour of the
 // program's windows: every key of a form's window goes to the form layer
@@ -277,9 +282,6 @@ void DispatchOne(MSG& message);
 // that Windows marks as coming while the key was down is a step of its
 // auto-repeat, even if this program never saw the key go down.
 void NoteKeysHeldAtModal();
-
-// Runs the application's first-paint task, once.
-void RunAfterFirstPaint();
 
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);
@@ -335,8 +337,13 @@ void EnableWindows(const std::vector<HWND>& windows);
 // the loop and is posted again for the outer loop.
 void RunModalLoop(const std::function<bool()>& done);
 
-inline HWND WindowOf(const TForm& form) { return static_cast<FormWindow&>(form.native()).Window; }
-inline HWND WindowOf(const TControl& control) { return static_cast<Control&>(control.native()).Window; }
+// The window behind a form or a control of the form layer, for the tests of
+// the Win32 side.
+template <class FormOrControl>
+HWND WindowOf(const FormOrControl& made) {
+    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window;
+    else return static_cast<Control&>(made.native()).Window;
+}
 
 // A window procedure around |Handle|. No exception may unwind into the
 // system's code that called it: an error is reported as any handler's error,

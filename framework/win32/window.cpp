@@ -1,9 +1,9 @@
 // The window of a form on Win32: its window procedure, its size and layout
 // at the monitor's pixels per inch, and its window class.
 #include "framework/win32/native.h"
-#include "framework/session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fw {
 
@@ -152,14 +152,16 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM:
             DrawButton(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        case WM_CLOSE:
+        case WM_SYSCOMMAND:
+            // The window's own close box, its system menu's "Close" and Alt+F4.
+            if ((wParam & 0xFFF0) != SC_CLOSE) break;
             if (form.CloseBox) form.CloseBox();
             return 0;
-        case WM_TIMER:
-            if (wParam != kWaitTimer) break;
-            // The wait is over once: the form layer asks again if it must.
-            KillTimer(window, kWaitTimer);
-            if (form.Timer) form.Timer();
+        case WM_CLOSE:
+            // Not the close box, which comes above: the desktop or another
+            // program (Task Manager's "End task", taskkill) asks the game to
+            // close, and a polite close ends the whole game, as a logout does.
+            form.EndRequested();
             return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
@@ -182,15 +184,13 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ENDSESSION:
-            // The session ends: the game ends as "終了" does (framework/session.h).
-            if (wParam && Application != nullptr) {
-                BeginSessionEnd();
-                Application->Terminate();
-            }
+            // The session ends: the game ends as "終了" does.
+            if (wParam) form.EndRequested();
             return 0;
+        case kEndRequested: form.EndRequested(); return 0;
         case win32::kAfterFirstPaint:
             form.SetIcons();
-            if (form.IsMain()) win32::RunAfterFirstPaint();
+            if (form.FirstPaint) std::exchange(form.FirstPaint, nullptr)();
             return 0;
         default: break;
     }

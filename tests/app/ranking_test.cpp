@@ -34,7 +34,7 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
     app.SteadyClock = [&steady] { return std::exchange(steady, 5500); };
     // The real input box, answered below as the player would.
     TMainForm::Services services = app.Services();
-    services.AskName = fw::InputBox;
+    services.AskName = TMainForm::NameBox;
     app.Start(services);
 
     // After a pause, the player types a name through the input method, over

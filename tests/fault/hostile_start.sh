@@ -1,8 +1,14 @@
 #!/bin/bash
 # The real program's start where the surroundings are against it, on a
 # private X server, each case in a fresh folder holding the default table:
-#   - SIGTERM, SIGINT and SIGHUP early in a start, before the window system
-#     is up: exit code 0, the table as it was, no temporary file;
+#   - SIGTERM, SIGINT and SIGHUP early in a start, while the program waits
+#     for the window system that does not answer: it ends there and then,
+#     with exit code 0, the table as it was, no temporary file;
+#   - no file handle left for the error report (iconv cannot load its
+#     module): one line on stderr instead of the report, no abort, and
+#     SIGTERM still ends the game;
+#   - no room for a thread (a memory limit): one line on stderr and exit code
+#     1, instead of a wait for ever;
 #   - started with XDG_RUNTIME_DIR unset, with a HOME that does not exist and
 #     cannot be made, or both, with a private sound server to play into: not
 #     a line on stdout or stderr through the start, a click and the end.
@@ -42,7 +48,7 @@ table_kept() {  # case
 # The X server is stopped while the program starts, so that it is held where
 # it connects to it (its first socket), well inside its start and before the
 # window system is up, however fast or slow the machine; the signal comes
-# there, and the server goes on.
+# there, and the program must end while the server still does not answer.
 has_socket() { ls -l "/proc/$GAME_PID/fd" 2>/dev/null | grep -q 'socket:'; }
 EXIT_ASKED=1
 for signal in TERM INT HUP; do
@@ -53,12 +59,69 @@ for signal in TERM INT HUP; do
     GAME_PID=$!
     wait_until 20 has_socket || { kill -CONT "$XVFB_PID"; fail "$CASE: the program never connected to the X server"; }
     kill -s "$signal" "$GAME_PID"
+    await_exit 10
     kill -CONT "$XVFB_PID"
-    await_exit 20
     log "$CASE: exit code $RC"
     [ "$RC" = 0 ] || problem "$CASE: exit code $RC, expected 0"
     table_kept "early-$signal"
 done
+
+# Runs the program in the case's folder with only the standard streams open,
+# so that the limits below count the program's own files alone.
+run_bare() {  # case command-before-the-program...
+    local case=$1 fd
+    shift
+    (
+        cd "$DIR" || exit 2
+        for fd in $(ls /proc/self/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+        exec "$@" ./pomuriko
+    ) >"$SHOTS/$case.out" 2>"$SHOTS/$case.err" &
+    GAME_PID=$!
+}
+game_lines() { grep -c '^pomuriko: ' "$SHOTS/$1.err"; }
+
+# The sanitizers need file handles and address space of their own to check
+# memory, which the two limits below leave them without.
+ldd "$WORK/pomuriko" | grep -q libasan && SANITIZED=1 || SANITIZED=0
+
+# ------------------------------------------------ no file handle to spare --
+# Nine file handles: the first sprite cannot be opened, and the report of that
+# cannot convert its text either.
+CASE="no file handle left"
+if [ $SANITIZED = 1 ]; then
+    log "$CASE: skipped, the program is built with the sanitizers"
+else
+    prepare no-file-handle
+    run_bare no-file-handle prlimit --nofile=9:9
+    wait_until 20 grep -q '^pomuriko: ' "$SHOTS/no-file-handle.err" || {
+        await_exit 1
+        problem "$CASE: no line of the game's on stderr, exit code $RC"
+    }
+    if [ -n "$GAME_PID" ]; then
+        started=$(date +%s%N)
+        kill -s TERM "$GAME_PID"
+        await_exit 10
+        log "$CASE: ended $(( ($(date +%s%N) - started) / 1000000 )) ms after SIGTERM, exit code $RC"
+    fi
+    [ "$RC" = 0 ] || [ "$RC" = 1 ] || problem "$CASE: exit code $RC, expected 0 or 1"
+    [ "$(game_lines no-file-handle)" = 1 ] || problem "$CASE: not one line of the game's on stderr: $(cat "$SHOTS/no-file-handle.err")"
+    table_kept no-file-handle
+fi
+
+# ------------------------------------------------------- no thread to start --
+CASE="no room for a thread"
+if [ $SANITIZED = 1 ]; then
+    log "$CASE: skipped, the program is built with the sanitizers"
+else
+    prepare no-thread
+    run_bare no-thread prlimit --as=$((100000 * 1024))
+    await_exit 20
+    log "$CASE: exit code $RC"
+    [ "$RC" = 1 ] || problem "$CASE: exit code $RC, expected 1"
+    [ "$(game_lines no-thread)" = 1 ] && [ "$(wc -l <"$SHOTS/no-thread.err")" -le 1 ] ||
+        problem "$CASE: not one line on stderr: $(head -c 600 "$SHOTS/no-thread.err")"
+    table_kept no-thread
+fi
 EXIT_ASKED=0
 
 # ------------------------------------------------------- a quiet start --

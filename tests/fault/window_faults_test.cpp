@@ -51,7 +51,7 @@ private:
         // The real name box and, when asked for, the real sound.
         TMainForm::Services services = app_.Services();
         services.SettingsFile = settingsFile_;
-        services.AskName = fw::InputBox;
+        services.AskName = TMainForm::NameBox;
         // The clock makes every game last 2.5 s, which enters the table at rank 1.
         services.GameClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? 1000 : 3500; };
         services.SteadyClock = [reads = 0]() mutable { return reads++ % 2 == 0 ? std::int64_t{70'000} : std::int64_t{72'500}; };

@@ -94,7 +94,7 @@ private slots:
         // The last push comes once the wait for a repeat's press is over;
         // after a further while, still no push may follow it.
         QTRY_COMPARE_WITH_TIMEOUT(pushed, clicks, 5000);
-        QTest::qWait(3 * fw::TPushKeys::kRepeatPairWaitMs);
+        QTest::qWait(3 * fw::qt::Window::kRepeatPairWaitMs);
         QCOMPARE(pushed, clicks);
         QCOMPARE(static_cast<QAbstractButton*>(button)->isDown(), QString(QTest::currentDataTag()) == "still held");
         form.Close();
@@ -182,12 +182,12 @@ private slots:
         testNowMs += 1000;
         const std::int64_t before = testNowMs;
         Play(button, "A+10 A-20");
-        QVERIFY(fw::ButtonKeys().LastPushMs() < before);
+        QVERIFY(form.ButtonPushes().LastPushMs() < before);
         Play(button, "S+100 S-150");
-        QCOMPARE(fw::ButtonKeys().LastPushMs(), before);
+        QCOMPARE(form.ButtonPushes().LastPushMs(), before);
         testNowMs += 1000;
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(fw::ButtonKeys().LastPushMs(), testNowMs);
+        QCOMPARE(form.ButtonPushes().LastPushMs(), testNowMs);
         form.Close();
     }
 };

@@ -148,7 +148,7 @@ TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
         }
         EXPECT_EQ(form.Clicks, c.Clicks);
         if (c.Clicks > 0) {
-            EXPECT_EQ(fw::ButtonKeys().LastPushMs(), now);
+            EXPECT_EQ(form.ButtonPushes().LastPushMs(), now);
         }
     }
 }
@@ -217,34 +217,6 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     contrast.dwFlags = 0;
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
     fw::win32::ForgetPlayerSettings();
-}
-
-// The window's one timer, on which the keys wait for an auto-repeat's
-// press: it runs once, a new wait replaces the one before, and a negative
-// wait stops it. Whether a timer stayed quiet is known once a later one of
-// the thread's own has run.
-TEST(FormTimerWin32, RunsOnceAndStops) {
-    ButtonForm form;
-    fw::NativeWindow& window = form.native();
-    int runs = 0;
-    window.Timer = [&] { ++runs; };
-    const auto quietUntilLater = [&](int expected) {
-        static bool later = false;
-        later = false;
-        const UINT_PTR sentinel = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) { later = true; });
-        const bool ran = PumpUntil([] { return later; });
-        KillTimer(nullptr, sentinel);
-        return ran && runs == expected;
-    };
-    window.Wait(20);
-    EXPECT_TRUE(PumpUntil([&] { return runs == 1; }));
-    EXPECT_TRUE(quietUntilLater(1)) << "the timer ran again by itself";
-    window.Wait(20);
-    window.Wait(5000);
-    EXPECT_TRUE(quietUntilLater(1)) << "a new wait did not replace the one before";
-    window.Wait(20);
-    window.Wait(-1);
-    EXPECT_TRUE(quietUntilLater(1)) << "a stopped timer ran";
 }
 
 }  // namespace

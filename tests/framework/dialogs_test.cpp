@@ -340,9 +340,9 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
     QFETCH(bool, afterGameKeys);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
+    // The game's last press, on a form's button.
+    fw::TForm game(kFailingForm);
     if (afterGameKeys) {
-        // The game's last press, on a form's button.
-        fw::TForm game(kFailingForm);
         game.Show();
         QWidget* button = fw::qt::WidgetOf(game.Button("FailButton"));
         button->setFocus();
@@ -361,7 +361,7 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut() {
         stillOpen = box->isVisible();
         if (stillOpen) ButtonCalled(box, "OK")->click();
     });
-    fw::InputBox("名前を入れてください", "歴代1位です", "ぼく");
+    fw::InputBox("名前を入れてください", "歴代1位です", "ぼく", &game.ButtonPushes());
     QCOMPARE(shown, expected);
     QVERIFY(stillOpen);
 }
@@ -421,7 +421,7 @@ void DialogsTest::boxesBelongToTheMainWindow() {
     });
     if (which == "input") fw::InputBox("名前を入れてください", "歴代1位です", "ぼく");
     if (which == "message") fw::ShowMessage("\n1位 3.00s  マウスパパ");
-    if (which == "error") application->ShowException(std::string("ファイル ./Tools/mouse1.bmp は開けません"));
+    if (which == "error") application->ShowException("ファイル ./Tools/mouse1.bmp は開けません");
     QCOMPARE(owner, fw::qt::WindowOf(*mainForm)->windowHandle());
     QVERIFY(!minimizable);
     application.reset();

@@ -22,6 +22,9 @@
 namespace {
 
 std::int64_t now = 0;
+// When the game window's buttons were last pushed, which the box keeps the
+// burst out by.
+fw::TButtonKeys gamePushes([] { return now; });
 
 constexpr const wchar_t* kCaption = L"名前を入れてください";
 
@@ -45,7 +48,7 @@ std::string RunBox(std::vector<std::function<void(HWND, HWND)>> script) {
     steps = std::move(script);
     nextStep = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 60, Tick);
-    const std::string answer = fw::InputBox("名前を入れてください", "歴代1位です", "ぼく");
+    const std::string answer = fw::InputBox("名前を入れてください", "歴代1位です", "ぼく", &gamePushes);
     KillTimer(nullptr, timer);
     return answer;
 }
@@ -170,7 +173,7 @@ TEST(InputBoxWin32, EveryWayOutGivesItsAnswer) {
          "ぼく"},
         {"Escape", [](HWND, HWND edit) { Key(edit, VK_ESCAPE); }, "ぼく"},
         {"キャンセル", [](HWND box, HWND) { Click(Button(box, L"キャンセル")); }, "ぼく"},
-        {"close box", [](HWND box, HWND) { PostMessageW(box, WM_CLOSE, 0, 0); }, "ぼく"},
+        {"close box", [](HWND box, HWND) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, "ぼく"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -200,7 +203,7 @@ TEST(InputBoxWin32, EveryWayOutGivesItsAnswer) {
 // Enter after a pause of 250 ms closes the box.
 TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
     now = 1000;
-    fw::ButtonKeys().NotePush();
+    gamePushes.NotePush();
     std::wstring afterSpace;
     const std::string answer = RunBox({
         [&](HWND, HWND edit) {
@@ -227,7 +230,7 @@ TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
 // after the pause, and so does its release; pressed afresh, it types.
 TEST(InputBoxWin32, AKeyHeldSinceTheGameStaysOut) {
     now = 1000;
-    fw::ButtonKeys().NotePush();
+    gamePushes.NotePush();
     // The game's press, which the program's message loop saw go down.
     MSG press{nullptr, WM_KEYDOWN, VK_SPACE, 1, 0, {}};
     fw::win32::DispatchOne(press);
@@ -256,7 +259,7 @@ TEST(InputBoxWin32, AKeyHeldSinceTheGameStaysOut) {
 // click on OK takes the box.
 TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
     now = 1000;
-    fw::ButtonKeys().NotePush();
+    gamePushes.NotePush();
     std::wstring shown;
     const std::string answer = RunBox({
         [&](HWND, HWND edit) {

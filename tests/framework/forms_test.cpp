@@ -94,6 +94,8 @@ class FakeWindow;
 // showing ended by itself, which outlives a box's window.
 FakeWindow* lastWindow = nullptr;
 bool lastEndedByItself = false;
+// How often the toolkit was told to end its message loops.
+int quitsSoFar = 0;
 
 class FakeWindow : public fw::NativeWindow {
 public:
@@ -127,9 +129,11 @@ public:
     bool Visible() const override { return Shown; }
     void BeginModal() override { ++ModalBegun; }
     void RunModalLoop(const std::function<bool()>& done) override {
-        // The player's doings while the form is showing, each a message.
+        // The player's doings while the form is showing, each a message,
+        // until the loop is done or every loop is told to end.
+        const int quitsBefore = quitsSoFar;
         for (const auto& step : DuringModal) {
-            if (done()) break;
+            if (done() || quitsSoFar != quitsBefore) break;
             step();
         }
         EndedByItself = done();
@@ -137,20 +141,16 @@ public:
     }
     void WakeModalLoop() override { ++Woken; }
     void EndModal() override { ++ModalEnded; }
-    void Wait(int ms) override { WaitingMs = ms; }
-    // The toolkit's timer, if a wait was asked for.
-    void RunTimer() {
-        if (WaitingMs < 0) return;
-        WaitingMs = -1;
-        Timer();
-    }
     // A key event as the toolkit hands it up: whether it goes on to the control.
-    bool Key(int key, bool press, unsigned long timestamp = 0) {
+    bool Key(int key, fw::TKeyPhase phase) {
         return KeyEvent({.Key = key, .PushesButton = key == ' ' || key == '\r', .Enter = key == '\r',
-                         .Escape = key == 27, .Press = press, .Timestamp = timestamp});
+                         .Escape = key == 27, .Phase = phase});
     }
+    bool Key(int key, bool press) { return Key(key, press ? fw::TKeyPhase::Press : fw::TKeyPhase::Release); }
 
     const fw::TFormDef& Def;
+    // The window the form layer made this one a box of.
+    fw::NativeWindow* Owner = nullptr;
     std::map<std::string, FakeControl*> Controls;
     std::map<std::string, FakeMenuItem*> Items;
     std::vector<std::string> DropDowns;
@@ -163,7 +163,6 @@ public:
     int ModalEnded = 0;
     int Woken = 0;
     bool EndedByItself = false;
-    int WaitingMs = -1;
     std::vector<std::function<void()>> DuringModal;
 };
 
@@ -177,17 +176,27 @@ public:
     explicit FakeToolkit(int& quits) : quits_(quits) {}
     void Start(int& /*argc*/, char** /*argv*/) override {}
     void SetTitle(const std::string& /*title*/) override {}
-    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& def) override {
+    std::unique_ptr<fw::NativeWindow> MakeWindow(const fw::TFormDef& def, fw::NativeWindow* owner) override {
         auto window = std::make_unique<FakeWindow>(def);
+        window->Owner = owner;
         for (auto& step : std::exchange(nextModal, {})) {
             window->DuringModal.push_back([raw = window.get(), step] { step(*raw); });
         }
         return window;
     }
     void Run(fw::NativeWindow& /*main*/) override {}
-    void Quit() override { ++quits_; }
+    void Quit() override {
+        ++quits_;
+        ++quitsSoFar;
+    }
     void PaintWhileWaiting() override {}
-    void ShowError(const std::string& /*title*/, const std::string& /*text*/) override {}
+    void ShowError(const std::string& /*title*/, const std::string& text, fw::NativeWindow* /*owner*/) override {
+        // The report's own failure: no memory or no file handle left for it.
+        if (FailReports) throw std::runtime_error("no report of " + text);
+        Reports.push_back(text);
+    }
+    bool FailReports = false;
+    std::vector<std::string> Reports;
     // Measured as the fake labels measure captions.
     fw::TSize TextExtent(const fw::TFontDef& /*font*/, const std::string& text) override {
         return {WidthAt(text, 100), 14};
@@ -203,7 +212,8 @@ protected:
     int argc = 0;
     int terminated = 0;
     std::int64_t now = 0;
-    fw::TApplication application{argc, nullptr, std::make_unique<FakeToolkit>(terminated), [this] { return now; }};
+    FakeToolkit* toolkit = new FakeToolkit(terminated);
+    fw::TApplication application{argc, nullptr, std::unique_ptr<FakeToolkit>(toolkit), [this] { return now; }};
 };
 
 const std::array kControls = {
@@ -316,8 +326,8 @@ TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
     };
     const Case cases[] = {
         {"space", {.Key = ' ', .PushesButton = true}, true},
-        {"enter held", {.Key = '\r', .PushesButton = true, .AutoRepeat = true}, true},
-        {"space released", {.Key = ' ', .PushesButton = true, .Press = false}, false},
+        {"enter held", {.Key = '\r', .PushesButton = true, .Phase = fw::TKeyPhase::Repeat}, true},
+        {"space released", {.Key = ' ', .PushesButton = true, .Phase = fw::TKeyPhase::Release}, false},
         {"letter", {.Key = 'a'}, false},
     };
     Form form(kPlaced);
@@ -325,11 +335,11 @@ TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
         SCOPED_TRACE(c.Name);
         now += 1000;
         form.window.KeyEvent(c.Event);
-        EXPECT_EQ(application.ButtonKeys().LastPushMs() == now, c.Noted);
+        EXPECT_EQ(form.ButtonPushes().LastPushMs() == now, c.Noted);
     }
     now += 1000;
     form.window.ButtonMouseDown();
-    EXPECT_EQ(application.ButtonKeys().LastPushMs(), now);
+    EXPECT_EQ(form.ButtonPushes().LastPushMs(), now);
 }
 
 TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
@@ -448,11 +458,25 @@ TEST_F(FormLayer, AModalShowingEndsWithItsResult) {
     }
 }
 
+// An error that leaves a handler is reported; when the report itself fails,
+// one line on stderr says what the error was, and the program goes on.
+TEST_F(FormLayer, AnErrorIsReportedAndAFailedReportIsOneLine) {
+    fw::Guarded([] { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(toolkit->Reports, std::vector<std::string>{"disk full."});
+    toolkit->FailReports = true;
+    testing::internal::CaptureStderr();
+    fw::Guarded([] { throw std::runtime_error("disk full"); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pomuriko: disk full\n");
+}
+
 TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
     Form* main = nullptr;
     Form* other = nullptr;
     application.CreateForm(main, kPlaced);
     application.CreateForm(other, kCentred);
+    // Every window after the first is a box of the main window's.
+    EXPECT_EQ(main->window.Owner, nullptr);
+    EXPECT_EQ(other->window.Owner, &main->window);
     struct Case {
         Form* form;
         int terminated;
@@ -468,7 +492,7 @@ TEST_F(FormLayer, TheMainWindowsCloseBoxEndsTheProgram) {
 
 // The keys reach the buttons through the form layer's one rule (TPushKeys,
 // tabled in rules_test); here that a form hands them over: which button
-// Enter and Space push, the toolkit's timer, and a button shown held down.
+// Enter and Space push, and a button shown held down.
 TEST_F(FormLayer, TheKeysPushTheFormsButtons) {
     Form form(kPlaced);
     FakeWindow& window = form.window;
@@ -478,13 +502,12 @@ TEST_F(FormLayer, TheKeysPushTheFormsButtons) {
     EXPECT_FALSE(window.Key('\r', true));
     window.Key('\r', false);
     EXPECT_EQ(form.Noted, "Cancel;");
-    // Space holds the focused one down, and pushes it once no repeat came.
-    EXPECT_FALSE(window.Key(' ', true, 100));
+    // Space holds the focused one down, and pushes it as it comes up.
+    EXPECT_FALSE(window.Key(' ', true));
     EXPECT_TRUE(window.Controls.at("Cancel")->Pressed);
-    window.Key(' ', false, 160);
-    EXPECT_EQ(window.WaitingMs, fw::TPushKeys::kRepeatPairWaitMs);
+    EXPECT_FALSE(window.Key(' ', fw::TKeyPhase::Repeat));
     EXPECT_EQ(form.Noted, "Cancel;");
-    window.RunTimer();
+    window.Key(' ', false);
     EXPECT_EQ(form.Noted, "Cancel;Cancel;");
     EXPECT_FALSE(window.Controls.at("Cancel")->Pressed);
     // Other keys go on to the control, and so does the mouse.
@@ -499,7 +522,9 @@ protected:
     NameBox() { now = 100'000; }
     static FakeControl& Field(FakeWindow& box) { return *box.Controls.at("NameField"); }
     static void Press(FakeWindow& box, const char* button) { box.Controls.at(button)->Clicked(); }
-    static std::string Ask() { return fw::InputBox("名前を入れてください", "歴代3位です", "ぼく"); }
+    static std::string Ask(const fw::TButtonKeys* game = nullptr) {
+        return fw::InputBox("名前を入れてください", "歴代3位です", "ぼく", game);
+    }
 };
 
 TEST_F(NameBox, AnswersAsThePlayerClosesIt) {
@@ -584,7 +609,8 @@ TEST_F(NameBox, TheFieldKeepsOnlyWhatTheFileStores) {
 // every key and every click on its buttons to it.
 TEST_F(NameBox, TheFinishedGamesPressesStayOut) {
     bool spaceTyped = true, clickTaken = true;
-    application.ButtonKeys().NotePush();
+    fw::TButtonKeys game([this] { return now; });
+    game.NotePush();
     nextModal = {
         [&](FakeWindow& box) {
             now += 30;
@@ -607,9 +633,23 @@ TEST_F(NameBox, TheFinishedGamesPressesStayOut) {
             box.Key('\r', true);
         },
     };
-    EXPECT_EQ(Ask(), "AB");
+    EXPECT_EQ(Ask(&game), "AB");
     EXPECT_FALSE(spaceTyped);
     EXPECT_FALSE(clickTaken);
+}
+
+// A logout, a signal or a polite close while the box is open: every loop
+// ends, and the box gives no answer at all, so that nothing is stored.
+TEST_F(NameBox, TheEndOfTheSessionLeavesItWithoutAnAnswer) {
+    nextModal = {[&](FakeWindow& box) {
+        Field(box).Type(u"AB");
+        toolkit->EndRequested();
+    }};
+    EXPECT_THROW(Ask(), fw::SessionEnded);
+    EXPECT_TRUE(application.Ending());
+    EXPECT_EQ(terminated, 1);
+    // No further box waits on the player.
+    EXPECT_THROW(Ask(), fw::SessionEnded);
 }
 
 TEST_F(FormLayer, TheScoreBoxWrapsLongLinesAndCentresItsOK) {

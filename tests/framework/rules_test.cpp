@@ -16,12 +16,23 @@
 
 namespace {
 
+// A key event of a script: its key letter and its phase, "+" the key going
+// down, "*" a step of its auto-repeat and "-" the key coming up.
+fw::TKeyEvent ScriptKey(const std::string& step) {
+    return {.Key = step[0],
+            .PushesButton = step[0] == 'S' || step[0] == 'E',
+            .Enter = step[0] == 'E',
+            .Escape = step[0] == 'X',
+            .Phase = step[1] == '+'   ? fw::TKeyPhase::Press
+                     : step[1] == '*' ? fw::TKeyPhase::Repeat
+                                      : fw::TKeyPhase::Release};
+}
+
 // Presses as scripts on a clock that reads 0 when the box opens: "S+100" is
-// Space pressed at 100 ms, "S-760*" its release at 760 ms marked as
-// auto-repeat, "S+900@7" a press with the window system's time stamp 7, and
-// "M+300" a press of the mouse on one of the box's buttons. Keys: S Space,
-// E Enter, A the letter a. Gives one letter an event: p where it passes, k
-// where it is kept out.
+// Space pressed at 100 ms, "S*760" a step of its auto-repeat at 760 ms,
+// "S-800" its release, and "M+300" a press of the mouse on one of the box's
+// buttons. Keys: S Space, E Enter, A the letter a. Gives one letter an event:
+// p where it passes, k where it is kept out.
 std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
     std::int64_t now = 0;
     fw::TGameKeysGate gate(lastGameKeyMs, [&now] { return now; });
@@ -29,18 +40,8 @@ std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
     std::string answers;
     for (std::string step; steps >> step;) {
         now = std::stoll(step.substr(2));
-        if (step[0] == 'M') {
-            answers += gate.PassClick() ? 'p' : 'k';
-            continue;
-        }
-        fw::TKeyEvent event;
-        event.Key = step[0];
-        event.PushesButton = step[0] == 'S' || step[0] == 'E';
-        event.Press = step[1] == '+';
-        event.AutoRepeat = step.back() == '*';
-        const std::size_t at = step.find('@');
-        if (at != std::string::npos) event.Timestamp = std::stoul(step.substr(at + 1));
-        answers += gate.Pass(event) ? 'p' : 'k';
+        const bool passes = step[0] == 'M' ? gate.PassClick() : gate.Pass(ScriptKey(step));
+        answers += passes ? 'p' : 'k';
     }
     return answers;
 }
@@ -77,15 +78,10 @@ const GateCase kGateCases[] = {
     {"no game before", -1, "S+10 S-20 M+30", "ppp"},
     // A letter is meant for the box; the burst is over once it passes.
     {"letter during the burst", 0, "A+100 A-120 S+150 S-170 M+200", "ppppp"},
-    // A key held since the game: its repeats and its release stay out,
-    // marked or paired by time stamp as X reports them.
-    {"held space, repeats marked", -1, "S+900* S-940* S+940* S-990", "kkkk"},
-    {"held space, repeats unmarked", -1, "S-900@9 S+900@9 S-940@10 S+940@10 S-990@11", "kkkkk"},
+    // A key held since the game: its auto-repeat and its release stay out.
+    {"space held since the game", -1, "S*900 S*940 S-990", "kkk"},
     // Keys that begin in the box repeat as in any field.
-    {"letter held in the box", -1, "A+1000@1 A+1500* A+1540* A-1600@2", "pppp"},
-    {"letter held in the box, repeats unmarked", -1, "A+1000@1 A-1500@2 A+1500@2 A-1600@3", "pppp"},
-    // Windows marks the auto-repeat of a key held since the game, not the pair.
-    {"held enter on Windows", 0, "E+900* E+930* E-960", "kkk"},
+    {"letter held in the box", -1, "A+1000 A*1500 A*1540 A-1600", "pppp"},
 };
 
 TEST(GameKeysGate, KeepsTheFinishedGamesPressesOut) {
@@ -105,7 +101,7 @@ TEST(GameKeysGate, EnterAtAnyPaceGetsThrough) {
         std::int64_t through = -1;
         for (now = pace; now < 5000 && through < 0; now += pace) {
             if (gate.Pass({.Key = 'E', .PushesButton = true})) through = now;
-            gate.Pass({.Key = 'E', .PushesButton = true, .Press = false});
+            gate.Pass({.Key = 'E', .PushesButton = true, .Phase = fw::TKeyPhase::Release});
         }
         const std::int64_t expected =
             pace >= fw::TGameKeysGate::kBurstGapMs
@@ -128,54 +124,28 @@ TEST(ButtonKeys, NotesThePushOnTheClockHandedIn) {
 // buttons do: per key event "t" where the buttons take it and "p" where it
 // goes on to the focused control, and as they happen "v" a button shown
 // held down, "^" shown up again and a digit the button pushed. In the
-// script "S+100" is Space pressed with the time stamp 100 (0 for none),
-// "S-760*" its release marked as auto-repeat; E is Enter, X Escape, A a
-// letter. "T" is the end of the wait the rule asked for, "M" a press of
-// the mouse on a button, "F1" the focus moving to button 1 ("F-" onto a
-// control that is no button), "D1" and "C1" make button 1 the default and
-// the cancel button, and "W" has a push of button 0 hide it, the focus
-// moving on to button 1, as the game's last push does.
+// script "S+" is Space going down, "S*" a step of its auto-repeat and "S-"
+// its release; E is Enter, X Escape, A a letter. "F1" moves the focus to
+// button 1 ("F-" onto a control that is no button), "D1" and "C1" make
+// button 1 the default and the cancel button.
 std::string PushKeys(const std::string& script) {
     int focused = 0;
     int forEnter = -1;
     int forEscape = -1;
-    bool swaps = false;
-    int waitingMs = -1;
     std::string done;
     fw::TPushKeys keys({.Focused = [&] { return focused; },
                         .ForEnter = [&] { return forEnter; },
                         .ForEscape = [&] { return forEscape; },
                         .ShowDown = [&](int, bool down) { done += down ? 'v' : '^'; },
-                        .Push =
-                            [&](int button) {
-                                done += std::to_string(button);
-                                if (swaps && button == 0) focused = 1;
-                            },
-                        .Wait = [&](int ms) { waitingMs = ms; }});
+                        .Push = [&](int button) { done += std::to_string(button); }});
     std::istringstream steps(script);
     for (std::string step; steps >> step;) {
         switch (step[0]) {
-            case 'T':
-                // The toolkit's timer runs only while a wait was asked for.
-                if (waitingMs == fw::TPushKeys::kRepeatPairWaitMs) keys.Settle();
-                waitingMs = -1;
-                continue;
-            case 'M': keys.MouseDown(); continue;
             case 'F': focused = step[1] == '-' ? -1 : step[1] - '0'; continue;
             case 'D': forEnter = step[1] - '0'; continue;
             case 'C': forEscape = step[1] - '0'; continue;
-            case 'W': swaps = true; continue;
-            default: break;
+            default: done += keys.Key(ScriptKey(step)) ? 'p' : 't';
         }
-        fw::TKeyEvent event;
-        event.Key = step[0];
-        event.PushesButton = step[0] == 'S' || step[0] == 'E';
-        event.Enter = step[0] == 'E';
-        event.Escape = step[0] == 'X';
-        event.Press = step[1] == '+';
-        event.AutoRepeat = step.back() == '*';
-        event.Timestamp = std::stoul(step.substr(2));
-        done += keys.Key(event) ? 'p' : 't';
     }
     return done;
 }
@@ -187,39 +157,23 @@ TEST(PushKeys, EachPressPushesOnceAndAtItsTime) {
         const char* Done;
     };
     const Case cases[] = {
-        // Events made by a program carry no time stamp: the release pushes at once.
-        {"space tapped, no time stamps", "S+0 S-0", "vt^0t"},
-        {"space tapped", "S+100 S-180 T", "vtt^0"},
-        {"space held, repeats marked", "S+100 S-760* S+760* S-2100 T", "vtttt^0"},
-        // X's auto-repeat as a toolkit passes it on when it misses the pairs.
-        {"space held, repeats unmarked", "S+100 S-760 S+760 S-800 S+800 S-2100 T", "vtttttt^0"},
-        // A server that sends the repeated presses alone.
-        {"space held, presses repeated", "S+100 S+760* S+800* S-2100 T", "vtttt^0"},
-        // The next tap comes before the wait is over: the first has pushed.
-        {"space tapped twice quickly", "S+100 S-150 S+300 S-350 T", "vtt^0vtt^0"},
-        {"enter tapped", "E+100 E-150", "0tt"},
-        {"enter held, repeats unmarked", "E+100 E-700 E+700 E-1400", "0tttt"},
-        {"enter held, repeats marked", "E+100 E+700* E-1400", "0ttt"},
-        {"enter in a field pushes the default button", "D1 F- E+100 E-150", "1tt"},
-        {"enter pushes the focused button before the default", "D1 E+100 E-150", "0tt"},
-        {"enter with no button to push", "F- E+100 E-150", "pt"},
-        {"enter while space holds", "S+100 E+120 E-130 S-200 T", "vt0ttt^0"},
-        {"escape pushes the cancel button", "C1 X+100 X-150", "1tt"},
-        {"escape without a cancel button", "X+100 X-150", "tt"},
-        {"letter", "A+100 A-150", "pp"},
+        {"space tapped", "S+ S-", "vt^0t"},
+        {"space held", "S+ S* S* S-", "vttt^0t"},
+        {"enter tapped", "E+ E-", "0tt"},
+        {"enter held", "E+ E* E* E-", "0tttt"},
+        {"enter in a field pushes the default button", "D1 F- E+ E-", "1tt"},
+        {"enter pushes the focused button before the default", "D1 E+ E-", "0tt"},
+        {"enter with no button to push", "F- E+ E-", "pt"},
+        {"enter while space holds", "S+ E+ E- S-", "vt0tt^0t"},
+        {"escape pushes the cancel button", "C1 X+ X-", "1tt"},
+        {"escape without a cancel button", "X+ X-", "tt"},
+        {"letter", "A+ A-", "pp"},
         // An edit field has the focus: Space types a blank, held or not.
-        {"space on no button", "F- S+100 S+150* S-400", "ppp"},
+        {"space on no button", "F- S+ S* S-", "ppp"},
         // As with a mouse dragged off the button.
-        {"focus leaves while held", "S+100 F1 S-150 T", "vtt^"},
-        // Tab or a click right after a release: the release pushed first.
-        {"key after a release", "S+100 S-150 A+160", "vtt^0p"},
-        {"mouse after a release", "S+100 S-150 M", "vtt^0"},
-        {"mouse while held", "S+100 M S-150 T", "vtt^0"},
+        {"focus leaves while held", "S+ F1 S-", "vt^t"},
         // The release went to another window; the next press holds afresh.
-        {"release lost", "S+100 S+300 S-350 T", "vt^vtt^0"},
-        // The game's last push swaps its buttons; a press that came before
-        // that push was made belongs to no button.
-        {"press during the last push", "W S+100 S-150 S+160 S-200 T", "vtt^0tt"},
+        {"release lost", "S+ S+ S-", "vt^vt^0t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

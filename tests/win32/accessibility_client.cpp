@@ -209,7 +209,7 @@ void ReadAboutBox() {
             {ROLE_SYSTEM_STATICTEXT, L"All rights reserved.", true},
             {ROLE_SYSTEM_PUSHBUTTON, L"OK", true}});
     object->Release();
-    PostMessageW(box, WM_CLOSE, 0, 0);
+    PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (!WaitWindow(L"バージョン情報", false)) Fault("the About box did not close");
 }
 
@@ -252,7 +252,7 @@ void ReadScoreBox() {
         if (!found) Fault("the score box reads no row of rank " + std::to_string(rank));
     }
     object->Release();
-    PostMessageW(box, WM_CLOSE, 0, 0);
+    PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (!WaitWindow(L"ぽむりこ", false)) Fault("the score box did not close");
 }
 
@@ -321,7 +321,7 @@ void ReadNameBox() {
         }
         own->Release();
     }
-    PostMessageW(box, WM_CLOSE, 0, 0);
+    PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (!WaitWindow(L"名前を入れてください", false)) Fault("the name box did not close");
 }
 

@@ -1,8 +1,10 @@
 #!/bin/bash
 # pomuriko.exe under Wine, ended by the end of the Windows session
-# (WM_QUERYENDSESSION and WM_ENDSESSION, sent by `wineboot --end-session`):
-# it ends as "終了" does, with exit code 0 and the settings file as it was,
-# and with the name box of a rank-1 game open nothing of that game is stored.
+# (WM_QUERYENDSESSION and WM_ENDSESSION, sent by `wineboot --end-session`)
+# and by a polite close (`taskkill` without /F, a WM_CLOSE to its windows, as
+# Task Manager's "End task" sends): it ends as "終了" does, with exit code 0
+# and the settings file as it was, and with the name box of a rank-1 game
+# open nothing of that game is stored.
 #
 #   session_end_wine.sh <pomuriko.exe> <Tools folder> <log folder>
 set -uo pipefail
@@ -26,7 +28,7 @@ wine_prefix "$WORK/prefix" || fail "no Wine prefix"
 export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_xvfb
 
-run_case() {  # case name_box(yes|no)
+run_case() {  # case name_box(yes|no) end(session|taskkill)
     local dir="$WORK/cases/$1" main rc=0
     mkdir -p "$dir" && cp -r "$WORK/Tools" "$dir/Tools" && cp "$WORK/pomuriko.exe" "$dir/pomuriko.exe" &&
         cp "$here/../support/default_table.ini" "$dir/pomuriko.ini" || { problem "$1: cannot set up"; return; }
@@ -43,9 +45,12 @@ run_case() {  # case name_box(yes|no)
         wait_until 15 window_shown "$NAME_TITLE" || { problem "$1: no name box after 30 presses"; return; }
     fi
     EXIT_ASKED=1
-    timeout 60 "$WINE" wineboot --end-session >/dev/null 2>&1
+    case $3 in
+        session) timeout 60 "$WINE" wineboot --end-session >/dev/null 2>&1 ;;
+        taskkill) timeout 60 "$WINE" taskkill /IM pomuriko.exe >"$SHOTS/$1.taskkill.log" 2>&1 ;;
+    esac
     if ! wait_until 15 program_ended; then
-        problem "$1: the end of the session did not end the program"
+        problem "$1: $3 did not end the program"
         stop_pid "$GAME_PID"
         GAME_PID=""
         return
@@ -57,6 +62,7 @@ run_case() {  # case name_box(yes|no)
     cmp -s "$here/../support/default_table.ini" "$dir/pomuriko.ini" || problem "$1: the settings file changed"
 }
 
-run_case running no
-run_case name-box yes
+run_case running no session
+run_case name-box yes session
+run_case name-box-taskkill yes taskkill
 finish
