@@ -17,13 +17,8 @@
 #   wayland.sh <pomuriko executable> <Tools folder> <screenshot folder>
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
-    exit 2
-fi
-PROGRAM=$1
-TOOLS=$2
-SHOTS=$3
+[ $# -eq 3 ] || { echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2; exit 2; }
+PROGRAM=$1 TOOLS=$2 SHOTS=$3
 
 MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 NAME_TITLE="名前を入れてください"
