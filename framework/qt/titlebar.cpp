@@ -15,6 +15,7 @@
 namespace fw::qt {
 namespace {
 
+const QString kBarName = QStringLiteral("TitleBar");
 constexpr int kBarHeight = 20;
 constexpr int kCloseSize = 16;
 constexpr int kPadding = 3;
@@ -24,7 +25,7 @@ constexpr int kCaptionFontHeight = -12;
 class TitleBar : public QWidget {
 public:
     explicit TitleBar(QWidget* window) : QWidget(window), window_(window) {
-        setObjectName(QStringLiteral("TitleBar"));
+        setObjectName(kBarName);
         setFocusPolicy(Qt::NoFocus);
         window->installEventFilter(this);
         connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
@@ -109,7 +110,7 @@ private:
 }  // namespace
 
 void UseOwnTitleBar(QWidget* window) {
-    if (window->findChild<TitleBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+    if (window->findChild<QWidget*>(kBarName, Qt::FindDirectChildrenOnly) != nullptr) return;
     // Qt drops the frameless hint beside any hint of a title or its boxes.
     window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     // The bar lies above what the window's layout holds; the window grows by

@@ -78,7 +78,7 @@ start_game() {  # log variable=value...
     local log="$SHOTS/$1"
     shift
     GAME_FROM=$(($(wc -l <"$WESTON_LOG") + 1))
-    (cd "$WORK" && exec env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$SOCKET" "$@" ./pomuriko) \
+    (cd "${GAME_DIR:-$WORK}" && exec env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$SOCKET" "$@" ./pomuriko) \
         >"$log" 2>&1 &
     GAME_PID=$!
 }
@@ -167,23 +167,6 @@ cat "$SHOTS/lost.log"
 
 # ----------------------------------------------- a game on Wayland itself --
 
-start_xvfb
-start_weston nested nested-weston.log --backend=x11-backend.so --use-pixman --width=800 --height=600
-start_game play.log
-wait_until 30 view_shown "$MAIN_TITLE" || fail "the main window did not appear on Wayland"
-read -r left top right bottom < <(view_of "$MAIN_TITLE")
-log "main window at $left,$top to $right,$bottom"
-MAIN_VIEW="$left $top $right $bottom"
-# The window is the title bar, the menu bar and the client area, which is
-# the bottom 120 pixels; the button "  ぽむりこ！" is at 104..169, 56..113 in it.
-BUTTON_X=$((left + 136)) BUTTON_Y=$((bottom - CLIENT_H + 84))
-[ $((right - left)) -eq 189 ] || problem "the main window is $((right - left)) wide, not 189"
-[ $((bottom - top)) -gt $CLIENT_H ] || problem "the main window is $((bottom - top)) high, no room for its bars"
-# weston's pointer follows the X pointer once it comes into its window.
-xdo mousemove 1000 750
-sleep 0.2
-shot main-window
-
 # Where Qt's own title bar would maximize or minimize, nothing does.
 click_at() {  # x y
     xdo mousemove "$1" "$2" && sleep 0.2 && xdo click 1
@@ -205,6 +188,51 @@ offers_nothing() {  # title what
         [ "$(view_of "$1")" = "$l $t $r $b" ] || problem "$2: the window is now at $(view_of "$1"), not $l $t $r $b"
     done
 }
+
+# The close box of the main window's own title bar ends the game with 0, and
+# the game never asked the compositor for another state of a window.
+close_main_window() {  # what
+    local l t r b
+    read -r l t r b < <(view_of "$MAIN_TITLE")
+    EXIT_ASKED=1
+    click_at $((r - 11)) $((t + 10)) || fail "$1: cannot click the close box"
+    await_exit 10
+    EXIT_ASKED=0
+    [ "$RC" = 0 ] || problem "$1: the close box ended the program with $RC, not 0"
+    local request n
+    for request in set_maximized set_minimized set_fullscreen; do
+        n=$(game_requests $request)
+        [ "$n" -eq 0 ] || problem "$1: the game asked the compositor for $request $n times"
+    done
+}
+
+start_xvfb
+start_weston nested nested-weston.log --backend=x11-backend.so --use-pixman --width=800 --height=600
+# xdotool's pointer moves reach weston once the pointer comes into its window.
+xdo mousemove 1000 750
+
+# Started without its pictures, the game reports it in the one box that is
+# not a form of the game's own, and plays on.
+mkdir "$WORK/bare" && cp "$PROGRAM" "$WORK/bare/pomuriko" || fail "cannot copy the program"
+GAME_DIR="$WORK/bare" start_game bare.log
+wait_until 30 view_shown "ぽむりこ" || fail "no error report for the missing pictures"
+shot error-report
+offers_nothing "ぽむりこ" "error report"
+xdo key Return
+wait_until 10 view_shown "$MAIN_TITLE" || fail "no main window after the error report"
+close_main_window "without its pictures"
+
+start_game play.log
+wait_until 30 view_shown "$MAIN_TITLE" || fail "the main window did not appear on Wayland"
+read -r left top right bottom < <(view_of "$MAIN_TITLE")
+log "main window at $left,$top to $right,$bottom"
+# The window is the title bar, the menu bar and the client area, which is
+# the bottom 120 pixels; the button "  ぽむりこ！" is at 104..169, 56..113 in it.
+BUTTON_X=$((left + 136)) BUTTON_Y=$((bottom - CLIENT_H + 84))
+[ $((right - left)) -eq 189 ] || problem "the main window is $((right - left)) wide, not 189"
+[ $((bottom - top)) -gt $CLIENT_H ] || problem "the main window is $((bottom - top)) high, no room for its bars"
+shot main-window
+
 offers_nothing "$MAIN_TITLE" "main window"
 
 log "30 clicks on the button"
@@ -223,17 +251,25 @@ wait_until 10 view_gone "$NAME_TITLE" || fail "Enter did not close the name box"
 [ "$(ini_value 1 Name)" = "wayland" ] || problem "rank 1 holds \"$(ini_value 1 Name)\", not \"wayland\""
 shot after-the-game
 
-for request in set_maximized set_minimized set_fullscreen; do
-    n=$(game_requests $request)
-    [ "$n" -eq 0 ] || problem "the game asked the compositor for $request $n times"
-done
+# The score box and the About box, opened from the menu bar's mnemonics and
+# closed with Enter, to look at their title bars.
+box_from_menu() {  # stage title keys...
+    local stage=$1 title=$2 key
+    shift 2
+    read -r left top right bottom < <(view_of "$MAIN_TITLE")
+    click_at $((left + 40)) $((top + 10)) || fail "$stage: cannot click the main window's title bar"
+    for key; do
+        xdo key "$key"
+        sleep 0.3
+    done
+    wait_until 10 view_shown "$title" || fail "$stage: no box \"$title\""
+    shot "$stage"
+    xdo key Return
+    wait_until 10 view_gone "$title" || fail "$stage: Enter did not close the box"
+}
+box_from_menu score-box "ぽむりこ" alt+s
+box_from_menu about-box "バージョン情報" alt+h a
 
-log "closing with the title bar's close box"
-read -r left top right bottom < <(view_of "$MAIN_TITLE")
-EXIT_ASKED=1
-click_at $((right - 11)) $((top + 10)) || fail "cannot click the close box"
-await_exit 10
-EXIT_ASKED=0
-[ "$RC" = 0 ] || problem "the close box ended the program with $RC, not 0"
+close_main_window "after the game"
 shot closed
 finish
