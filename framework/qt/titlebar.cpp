@@ -15,7 +15,6 @@
 namespace fw::qt {
 namespace {
 
-const QString kBarName = QStringLiteral("TitleBar");
 constexpr int kBarHeight = 20;
 constexpr int kCloseSize = 16;
 constexpr int kPadding = 3;
@@ -25,7 +24,7 @@ constexpr int kCaptionFontHeight = -12;
 class TitleBar : public QWidget {
 public:
     explicit TitleBar(QWidget* window) : QWidget(window), window_(window) {
-        setObjectName(kBarName);
+        setObjectName(QStringLiteral("TitleBar"));
         setFocusPolicy(Qt::NoFocus);
         window->installEventFilter(this);
         connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
@@ -110,7 +109,6 @@ private:
 }  // namespace
 
 void UseOwnTitleBar(QWidget* window) {
-    if (window->findChild<QWidget*>(kBarName, Qt::FindDirectChildrenOnly) != nullptr) return;
     // Qt drops the frameless hint beside any hint of a title or its boxes.
     window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     // The bar lies above what the window's layout holds; the window grows by
