@@ -68,11 +68,12 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     std::_Exit(kExitCannotStart);
 }
 
-// Qt gives up when it loses its window system later (the X server went away,
-// say): with a fatal message, or, for a broken X connection, with a warning
-// and exit(1), which would run the program's destructors under its running
-// threads. That is a failure, not one of the game's own ends: one line says
-// so, as at start-up, and the process ends before anything else runs.
+// Qt gives up when it loses its window system later (the X server or the
+// Wayland compositor went away, say): with a fatal message, or, for a broken
+// connection, with a warning and an exit of its own, for X one that would run
+// the program's destructors under its running threads. That is a failure,
+// not one of the game's own ends: one line says so, as at start-up, and the
+// process ends before anything else runs.
 void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (SessionFolderNote(type, message)) return;
     EndIfNoThread(type, message);
