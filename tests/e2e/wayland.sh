@@ -248,7 +248,9 @@ xdo key ctrl+a
 xdo type --delay 40 "wayland"
 xdo key Return
 wait_until 10 view_gone "$NAME_TITLE" || fail "Enter did not close the name box"
-[ "$(ini_value 1 Name)" = "wayland" ] || problem "rank 1 holds \"$(ini_value 1 Name)\", not \"wayland\""
+# A quick game beats at least the slowest time of the default table.
+stored=$(for rank in 1 2 3 4 5; do ini_value $rank Name; done)
+grep -qx wayland <<<"$stored" || problem "the table holds no \"wayland\":" $stored
 shot after-the-game
 
 # The score box and the About box, opened from the menu bar's mnemonics and
