@@ -25,6 +25,12 @@ void ChoosePlatform() {
                                                .Display = qEnvironmentVariable("DISPLAY").toStdString(),
                                                .WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()});
     if (!chosen.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(chosen));
+    // On Wayland the windows draw their own title bars (UseOwnTitleBar), and
+    // Qt would otherwise load the graphics driver at start-up only to learn
+    // whether it could draw its own.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
 }
 
 bool OnNativeWayland() {

@@ -29,7 +29,8 @@ struct PlatformEnvironment {
 // is used as named.
 std::string ChosenPlatform(const PlatformEnvironment& environment);
 
-// Hands Qt the chosen platform; called before the QApplication is made.
+// Hands Qt the chosen platform, and keeps Qt's own title bars on Wayland
+// off; called before the QApplication is made.
 void ChoosePlatform();
 
 // True once the QApplication runs on Wayland itself, not on XWayland.

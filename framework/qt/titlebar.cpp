@@ -1,6 +1,6 @@
 // The title bar that a window draws for itself on Wayland: its caption and a
-// close box, nothing to minimize or maximize; a press on the caption moves
-// the window.
+// close box, nothing to minimize or maximize; dragging the caption moves the
+// window.
 #include "framework/layout.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/platform.h"

@@ -111,6 +111,7 @@ view_of() {  # title
         found && /position:/ { sub(/->/, " "); gsub(/[(),]/, " "); print $2, $3, $4, $5; exit }'
 }
 view_shown() { [ -n "$(view_of "$1")" ]; }
+popup_shown() { WAYLAND_DISPLAY=$SOCKET timeout 10 weston-debug scene-graph 2>/dev/null | grep -q 'role xdg_popup'; }
 view_gone() { [ -z "$(view_of "$1")" ]; }
 
 weston_shot() {  # name: the headless weston's output
@@ -249,8 +250,10 @@ xdo type --delay 40 "wayland"
 xdo key Return
 wait_until 10 view_gone "$NAME_TITLE" || fail "Enter did not close the name box"
 # A quick game beats at least the slowest time of the default table.
-stored=$(for rank in 1 2 3 4 5; do ini_value $rank Name; done)
-grep -qx wayland <<<"$stored" || problem "the table holds no \"wayland\":" $stored
+# The box closes first, and the game writes the row after it.
+stored_names() { for rank in 1 2 3 4 5; do ini_value $rank Name; done; }
+name_stored() { grep -qx wayland <<<"$(stored_names)"; }
+wait_until 10 name_stored || problem "the table holds no \"wayland\":" $(stored_names)
 shot after-the-game
 
 # The score box and the About box, opened from the menu bar's mnemonics and
@@ -259,10 +262,21 @@ box_from_menu() {  # stage title keys...
     local stage=$1 title=$2 key
     shift 2
     read -r left top right bottom < <(view_of "$MAIN_TITLE")
-    click_at $((left + 40)) $((top + 10)) || fail "$stage: cannot click the main window's title bar"
+    # A click on the scene, where nothing lies, gives the main window the keys.
+    click_at $((left + 3)) $((bottom - 3)) || fail "$stage: cannot click the main window"
+    # Right after a box closes, a window may miss its first key (as on X):
+    # the mnemonic is sent again until what it opens is there.
+    local opened=(view_shown "$title") attempt
+    [ $# -gt 1 ] && opened=(popup_shown)
+    for attempt in 1 2 3; do
+        xdo key "$1"
+        wait_until 3 "${opened[@]}" && break
+    done
+    shift
+    # Each further key goes to the drop-down the one before opened.
     for key; do
+        wait_until 10 popup_shown || fail "$stage: no drop-down opened"
         xdo key "$key"
-        sleep 0.3
     done
     wait_until 10 view_shown "$title" || fail "$stage: no box \"$title\""
     shot "$stage"
