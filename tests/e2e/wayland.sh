@@ -5,10 +5,11 @@
 # cannot be reached leaves the game on Wayland; a compositor that goes away
 # ends it with the game's own line and exit code 1. On a weston without
 # XWayland, nested in a private X server so that xdotool can be its mouse
-# and keyboard: a whole game played on Wayland itself, with clicks where
-# Qt's own title bar has its minimize and maximize buttons on the main window
-# and on the name box, a name typed, the window closed with its close box,
-# and exit code 0.
+# and keyboard: the error report of a start without pictures, then a whole
+# game played on Wayland itself, with clicks where Qt's own title bar has its
+# minimize and maximize buttons on the error report, the main window and the
+# name box, a name typed, the score box and the About box, the window closed
+# with its close box, and exit code 0.
 #
 # What the game asks of the compositor is read from weston's protocol log,
 # and where its windows stand from weston's scene graph (weston-debug).
