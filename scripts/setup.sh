@@ -20,7 +20,7 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 # tests; openbox for the frames; clang for the fuzzers; the Debian packaging
 # checks, and reuse, which checks that every file names its licence; the
 # accessibility bus and its Python client for what a screen reader reads;
-# weston with XWayland and Qt\'s Wayland plugin for the Wayland desktop.
+# weston with XWayland and Qt's Wayland plugin for the Wayland desktop.
 TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
 libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
 pulseaudio pulseaudio-utils \
