@@ -2,6 +2,7 @@
 // the paint while waiting and the error report.
 #include "framework/qt/fonts.h"
 #include "framework/qt/native.h"
+#include "framework/qt/platform.h"
 #include "framework/qt/session.h"
 #include "framework/qt/toolkit.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace fw {
@@ -66,20 +68,23 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     std::_Exit(kExitCannotStart);
 }
 
-// Qt gives up when it loses its window system later (the X server went away,
-// say): with a fatal message, or, for a broken X connection, with a warning
-// and exit(1), which would run the program's destructors under its running
-// threads. That is a failure, not one of the game's own ends: one line says
-// so, as at start-up, and the process ends before anything else runs.
+// Qt gives up when it loses its window system later (the X server or the
+// Wayland compositor went away, say): with a fatal message, or, for a broken
+// connection, with a warning and an exit of its own, for X one that would run
+// the program's destructors under its running threads. That is a failure,
+// not one of the game's own ends: one line says so, as at start-up, and the
+// process ends before anything else runs.
 void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (SessionFolderNote(type, message)) return;
     EndIfNoThread(type, message);
-    const bool lost = type == QtFatalMsg ||
-                      (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")));
-    if (!lost) {
+    if (!qt::WindowSystemLost(type, message)) {
         qt_message_output(type, context, message);
         return;
     }
+    // More than one of Qt's threads may find the connection broken; the first
+    // says so, and the others wait for the end it makes.
+    static std::mutex once;
+    once.lock();
     std::fprintf(stderr, "pomuriko: lost the window system: %s\n", qPrintable(message.simplified()));
     std::fflush(stderr);
     std::_Exit(kExitCannotStart);
@@ -143,6 +148,7 @@ void QtApplication::Start(int& argc, char** argv) {
         startMessages.clear();
         qInstallMessageHandler(HoldStartMessage);
         qt::KeepOffAbsentSessionBus();
+        qt::ChoosePlatform();
         ownApp_ = std::make_unique<QApplication>(argc, argv);
         // SIGTERM, SIGINT and SIGHUP end the game from the message loop.
         if (endSignals_ >= 0) {

@@ -3,6 +3,7 @@
 // screen.
 #include "framework/layout.h"
 #include "framework/qt/native.h"
+#include "framework/qt/platform.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -85,6 +86,7 @@ void SetBoxFrame(QWidget* box) {
     // A utility window to the window manager, not a dialog: openbox, for one,
     // offers every dialog full screen, where a box would lose its frame.
     box->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (qt::OnNativeWayland()) qt::UseOwnTitleBar(box);
     static KeepFixedSize keepFixedSize;
     box->installEventFilter(&keepFixedSize);
 }
