@@ -60,16 +60,6 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
     return outer;
 }
 
-TPoint CentredOnMonitor(HWND window, const RECT& outer) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    return CentredTopLeft(outer.right - outer.left, outer.bottom - outer.top,
-                          {work.left, work.top, work.right, work.bottom});
-}
-
-
 std::vector<std::wstring> Lines(const std::wstring& text) {
     std::vector<std::wstring> lines;
     for (std::size_t start = 0;;) {

@@ -57,7 +57,7 @@ void FormWindow::Realize() {
                              GetModuleHandleW(nullptr), nullptr);
     if (Window == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
     Dpi = DpiOf(Window);
-    for (Control* control : Windowed) MakeChildWindow(*control);
+    for (Control* control : Windowed) control->MakeWindow();
     ApplyTabOrder();
     if (Finished) FinishWindow();
     if (FocusWhenMade != nullptr) FocusWhenMade->SetFocus();
@@ -65,19 +65,19 @@ void FormWindow::Realize() {
 
 std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def, const TFontDef& font,
                                                          NativeControl* parent, const canvas::TRect& bounds) {
-    auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds);
-    control->Text = Wide(def.Caption);
+    const bool windowed = def.Kind == TControlKind::Button || def.Kind == TControlKind::Edit;
+    const UINT id = windowed ? kFirstChildId + static_cast<UINT>(Windowed.size()) : 0;
+    auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds,
+                                             static_cast<LONG>(Controls.size() + 1), id);
     Controls.push_back(control.get());
-    control->ChildId = static_cast<LONG>(Controls.size());
-    if (!control->HasWindow()) {
+    if (!windowed) {
         Painted.push_back(control.get());
         return control;
     }
-    control->Id = kFirstChildId + static_cast<UINT>(Windowed.size());
-    WindowedById[control->Id] = control.get();
+    WindowedById[id] = control.get();
     Windowed.push_back(control.get());
     if (control->IsButton()) Buttons.push_back(control.get());
-    if (Window != nullptr) MakeChildWindow(*control);
+    if (Window != nullptr) control->MakeWindow();
     return control;
 }
 
@@ -101,11 +101,6 @@ std::unique_ptr<NativeMenuItem> FormWindow::CreateMenuItem(const TMenuItemDef& d
     return item;
 }
 
-void FormWindow::MakeChildWindow(Control& control) {
-    control.Window = control.IsEdit() ? CreateEditWindow(*this, control, control.Id)
-                                      : CreateButtonWindow(*this, control, control.Id);
-}
-
 void FormWindow::SetTabOrder(const std::vector<NativeControl*>& order) {
     TabOrder.clear();
     for (NativeControl* control : order) {
@@ -118,7 +113,7 @@ void FormWindow::ApplyTabOrder() {
     // Tab follows the windows' z-order: each control goes below the one before it.
     HWND previous = HWND_TOP;
     for (Control* control : TabOrder) {
-        HWND child = control->Window;
+        HWND child = control->Window();
         if (child == nullptr) continue;
         SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = child;

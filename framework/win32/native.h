@@ -33,71 +33,113 @@ namespace fw::win32 {
 class FormWindow;
 class FormAccessible;
 
-// A control: a button is a BUTTON window that the form draws (DrawButton),
-// an edit field the system's EDIT window; the other kinds the form paints.
+// A control: a button is a BUTTON window that the form draws (button.cpp),
+// an edit field the system's EDIT window (edit.cpp); the other kinds the form
+// paints (painting.cpp).
 class Control : public NativeControl {
 public:
-    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const canvas::TRect& bounds)
-        : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
+    // |childId| numbers the control for screen readers, from 1 in definition
+    // order; |id| is the command id of a button's or an edit field's window.
+    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const canvas::TRect& bounds,
+            LONG childId, UINT id);
     ~Control() override;
     std::string Caption() const override;
     int CaptionWidth(const std::string& caption, int stretch) const override;
     void SetCaption(const std::string& caption, int stretch) override;
-    canvas::TRect Bounds() const override { return Place; }
+    canvas::TRect Bounds() const override { return place_; }
     void SetBounds(const canvas::TRect& bounds) override;
     bool Visible() const override;
     void SetVisible(bool visible) override;
     void SetFocus() override;
-    bool Focused() const override { return Window != nullptr && GetFocus() == Window; }
-    void ShowPicture(const canvas::TPicture* picture) override { Picture = picture; }
-    void PictureChanged() override;
+    bool Focused() const override { return window_ != nullptr && GetFocus() == window_; }
+    void ShowPicture(const canvas::TPicture* picture) override { picture_ = picture; }
+    void PictureChanged() override { Repaint(); }
     void SetPressed(bool down) override;
     std::u16string EditText() const override;
     void SetEditText(const std::u16string& text) override;
     TSelection Selection() const override;
     void SetSelection(TSelection selection) override;
-
-    FormWindow& Form;
-    const TControlDef& Def;
-    const TFontDef Font;
-    // The panel the control lies on, or null.
-    Control* const Panel;
-    // A button's or an edit field's own window; null for the controls the
-    // form paints. It goes with the form's window.
-    HWND Window = nullptr;
-    bool Shown = true;
-    // Where the control stands on its parent (the form's client area or its
-    // panel), in design pixels; a label's size is that of its caption.
-    canvas::TRect Place;
-    // A caption; a label's may hold line feeds, each starting a line.
-    std::wstring Text;
-    // An edit field's text and selection until its window is made; from then
-    // on the window holds them.
-    std::u16string FieldText;
-    TSelection FieldSelection;
-    // The form layer is setting the field's text: the change is not the player's.
-    bool SettingText = false;
-    // What an image control shows; owned by the form layer.
-    const canvas::TPicture* Picture = nullptr;
-    // A label's font width in percent, as the form layer narrowed it.
-    int Stretch = 100;
-    // The pointer is over the button.
-    bool Hot = false;
-    // The command id of a button or an edit field.
-    UINT Id = 0;
-
-    bool IsButton() const { return Def.Kind == TControlKind::Button; }
-    bool IsEdit() const { return Def.Kind == TControlKind::Edit; }
-    // Buttons and edit fields are windows of their own.
-    bool HasWindow() const { return IsButton() || IsEdit(); }
-
-    // What a screen reader finds of the control: a child of the form's
-    // accessible object (accessible.cpp), numbered from 1 in definition order.
+    // What a screen reader finds of the control (accessible.cpp).
     void SetAccessible(TAccessibleRole role, const std::string& name) override;
     void Announce(const std::string& name) override;
-    TAccessibleRole Role = TAccessibleRole::Label;
-    std::string Name;
-    LONG ChildId = 0;
+
+    FormWindow& Form() const { return form_; }
+    const TControlDef& Def() const { return def_; }
+    const TFontDef& Font() const { return font_; }
+    bool IsButton() const { return def_.Kind == TControlKind::Button; }
+    bool IsEdit() const { return def_.Kind == TControlKind::Edit; }
+    // Buttons and edit fields are windows of their own.
+    bool HasWindow() const { return IsButton() || IsEdit(); }
+    // A button's or an edit field's own window; null for the controls the
+    // form paints, and until the form's window is made. It goes with the
+    // form's window.
+    HWND Window() const { return window_; }
+    UINT Id() const { return id_; }
+    LONG ChildId() const { return childId_; }
+    TAccessibleRole Role() const { return role_; }
+    const std::string& AccessibleName() const { return name_; }
+
+    // Where the control lies in the client area, in design pixels, and in
+    // device pixels at the form's pixels per inch.
+    canvas::TRect ClientBounds() const;
+    RECT DeviceBounds() const;
+    // Whether the control shows: it and the panel it lies on are visible.
+    bool Shows() const;
+    // The caption as painted or drawn; a label's may hold line feeds, each
+    // starting a line. A label's font width in percent, as the form layer
+    // narrowed it.
+    const std::wstring& Text() const { return text_; }
+    int Stretch() const { return stretch_; }
+    // What an image control shows; owned by the form layer.
+    const canvas::TPicture* Picture() const { return picture_; }
+
+    // Makes the button's or the field's window on the form's window.
+    void MakeWindow();
+    // Puts the control's window at its place and in its font at the form's
+    // current pixels per inch.
+    void FitWindow();
+    // The control's window tells of a click or a change of its text
+    // (WM_COMMAND's notification code).
+    void Notified(WORD code);
+
+    // The pointer is over the button (button.cpp); it lights up.
+    bool Hot() const { return hot_; }
+    void SetHot(bool hot);
+
+private:
+    // Repaints where a control the form paints lies, where it shows.
+    void Repaint() const;
+    // Puts the control's window at its place.
+    void PlaceWindow();
+    // Tells screen readers that the control showed or hid.
+    void NotifyShown(bool shown) const;
+    // Sets a field's text as the form layer's, which the player did not change.
+    void SetFieldText(const std::u16string& text);
+
+    FormWindow& form_;
+    const TControlDef& def_;
+    const TFontDef font_;
+    // The panel the control lies on, or null.
+    Control* const panel_;
+    const LONG childId_;
+    const UINT id_;
+    HWND window_ = nullptr;
+    bool shown_ = true;
+    // Where the control stands on its parent (the form's client area or its
+    // panel), in design pixels; a label's size is that of its caption.
+    canvas::TRect place_;
+    std::wstring text_;
+    int stretch_ = 100;
+    const canvas::TPicture* picture_ = nullptr;
+    bool hot_ = false;
+    // An edit field's text and selection until its window is made; from then
+    // on the window holds them.
+    std::u16string fieldText_;
+    TSelection fieldSelection_;
+    // The form layer is setting the field's text: the change is not the player's.
+    bool settingText_ = false;
+    TAccessibleRole role_ = TAccessibleRole::Label;
+    std::string name_;
 };
 
 class MenuItem : public NativeMenuItem {
@@ -192,12 +234,12 @@ public:
     bool FirstPaintSeen = false;
 
     // Every control in definition order, for screen readers, and the
-    // accessible object that serves them once one is asked for.
+    // accessible objects that serve them once one is asked for: the client
+    // area's and those of the fields' own windows.
     std::vector<Control*> Controls;
-    FormAccessible* Accessible = nullptr;
+    std::vector<FormAccessible*> Accessibles;
 
 private:
-    void MakeChildWindow(Control& control);
     void ApplyTabOrder();
     void FinishWindow();
 
@@ -263,10 +305,6 @@ UINT DpiOf(HWND window);
 // The outer rectangle of a window whose client area is |client|.
 RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi);
 
-// The top-left corner that centres a window of outer rectangle |outer| on the
-// work area of the monitor |window| stands on.
-TPoint CentredOnMonitor(HWND window, const RECT& outer);
-
 // The window the error report belongs to: the active one, or |owner| (the
 // modal form on top, or the main window), so that it keeps it from input
 // while it is open.
@@ -296,33 +334,35 @@ SIZE TextSize(HFONT font, const std::wstring& text);
 // The lines of a caption, split at its line feeds.
 std::vector<std::wstring> Lines(const std::wstring& text);
 
-// The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
-// pixels at |dpi|.
-canvas::TRect ClientBounds(const Control& control);
+// Design pixels to device pixels at |dpi|.
 RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
-// Whether a control shows: it and the panel it lies on are visible.
-bool Shows(const Control& control);
+
+// The painted controls (painting.cpp). A caption's width at |stretch|
+// percent, as a narrowed caption is drawn; and its size in |label|'s font at
+// the design's 96 pixels per inch.
+LONG Stretched(LONG width, int stretch);
+SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch);
 // Paints the form's client area in one go.
 void Paint(FormWindow& form);
-// Makes a button window of |form|'s, drawn by the form with the look of the
-// system's push button (framework/pushbutton.h) and behaving as one.
-HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
-// Makes an edit field's window, with the text and selection it kept.
-HWND CreateEditWindow(FormWindow& form, Control& field, UINT id);
-// Draws a button of the form's, as WM_DRAWITEM asks.
+
+// The buttons (button.cpp): a button window of |button|'s form, drawn by the
+// form with the look of the system's push button (framework/pushbutton.h) and
+// behaving as one; its drawing, as WM_DRAWITEM asks; and the player's
+// settings of that look read again once the player changed them (high
+// contrast, keyboard cues).
+HWND CreateButtonWindow(Control& button);
 void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
-// The player changed a setting: high contrast and keyboard cues are read again.
 void ForgetPlayerSettings();
 
-// The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT
-// (0 where the form does not answer), the accessible object let go with the
-// window, and a painted control shown or hidden.
-LRESULT AnswerGetObject(FormWindow& form, WPARAM wParam, LPARAM lParam);
-// The answer of an edit field's own window to WM_GETOBJECT (0 where it does
-// not answer, and the system's control does).
-LRESULT AnswerFieldGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+// An edit field's window (edit.cpp), with the text and selection it kept.
+HWND CreateEditWindow(Control& field, const std::u16string& text, TSelection selection);
+
+// The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT of
+// the form's window (|self| null) or of an edit field's own (|self| the
+// field), 0 where it does not answer; and the accessible objects let go with
+// the window.
+LRESULT AnswerGetObject(FormWindow& form, const Control* self, WPARAM wParam, LPARAM lParam);
 void DropAccessible(FormWindow& form);
-void NotifyShown(const Control& control, bool shown);
 
 // The window of a form (window.cpp): the program icon at |size| pixels, and
 // the buttons, fields, fonts and window size at |dpi|.
@@ -342,7 +382,7 @@ void RunModalLoop(const std::function<bool()>& done);
 template <class FormOrControl>
 HWND WindowOf(const FormOrControl& made) {
     if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window;
-    else return static_cast<Control&>(made.native()).Window;
+    else return static_cast<Control&>(made.native()).Window();
 }
 
 // A window procedure around |Handle|. No exception may unwind into the

@@ -42,18 +42,9 @@ void Layout(FormWindow& form) {
     if (form.Icon != nullptr) DestroyIcon(form.Icon);
     form.Icon = nullptr;
     for (const Control* control : form.Painted) {
-        if (control->Def.Kind == TControlKind::Icon) form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+        if (control->Def().Kind == TControlKind::Icon) form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
     }
-    for (Control* control : form.Windowed) {
-        const RECT area = DeviceRect(ClientBounds(*control), form.Dpi);
-        SetWindowPos(control->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = control->Font;
-        // A field draws its text again in the new font only when told to;
-        // a button is drawn anew as it is moved.
-        SendMessageW(control->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)),
-                     control->IsEdit() ? TRUE : FALSE);
-    }
+    for (Control* control : form.Windowed) control->FitWindow();
     InvalidateRect(form.Window, nullptr, TRUE);
 }
 
@@ -112,13 +103,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam != 0) {
                 const auto found = form.WindowedById.find(id);
                 if (found == form.WindowedById.end()) break;
-                Control& control = *found->second;
-                if (control.IsButton() && HIWORD(wParam) == BN_CLICKED && control.Clicked) control.Clicked();
-                // A change of the field's text that the form layer made itself
-                // is none of the player's.
-                if (control.IsEdit() && HIWORD(wParam) == EN_CHANGE && !control.SettingText && control.TextChanged) {
-                    control.TextChanged();
-                }
+                found->second->Notified(HIWORD(wParam));
                 return 0;
             }
             if (HIWORD(wParam) == 0) {
@@ -133,7 +118,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case DM_GETDEFID:
             if (form.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(form.DefaultButton->Window), DC_HASDEFID);
+                return MAKELRESULT(GetDlgCtrlID(form.DefaultButton->Window()), DC_HASDEFID);
             }
             return 0;
         case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
@@ -143,11 +128,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // the buttons are drawn again in what now holds.
             ForgetPlayerSettings();
             for (const Control* button : form.Buttons) {
-                if (button->Window != nullptr) InvalidateRect(button->Window, nullptr, FALSE);
+                if (button->Window() != nullptr) InvalidateRect(button->Window(), nullptr, FALSE);
             }
             break;
         case WM_GETOBJECT:
-            if (const LRESULT answer = AnswerGetObject(form, wParam, lParam); answer != 0) return answer;
+            if (const LRESULT answer = AnswerGetObject(form, nullptr, wParam, lParam); answer != 0) return answer;
             break;
         case WM_DRAWITEM:
             DrawButton(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
