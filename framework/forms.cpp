@@ -6,6 +6,8 @@
 #include "framework/application.h"
 #include "framework/namefield.h"
 #include "framework/native.h"
+#include "text/lines.h"
+#include "text/utf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,14 +87,13 @@ TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const st
 
 int TLabel::Fit(const std::string& caption, int width, int from) {
     // A caption of several lines keeps the width with its widest one.
+    const std::vector<std::string_view> lines = text::SplitLines(caption);
     const auto measure = [&](int tried) {
         int widest = 0;
-        for (std::size_t start = 0;;) {
-            const std::size_t feed = caption.find('\n', start);
-            widest = std::max(widest, native().CaptionWidth(caption.substr(start, feed - start), tried));
-            if (feed == std::string::npos) return widest;
-            start = feed + 1;
+        for (const std::string_view line : lines) {
+            widest = std::max(widest, native().CaptionWidth(std::string(line), tried));
         }
+        return widest;
     };
     const int stretch = FittedStretch(width, from, measure);
     native().SetCaption(caption, stretch);
@@ -120,10 +121,10 @@ TEdit::TEdit(std::string name, std::unique_ptr<NativeControl> native) : TControl
     this->native().TextChanged = [this] { KeepStorable(); };
 }
 
-std::string TEdit::Text() const { return Utf8FromUtf16(native().EditText()); }
+std::string TEdit::Text() const { return text::Utf8FromUtf16(native().EditText()); }
 
 void TEdit::SetText(const std::string& text) {
-    native().SetEditText(StorableFieldText(Utf16FromUtf8(text), 0).Text);
+    native().SetEditText(StorableFieldText(text::Utf16FromUtf8(text), 0).Text);
 }
 
 void TEdit::SelectAll() { native().SetSelection({0, native().EditText().size()}); }

@@ -2,6 +2,7 @@
 // calls, so that the settings file's bytes mean on Windows exactly what the
 // profile functions and every ANSI control make of them.
 #include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <windows.h>
 
@@ -35,16 +36,20 @@ std::string Narrow(UINT codePage, DWORD flags, std::wstring_view wide, const cha
 
 }  // namespace
 
-std::wstring WideFromUtf8(std::string_view utf8) { return Widen(CP_UTF8, 0, utf8); }
+// UTF-16 is what Windows' wide characters hold, unit for unit.
+std::wstring WideFromUtf8(std::string_view utf8) {
+    const std::u16string utf16 = text::Utf16FromUtf8(utf8);
+    return {utf16.begin(), utf16.end()};
+}
 
-std::string Utf8FromWide(std::wstring_view wide) { return Narrow(CP_UTF8, 0, wide, nullptr); }
+std::string Utf8FromWide(std::wstring_view wide) { return text::Utf8FromUtf16(std::u16string(wide.begin(), wide.end())); }
 
 std::string Utf8ToCp932(std::string_view utf8) {
     // Broken UTF-8 becomes U+FFFD here, which code page 932 cannot hold, so it
     // ends as "?" like any other character the code page lacks. Without
     // WC_NO_BEST_FIT_CHARS Windows would write a look-alike instead ("é" as
     // "e"); a name is kept or visibly marked, never quietly changed.
-    std::wstring wide = Widen(CP_UTF8, 0, utf8);
+    std::wstring wide = WideFromUtf8(utf8);
     // Code page 932 holds nothing beyond the first 65536 code points, so a
     // character written as a surrogate pair becomes one "?", not one for each
     // half as WideCharToMultiByte would make it.
@@ -60,7 +65,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
 
 bool Cp932Holds(std::string_view utf8) {
     // As Utf8ToCp932 converts: a character it would write as "?" is not held.
-    const std::wstring wide = Widen(CP_UTF8, 0, utf8);
+    const std::wstring wide = WideFromUtf8(utf8);
     if (wide.empty()) return true;
     for (const wchar_t c : wide) {
         if (IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c)) return false;
@@ -91,37 +96,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
             }
         }
     }
-    return Narrow(CP_UTF8, 0, wide, nullptr);
-}
-
-std::optional<std::string> Utf16LeToUtf8(std::string_view utf16) {
-    // A byte left over or a lone half of a surrogate pair is no UTF-16LE;
-    // WC_ERR_INVALID_CHARS makes Windows refuse it rather than guess.
-    if (utf16.size() % 2 != 0) return std::nullopt;
-    if (utf16.empty()) return std::string();
-    std::wstring wide(utf16.size() / 2, L'\0');
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(utf16[2 * i]) |
-                                       static_cast<unsigned char>(utf16[2 * i + 1]) << 8);
-    }
-    const int size = static_cast<int>(wide.size());
-    const int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::nullopt;
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
-
-std::string Utf8ToUtf16Le(std::string_view utf8) {
-    // Without MB_ERR_INVALID_CHARS a byte that is no UTF-8 becomes U+FFFD.
-    const std::wstring wide = Widen(CP_UTF8, 0, utf8);
-    std::string bytes;
-    bytes.reserve(wide.size() * 2);
-    for (const wchar_t c : wide) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
+    return Utf8FromWide(wide);
 }
 
 }  // namespace ini

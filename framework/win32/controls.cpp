@@ -2,8 +2,8 @@
 // caption and its focus, for every kind alike. Buttons and edit fields are
 // windows of their own (button.cpp, edit.cpp); the form paints the others
 // (painting.cpp), and a change to one of those repaints where it lies.
-#include "framework/namefield.h"
 #include "framework/win32/native.h"
+#include "text/utf.h"
 
 namespace fw::win32 {
 
@@ -113,7 +113,7 @@ void Control::SetBounds(const canvas::TRect& bounds) {
 }
 
 std::string Control::Caption() const {
-    if (IsEdit()) return Utf8FromUtf16(EditText());
+    if (IsEdit()) return text::Utf8FromUtf16(EditText());
     return Utf8(text_);
 }
 

@@ -1,6 +1,7 @@
 // Text and sizes on Win32: the fonts of the definitions, text measured in
 // them, pixels per inch and window rectangles.
 #include "framework/win32/native.h"
+#include "text/lines.h"
 
 #include <algorithm>
 
@@ -60,25 +61,15 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
     return outer;
 }
 
-std::vector<std::wstring> Lines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t feed = text.find(L'\n', start);
-        lines.push_back(text.substr(start, feed == std::wstring::npos ? std::wstring::npos : feed - start));
-        if (feed == std::wstring::npos) return lines;
-        start = feed + 1;
-    }
-}
-
 SIZE TextSize(HFONT font, const std::wstring& text) {
     HDC screen = GetDC(nullptr);
     HGDIOBJ old = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SIZE size{0, 0};
-    for (const std::wstring& line : Lines(text)) {
+    for (const std::wstring_view line : text::SplitLines(text)) {
         SIZE one{};
-        GetTextExtentPoint32W(screen, line.c_str(), static_cast<int>(line.size()), &one);
+        GetTextExtentPoint32W(screen, line.data(), static_cast<int>(line.size()), &one);
         size.cx = std::max(size.cx, one.cx);
         size.cy += metrics.tmHeight;
     }

@@ -328,11 +328,9 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBR
 void RegisterFormClass();
 
 // A text's size in |font| (fonts.cpp): its advance and the font's line
-// height; for a text of several lines, the widest line's advance and the
-// height of all the lines.
+// height; for a text of several lines (text::SplitLines), the widest line's
+// advance and the height of all the lines.
 SIZE TextSize(HFONT font, const std::wstring& text);
-// The lines of a caption, split at its line feeds.
-std::vector<std::wstring> Lines(const std::wstring& text);
 
 // Design pixels to device pixels at |dpi|.
 RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);

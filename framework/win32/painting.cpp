@@ -3,6 +3,7 @@
 // over the scene is really transparent and nothing flickers between two
 // layers.
 #include "framework/win32/native.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,13 +25,13 @@ namespace {
 
 // Draws a caption in |narrowed| at the steps of |normal| narrowed to
 // |stretch| percent.
-void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HFONT narrowed, int stretch) {
+void DrawCaption(HDC dc, POINT at, std::wstring_view caption, HFONT normal, HFONT narrowed, int stretch) {
     const int length = static_cast<int>(caption.size());
     if (length == 0) return;
     std::vector<INT> ends(caption.size());
     SIZE size{};
     HGDIOBJ old = SelectObject(dc, normal);
-    GetTextExtentExPointW(dc, caption.c_str(), length, 0, nullptr, ends.data(), &size);
+    GetTextExtentExPointW(dc, caption.data(), length, 0, nullptr, ends.data(), &size);
     std::vector<INT> steps(caption.size());
     INT placed = 0;
     for (int i = 0; i < length; ++i) {
@@ -40,7 +41,7 @@ void DrawCaption(HDC dc, POINT at, const std::wstring& caption, HFONT normal, HF
     }
     SelectObject(dc, narrowed);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    ExtTextOutW(dc, at.x, at.y, 0, nullptr, caption.c_str(), static_cast<UINT>(length), steps.data());
+    ExtTextOutW(dc, at.x, at.y, 0, nullptr, caption.data(), static_cast<UINT>(length), steps.data());
     SelectObject(dc, old);
 }
 
@@ -78,19 +79,19 @@ void PaintLabel(HDC dc, FormWindow& form, const Control& label, RECT area) {
     SetTextColor(dc, static_cast<COLORREF>(font.Color));
     // Line by line, each a line's height below the one before, so that the
     // lines stand as TextSize measured them.
-    const std::vector<std::wstring> lines = Lines(label.Text());
+    const std::vector<std::wstring_view> lines = text::SplitLines(label.Text());
     const LONG lineHeight = size.cy / static_cast<LONG>(lines.size());
     HFONT narrowed = label.Stretch() != 100 ? form.Font(font.Height, font.Bold, label.Stretch()) : nullptr;
     HGDIOBJ old = SelectObject(dc, hfont);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::wstring& line = lines[i];
+        const std::wstring_view line = lines[i];
         const LONG top = area.top + static_cast<LONG>(i) * lineHeight;
         if (narrowed != nullptr) {
             DrawCaption(dc, {area.left, top}, line, hfont, narrowed, label.Stretch());
             continue;
         }
         RECT lineArea{area.left, top, area.right, top + lineHeight};
-        DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &lineArea,
+        DrawTextW(dc, line.data(), static_cast<int>(line.size()), &lineArea,
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
     SelectObject(dc, old);
