@@ -1,6 +1,6 @@
 // The native window of a form on the Win32 API: one window a form, its
 // buttons as BUTTON windows and its edit fields as EDIT windows in tab order,
-// the other controls painted by the form (controls.cpp), its menu, and its
+// the other controls painted by the form (painting.cpp), its menu, and its
 // place, showing, timer and modal loop.
 #include "framework/win32/native.h"
 

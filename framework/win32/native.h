@@ -16,7 +16,6 @@
 #endif
 #include <windows.h>
 
-#include "framework/layout.h"
 #include "framework/native.h"
 #include "ini/cp932.h"
 
