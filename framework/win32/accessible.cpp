@@ -197,22 +197,10 @@ public:
         return Nothing(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (role == nullptr) return E_POINTER;
-        Empty(role);
-        if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
-        const Element element = Find(child);
-        if (!element.Found) return E_INVALIDARG;
-        ChildVariant(role, element.Control == nullptr ? ROLE_SYSTEM_CLIENT : MsaaRole(element.Control->Role()));
-        return S_OK;
+        return Number(child, role, &FormAccessible::RoleOf);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (state == nullptr) return E_POINTER;
-        Empty(state);
-        if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
-        const Element element = Find(child);
-        if (!element.Found) return E_INVALIDARG;
-        ChildVariant(state, element.Control == nullptr ? FormState() : ControlState(*element.Control));
-        return S_OK;
+        return Number(child, state, &FormAccessible::StateOf);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return Nothing(child, help); }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
@@ -353,6 +341,21 @@ private:
         if (id < 1 || id > ChildCount()) return {};
         return {true, Children()[static_cast<std::size_t>(id - 1)]};
     }
+
+    // A property that every element has as a number: its role, its state.
+    HRESULT Number(const VARIANT& child, VARIANT* out, LONG (FormAccessible::*of)(const Control*) const) const {
+        if (out == nullptr) return E_POINTER;
+        Empty(out);
+        if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
+        const Element element = Find(child);
+        if (!element.Found) return E_INVALIDARG;
+        ChildVariant(out, (this->*of)(element.Control));
+        return S_OK;
+    }
+    LONG RoleOf(const Control* control) const {
+        return control == nullptr ? ROLE_SYSTEM_CLIENT : MsaaRole(control->Role());
+    }
+    LONG StateOf(const Control* control) const { return control == nullptr ? FormState() : ControlState(*control); }
 
     // The answer of the properties that nothing here has.
     HRESULT Nothing(const VARIANT& child, BSTR* out) const {

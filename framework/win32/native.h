@@ -58,9 +58,6 @@ public:
     void SetEditText(const std::u16string& text) override;
     TSelection Selection() const override;
     void SetSelection(TSelection selection) override;
-    // What a screen reader finds of the control (accessible.cpp).
-    void SetAccessible(TAccessibleRole role, const std::string& name) override;
-    void Announce(const std::string& name) override;
 
     FormWindow& Form() const { return form_; }
     const TControlDef& Def() const { return def_; }
@@ -74,9 +71,14 @@ public:
     // form's window.
     HWND Window() const { return window_; }
     UINT Id() const { return id_; }
+
+    // What a screen reader finds of the control: a child of the form's
+    // accessible object (accessible.cpp), numbered from 1 in definition order.
     LONG ChildId() const { return childId_; }
     TAccessibleRole Role() const { return role_; }
     const std::string& AccessibleName() const { return name_; }
+    void SetAccessible(TAccessibleRole role, const std::string& name) override;
+    void Announce(const std::string& name) override;
 
     // Where the control lies in the client area, in design pixels, and in
     // device pixels at the form's pixels per inch.
