@@ -14,23 +14,24 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
-std::wstring Widen(UINT codePage, DWORD flags, std::string_view bytes) {
+// Code page 932's bytes as wide characters, and back.
+std::wstring Widen(DWORD flags, std::string_view bytes) {
     if (bytes.empty()) return {};
     const int size = static_cast<int>(bytes.size());
-    const int n = ::MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
+    const int n = ::MultiByteToWideChar(kCp932, flags, bytes.data(), size, nullptr, 0);
     if (n <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), n);
+    ::MultiByteToWideChar(kCp932, flags, bytes.data(), size, wide.data(), n);
     return wide;
 }
 
-std::string Narrow(UINT codePage, DWORD flags, std::wstring_view wide, const char* defaultChar) {
+std::string Narrow(DWORD flags, std::wstring_view wide, const char* defaultChar) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
-    const int n = ::WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, defaultChar, nullptr);
+    const int n = ::WideCharToMultiByte(kCp932, flags, wide.data(), size, nullptr, 0, defaultChar, nullptr);
     if (n <= 0) throw std::runtime_error("WideCharToMultiByte failed");
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), n, defaultChar, nullptr);
+    ::WideCharToMultiByte(kCp932, flags, wide.data(), size, bytes.data(), n, defaultChar, nullptr);
     return bytes;
 }
 
@@ -60,7 +61,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
         if (pair) ++i;
     }
     wide.resize(kept);
-    return Narrow(kCp932, WC_NO_BEST_FIT_CHARS, wide, "?");
+    return Narrow(WC_NO_BEST_FIT_CHARS, wide, "?");
 }
 
 bool Cp932Holds(std::string_view utf8) {
@@ -81,12 +82,12 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     // that code page 932 does not define is it taken apart character by
     // character, each bad byte becoming one U+FFFD, so that what follows a bad
     // byte still reads as it would without it.
-    std::wstring wide = Widen(kCp932, MB_ERR_INVALID_CHARS, cp932);
+    std::wstring wide = Widen(MB_ERR_INVALID_CHARS, cp932);
     if (wide.empty() && !cp932.empty()) {
         for (std::size_t i = 0; i < cp932.size();) {
             const bool lead = ::IsDBCSLeadByteEx(kCp932, static_cast<BYTE>(cp932[i])) && i + 1 < cp932.size();
             const std::size_t length = lead ? 2 : 1;
-            const std::wstring one = Widen(kCp932, MB_ERR_INVALID_CHARS, cp932.substr(i, length));
+            const std::wstring one = Widen(MB_ERR_INVALID_CHARS, cp932.substr(i, length));
             if (one.empty()) {
                 wide.push_back(L'\xFFFD');
                 ++i;
