@@ -43,7 +43,9 @@ std::wstring WideFromUtf8(std::string_view utf8) {
     return {utf16.begin(), utf16.end()};
 }
 
-std::string Utf8FromWide(std::wstring_view wide) { return text::Utf8FromUtf16(std::u16string(wide.begin(), wide.end())); }
+std::string Utf8FromWide(std::wstring_view wide) {
+    return text::Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
 
 std::string Utf8ToCp932(std::string_view utf8) {
     // Broken UTF-8 becomes U+FFFD here, which code page 932 cannot hold, so it

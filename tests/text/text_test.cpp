@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Text, Utf8Test, testing::ValuesIn(kUtf8Cases), testsupp
 TEST(Utf8Test, LengthsOfEachCharacter) {
     const std::string utf8 = "aé\xE3\x81ぼ\xF0\x9F\x8C\xB0";
     std::vector<std::size_t> lengths;
-    for (std::size_t at = 0; at < utf8.size(); at += lengths.back()) lengths.push_back(text::DecodeUtf8(utf8, at).Length);
+    for (std::size_t at = 0; at < utf8.size(); at += lengths.back()) {
+        lengths.push_back(text::DecodeUtf8(utf8, at).Length);
+    }
     EXPECT_EQ(lengths, (std::vector<std::size_t>{1, 2, 2, 3, 4}));
 }
 
