@@ -180,7 +180,7 @@ public:
         if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
         const Element element = Find(child);
         if (!element.Found) return E_INVALIDARG;
-        if (element.Control == nullptr) return String(Wide(form_->Def.Caption), name);
+        if (element.Control == nullptr) return String(Wide(form_->Def().Caption), name);
         if (element.Control->AccessibleName().empty()) return S_FALSE;
         return String(Wide(element.Control->AccessibleName()), name);
     }
@@ -258,7 +258,7 @@ public:
         if (!element.Found) return E_INVALIDARG;
         const RECT area = Area(element.Control);
         POINT corner{area.left, area.top};
-        ClientToScreen(form_->Window, &corner);
+        ClientToScreen(form_->Window(), &corner);
         *left = corner.x;
         *top = corner.y;
         *width = area.right - area.left;
@@ -289,7 +289,7 @@ public:
         Empty(hit);
         if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
         POINT point{x, y};
-        ScreenToClient(form_->Window, &point);
+        ScreenToClient(form_->Window(), &point);
         const RECT self = Area(self_);
         if (PtInRect(&self, point) == FALSE) return S_FALSE;
         // Buttons and fields lie above everything the form paints; among the
@@ -314,7 +314,7 @@ public:
         }
         // Posted: the press may open a modal box, and the screen reader's
         // call must not wait for the player to close it.
-        PostMessageW(form_->Window, WM_COMMAND, MAKEWPARAM(control->Id(), BN_CLICKED),
+        PostMessageW(form_->Window(), WM_COMMAND, MAKEWPARAM(control->Id(), BN_CLICKED),
                      reinterpret_cast<LPARAM>(control->Window()));
         return S_OK;
     }
@@ -325,12 +325,12 @@ private:
     ~FormAccessible() = default;
 
     // The window whose object this is.
-    HWND SelfWindow() const { return self_ != nullptr ? self_->Window() : form_->Window; }
+    HWND SelfWindow() const { return self_ != nullptr ? self_->Window() : form_->Window(); }
 
     // The controls that are this object's children: none for a field's own.
     std::span<Control* const> Children() const {
         if (self_ != nullptr) return {};
-        return form_->Controls;
+        return form_->Controls();
     }
     LONG ChildCount() const { return static_cast<LONG>(Children().size()); }
 
@@ -369,25 +369,25 @@ private:
     RECT Area(const Control* control) const {
         RECT area{};
         if (control != nullptr) return control->DeviceBounds();
-        GetClientRect(form_->Window, &area);
+        GetClientRect(form_->Window(), &area);
         return area;
     }
 
     LONG FormState() const {
         LONG flags = STATE_SYSTEM_FOCUSABLE;
-        if (!IsWindowVisible(form_->Window)) flags |= STATE_SYSTEM_INVISIBLE;
-        if (GetFocus() == form_->Window) flags |= STATE_SYSTEM_FOCUSED;
+        if (!IsWindowVisible(form_->Window())) flags |= STATE_SYSTEM_INVISIBLE;
+        if (GetFocus() == form_->Window()) flags |= STATE_SYSTEM_FOCUSED;
         return flags;
     }
 
     LONG ControlState(const Control& control) const {
         LONG flags = 0;
-        if (!control.Shows() || !IsWindowVisible(form_->Window)) flags |= STATE_SYSTEM_INVISIBLE;
+        if (!control.Shows() || !IsWindowVisible(form_->Window())) flags |= STATE_SYSTEM_INVISIBLE;
         if (!control.HasWindow()) return flags | STATE_SYSTEM_READONLY;
         flags |= STATE_SYSTEM_FOCUSABLE;
         HWND window = control.Window();
         if (window != nullptr && GetFocus() == window) flags |= STATE_SYSTEM_FOCUSED;
-        if (&control == form_->DefaultButton) flags |= STATE_SYSTEM_DEFAULT;
+        if (form_->IsDefault(control)) flags |= STATE_SYSTEM_DEFAULT;
         if (window != nullptr && IsWindowEnabled(window) == FALSE) flags |= STATE_SYSTEM_UNAVAILABLE;
         return flags;
     }
@@ -398,28 +398,28 @@ private:
     LONG references_ = 1;
 };
 
-LRESULT AnswerGetObject(FormWindow& form, const Control* self, WPARAM wParam, LPARAM lParam) {
+LRESULT FormWindow::AnswerGetObject(const Control* self, WPARAM wParam, LPARAM lParam) {
     // The object id comes as a 32-bit value, sign-extended or not.
-    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || form.Window == nullptr) return 0;
+    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || window_ == nullptr) return 0;
     const AccessibilityLibraries* libraries = Libraries();
     if (libraries == nullptr) return 0;
     FormAccessible* object = nullptr;
-    for (FormAccessible* made : form.Accessibles) {
+    for (FormAccessible* made : accessibles_) {
         if (made->Self() == self) object = made;
     }
     if (object == nullptr) {
-        object = new FormAccessible(form, self);
-        form.Accessibles.push_back(object);
+        object = new FormAccessible(*this, self);
+        accessibles_.push_back(object);
     }
     return libraries->LresultFromObject(kIAccessible, wParam, static_cast<IAccessible*>(object));
 }
 
-void DropAccessible(FormWindow& form) {
-    for (FormAccessible* object : form.Accessibles) {
+void FormWindow::DropAccessibles() {
+    for (FormAccessible* object : accessibles_) {
         object->Detach();
         object->Release();
     }
-    form.Accessibles.clear();
+    accessibles_.clear();
 }
 
 }  // namespace fw::win32

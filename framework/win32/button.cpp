@@ -118,7 +118,7 @@ void Control::SetHot(bool hot) {
 
 HWND CreateButtonWindow(Control& button) {
     const DWORD style = WS_CHILD | (button.Visible() ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW;
-    HWND window = CreateWindowExW(0, L"BUTTON", button.Text().c_str(), style, 0, 0, 0, 0, button.Form().Window,
+    HWND window = CreateWindowExW(0, L"BUTTON", button.Text().c_str(), style, 0, 0, 0, 0, button.Form().Window(),
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(button.Id())),
                                   GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return nullptr;
@@ -129,7 +129,7 @@ HWND CreateButtonWindow(Control& button) {
     return window;
 }
 
-void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
+void FormWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     const Control* button = ButtonOf(item.hwndItem);
     if (item.CtlType != ODT_BUTTON || button == nullptr) return;
     const LONG width = item.rcItem.right - item.rcItem.left;
@@ -139,7 +139,7 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
     const TPushButtonLook look = PushButtonLook({.Pressed = (item.itemState & ODS_SELECTED) != 0,
                                                  .Hot = button->Hot(),
                                                  .Focused = (item.itemState & ODS_FOCUS) != 0,
-                                                 .Default = button == form.DefaultButton,
+                                                 .Default = IsDefault(*button),
                                                  .Disabled = (item.itemState & ODS_DISABLED) != 0,
                                                  .KeyboardCues = (uiState & UISF_HIDEFOCUS) == 0 || Settings().KeyboardCuesAlways,
                                                  .HighContrast = Settings().HighContrast});
@@ -150,14 +150,14 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
     HGDIOBJ oldFrame = SelectObject(dc, frame);
     RECT area{0, 0, width, height};
     Fill(dc, area, Colour(look.Border, look.ThemeBorder));
-    const int borderWidth = std::max(1, Scale(look.BorderWidth, form.Dpi));
+    const int borderWidth = std::max(1, Scale(look.BorderWidth, dpi_));
     RECT face = area;
     InflateRect(&face, -borderWidth, -borderWidth);
     Fill(dc, face, faceColour);
 
     // A button's Text follows its caption (SetCaption).
     const std::wstring& caption = button->Text();
-    HGDIOBJ oldFont = SelectObject(dc, form.Font(button->Font().Height, button->Font().Bold));
+    HGDIOBJ oldFont = SelectObject(dc, Font(button->Font().Height, button->Font().Bold));
     SetBkMode(dc, TRANSPARENT);
     const COLORREF textColour = Colour(look.Text, look.ThemeText);
     SetTextColor(dc, textColour);
@@ -167,7 +167,7 @@ void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item) {
     SelectObject(dc, oldFont);
     if (look.FocusFrame) {
         RECT focus = area;
-        const int inset = Scale(kFocusFrameInset, form.Dpi);
+        const int inset = Scale(kFocusFrameInset, dpi_);
         InflateRect(&focus, -inset, -inset);
         // The dotted frame in the text's colour, so that a theme's shows it too.
         SetTextColor(dc, textColour);

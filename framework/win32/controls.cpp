@@ -32,21 +32,21 @@ canvas::TRect Control::ClientBounds() const {
     return bounds;
 }
 
-RECT Control::DeviceBounds() const { return DeviceRect(ClientBounds(), form_.Dpi); }
+RECT Control::DeviceBounds() const { return DeviceRect(ClientBounds(), form_.Dpi()); }
 
 bool Control::Shows() const { return Visible() && (panel_ == nullptr || panel_->Visible()); }
 
 void Control::Repaint() const {
     // Nothing on screen yet: the window shows what holds when it is made.
-    if (HasWindow() || form_.Window == nullptr || !Shows()) return;
+    if (HasWindow() || form_.Window() == nullptr || !Shows()) return;
     if (def_.Kind == TControlKind::Panel) {
-        InvalidateRect(form_.Window, nullptr, FALSE);
+        InvalidateRect(form_.Window(), nullptr, FALSE);
         return;
     }
     RECT area = DeviceBounds();
     // A label's text may run past its measured box by a pixel at other scales.
     InflateRect(&area, 2, 2);
-    InvalidateRect(form_.Window, &area, FALSE);
+    InvalidateRect(form_.Window(), &area, FALSE);
 }
 
 void Control::MakeWindow() {
@@ -97,11 +97,11 @@ void Control::SetVisible(bool visible) {
 }
 
 void Control::SetFocus() {
-    if (HasWindow() && window_ == nullptr) form_.FocusWhenMade = this;
+    if (HasWindow() && window_ == nullptr) form_.FocusWhenMade(*this);
     if (window_ == nullptr) return;
     // A hidden window takes the focus when it is shown.
-    form_.LastFocus = window_;
-    if (IsWindowVisible(form_.Window)) ::SetFocus(window_);
+    form_.RememberFocus(window_);
+    if (IsWindowVisible(form_.Window())) ::SetFocus(window_);
 }
 
 void Control::SetBounds(const canvas::TRect& bounds) {
@@ -146,8 +146,8 @@ void Control::SetPressed(bool down) {
 // What a screen reader hears of the control's changes: the events of a child
 // of the form's accessible object (accessible.cpp).
 void Control::NotifyShown(bool shown) const {
-    if (form_.Window == nullptr) return;
-    NotifyWinEvent(shown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, form_.Window, OBJID_CLIENT, childId_);
+    if (form_.Window() == nullptr) return;
+    NotifyWinEvent(shown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, form_.Window(), OBJID_CLIENT, childId_);
 }
 
 void Control::SetAccessible(TAccessibleRole role, const std::string& name) {
@@ -156,16 +156,16 @@ void Control::SetAccessible(TAccessibleRole role, const std::string& name) {
     name_ = name;
     // Every caption the form paints that changes is heard of, as a native
     // label's would be; a button's window tells of its own text as well.
-    if (renamed && form_.Window != nullptr) {
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form_.Window, OBJID_CLIENT, childId_);
+    if (renamed && form_.Window() != nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form_.Window(), OBJID_CLIENT, childId_);
     }
 }
 
 void Control::Announce(const std::string& /*name*/) {
-    if (form_.Window == nullptr) return;
+    if (form_.Window() == nullptr) return;
     // The control is an alert now (SetAccessible): screen readers speak an
     // alert's name when it is raised.
-    NotifyWinEvent(EVENT_SYSTEM_ALERT, form_.Window, OBJID_CLIENT, childId_);
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, form_.Window(), OBJID_CLIENT, childId_);
 }
 
 }  // namespace fw::win32

@@ -14,7 +14,7 @@ WNDPROC systemEditProc = nullptr;
 LRESULT HandleEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* field = reinterpret_cast<const Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_GETOBJECT && field != nullptr) {
-        if (const LRESULT answer = AnswerGetObject(field->Form(), field, wParam, lParam); answer != 0) return answer;
+        if (const LRESULT answer = field->Form().AnswerGetObject(field, wParam, lParam); answer != 0) return answer;
     }
     return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
 }
@@ -40,7 +40,7 @@ HWND CreateEditWindow(Control& field, const std::u16string& text, TSelection sel
     FormWindow& form = field.Form();
     const RECT area = field.DeviceBounds();
     HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, area.left, area.top, area.right - area.left,
-                                  area.bottom - area.top, form.Window,
+                                  area.bottom - area.top, form.Window(),
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(field.Id())),
                                   GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return nullptr;

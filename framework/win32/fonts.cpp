@@ -80,8 +80,8 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
 
 HFONT FormWindow::Font(int height, bool bold, int stretch) {
     const auto key = std::make_tuple(height, bold, stretch);
-    auto found = Fonts.find(key);
-    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) found = fonts_.emplace(key, win32::MakeFont(height, bold, dpi_, stretch)).first;
     return found->second;
 }
 
@@ -95,8 +95,8 @@ HFONT DesignFont(int height, bool bold) {
 }
 
 void FormWindow::DropFonts() {
-    for (auto& [key, font] : Fonts) DeleteObject(font);
-    Fonts.clear();
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    fonts_.clear();
 }
 
 }  // namespace win32

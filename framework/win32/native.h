@@ -170,13 +170,7 @@ public:
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
-    // Makes the window and its buttons and fields, if they are not there yet.
-    void Realize();
-    // Gives the window the program's icons, for the task bar and the task
-    // switcher: after its first frame, since under Wine handing them to the
-    // X server is the slowest part of a window's start.
-    void SetIcons();
-    void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
+    void SetDefaultButton(NativeControl* button) override { defaultButton_ = static_cast<Control*>(button); }
     void Finish() override;
     canvas::TRect Frame() const override;
     canvas::TRect WorkArea() const override;
@@ -185,66 +179,98 @@ public:
     // Show brought the window to the front already.
     void Activate() override {}
     void Hide() override {
-        if (Window != nullptr) ShowWindow(Window, SW_HIDE);
+        if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
     }
-    bool Visible() const override { return Window != nullptr && IsWindowVisible(Window) != FALSE; }
+    bool Visible() const override { return window_ != nullptr && IsWindowVisible(window_) != FALSE; }
     void BeginModal() override;
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
 
-    // The desktop asks the program to end.
-    void EndRequested() const {
-        if (toolkit_.EndRequested) toolkit_.EndRequested();
-    }
-    HFONT Font(int height, bool bold, int stretch = 100);
-    void DropFonts();
-
-    const TFormDef& Def;
-    FormWindow* const Owner;
-    HWND Window = nullptr;
-    HMENU Menu = nullptr;
+    const TFormDef& Def() const { return def_; }
+    // The form's window; null until it is made (Realize).
+    HWND Window() const { return window_; }
     // Pixels per inch of the monitor the window stands on; the definitions
     // are laid out for 96.
-    UINT Dpi = 96;
-    // The controls the form paints, in painting order; the ones with windows
-    // of their own (buttons and edit fields), by their command ids too; and
-    // the buttons alone.
-    std::vector<Control*> Painted;
-    std::vector<Control*> Windowed;
-    std::map<UINT, Control*> WindowedById;
-    std::vector<Control*> Buttons;
-    std::map<UINT, MenuItem*> ItemsById;
-    Control* DefaultButton = nullptr;
-    // The child that holds the focus when the window is next active, and the
-    // control that takes it once the window is made.
-    HWND LastFocus = nullptr;
-    Control* FocusWhenMade = nullptr;
-    // The windowed controls in tab order, and whether the form layer has
-    // finished the window.
-    std::vector<Control*> TabOrder;
-    bool Finished = false;
-    // Fonts at the current DPI by (height, bold, stretch), made on first use.
-    std::map<std::tuple<int, bool, int>, HFONT> Fonts;
-    HBRUSH Background = nullptr;
-    // The program icon at the size the Icon control paints it, and the two
-    // the window shows in its caption and the task switcher.
-    HICON Icon = nullptr;
-    HICON SmallIcon = nullptr;
-    HICON BigIcon = nullptr;
-    bool FirstPaintSeen = false;
+    UINT Dpi() const { return dpi_; }
+    // Every control in definition order, as screen readers number them.
+    const std::vector<Control*>& Controls() const { return controls_; }
+    bool IsDefault(const Control& button) const { return &button == defaultButton_; }
+    // A font of the definitions at the window's pixels per inch, made on
+    // first use and kept until they change (fonts.cpp).
+    HFONT Font(int height, bool bold, int stretch = 100);
+    // The control that takes the focus once the window is made, and the child
+    // that holds the focus when the window is next active.
+    void FocusWhenMade(Control& control) { focusWhenMade_ = &control; }
+    void RememberFocus(HWND child) { lastFocus_ = child; }
 
-    // Every control in definition order, for screen readers, and the
-    // accessible objects that serve them once one is asked for: the client
-    // area's and those of the fields' own windows.
-    std::vector<Control*> Controls;
-    std::vector<FormAccessible*> Accessibles;
+    // Makes the window and its buttons and fields, if they are not there yet.
+    void Realize();
+    // The window procedure's work, once the window has found its form (window.cpp).
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to WM_GETOBJECT of the form's window (|self| null) or of an
+    // edit field's own (|self| the field), 0 where it does not answer
+    // (accessible.cpp).
+    LRESULT AnswerGetObject(const Control* self, WPARAM wParam, LPARAM lParam);
 
 private:
     void ApplyTabOrder();
     void FinishWindow();
+    // Gives the window the program's icons, for the task bar and the task
+    // switcher: after its first frame, since under Wine handing them to the
+    // X server is the slowest part of a window's start.
+    void SetIcons();
+    // Puts the buttons, the fields, the fonts and the window's size at |dpi|
+    // (window.cpp).
+    void Relayout(UINT dpi);
+    void LayOut();
+    void FitClientArea();
+    // Paints the client area in one go (painting.cpp), and draws a button as
+    // WM_DRAWITEM asks (button.cpp).
+    void Paint();
+    void DrawButton(const DRAWITEMSTRUCT& item);
+    void DropFonts();
+    // Lets go of the accessible objects with the window (accessible.cpp).
+    void DropAccessibles();
+    // The desktop asks the program to end.
+    void EndRequested() const {
+        if (toolkit_.EndRequested) toolkit_.EndRequested();
+    }
 
+    const TFormDef& def_;
+    FormWindow* const owner_;
     NativeApplication& toolkit_;
+    HWND window_ = nullptr;
+    HMENU menu_ = nullptr;
+    UINT dpi_ = 96;
+    // Every control in definition order; the controls the form paints, in
+    // painting order; the ones with windows of their own (buttons and edit
+    // fields), by their command ids too; and the buttons alone.
+    std::vector<Control*> controls_;
+    std::vector<Control*> painted_;
+    std::vector<Control*> windowed_;
+    std::map<UINT, Control*> windowedById_;
+    std::vector<Control*> buttons_;
+    std::map<UINT, MenuItem*> itemsById_;
+    Control* defaultButton_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    Control* focusWhenMade_ = nullptr;
+    // The windowed controls in tab order, and whether the form layer has
+    // finished the window.
+    std::vector<Control*> tabOrder_;
+    bool finished_ = false;
+    // Fonts at the current DPI by (height, bold, stretch).
+    std::map<std::tuple<int, bool, int>, HFONT> fonts_;
+    HBRUSH background_ = nullptr;
+    // The program icon at the size the Icon control paints it, and the two
+    // the window shows in its caption and the task switcher.
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    bool firstPaintSeen_ = false;
+    // The accessible objects that serve screen readers once one is asked
+    // for: the client area's and those of the fields' own windows.
+    std::vector<FormAccessible*> accessibles_;
     // The other windows a modal showing keeps from input.
     std::vector<HWND> disabled_;
 };
@@ -341,32 +367,19 @@ RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
 // the design's 96 pixels per inch.
 LONG Stretched(LONG width, int stretch);
 SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch);
-// Paints the form's client area in one go.
-void Paint(FormWindow& form);
 
 // The buttons (button.cpp): a button window of |button|'s form, drawn by the
 // form with the look of the system's push button (framework/pushbutton.h) and
-// behaving as one; its drawing, as WM_DRAWITEM asks; and the player's
-// settings of that look read again once the player changed them (high
-// contrast, keyboard cues).
+// behaving as one; and the player's settings of that look read again once
+// the player changed them (high contrast, keyboard cues).
 HWND CreateButtonWindow(Control& button);
-void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
 void ForgetPlayerSettings();
 
 // An edit field's window (edit.cpp), with the text and selection it kept.
 HWND CreateEditWindow(Control& field, const std::u16string& text, TSelection selection);
 
-// The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT of
-// the form's window (|self| null) or of an edit field's own (|self| the
-// field), 0 where it does not answer; and the accessible objects let go with
-// the window.
-LRESULT AnswerGetObject(FormWindow& form, const Control* self, WPARAM wParam, LPARAM lParam);
-void DropAccessible(FormWindow& form);
-
-// The window of a form (window.cpp): the program icon at |size| pixels, and
-// the buttons, fields, fonts and window size at |dpi|.
+// The program icon at |size| pixels (window.cpp).
 HICON LoadProgramIcon(int size);
-void Relayout(FormWindow& form, UINT dpi);
 
 // Keeps every other window of the program from input while a modal window
 // runs, and gives it back (application.cpp).
@@ -380,7 +393,7 @@ void RunModalLoop(const std::function<bool()>& done);
 // the Win32 side.
 template <class FormOrControl>
 HWND WindowOf(const FormOrControl& made) {
-    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window;
+    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window();
     else return static_cast<Control&>(made.native()).Window();
 }
 

@@ -97,7 +97,7 @@ void PaintLabel(HDC dc, FormWindow& form, const Control& label, RECT area) {
     SelectObject(dc, old);
 }
 
-void PaintControl(HDC dc, FormWindow& form, const Control& control) {
+void PaintControl(HDC dc, FormWindow& form, const Control& control, HICON icon) {
     RECT area = control.DeviceBounds();
     switch (control.Def().Kind) {
         case TControlKind::Image:
@@ -110,8 +110,8 @@ void PaintControl(HDC dc, FormWindow& form, const Control& control) {
             DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
             break;
         case TControlKind::Icon:
-            if (form.Icon != nullptr) {
-                DrawIconEx(dc, area.left, area.top, form.Icon, area.right - area.left, area.bottom - area.top, 0,
+            if (icon != nullptr) {
+                DrawIconEx(dc, area.left, area.top, icon, area.right - area.left, area.bottom - area.top, 0,
                            nullptr, DI_NORMAL);
             }
             break;
@@ -122,8 +122,8 @@ void PaintControl(HDC dc, FormWindow& form, const Control& control) {
 
 }  // namespace
 
-void Paint(FormWindow& form) {
-    HWND window = form.Window;
+void FormWindow::Paint() {
+    HWND window = window_;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
@@ -133,9 +133,9 @@ void Paint(FormWindow& form) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP frame = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
     HGDIOBJ oldFrame = SelectObject(memory, frame);
-    FillRect(memory, &client, form.Background);
-    for (const Control* control : form.Painted) {
-        if (control->Shows()) PaintControl(memory, form, *control);
+    FillRect(memory, &client, background_);
+    for (const Control* control : painted_) {
+        if (control->Shows()) PaintControl(memory, *this, *control, icon_);
     }
     BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
            paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);

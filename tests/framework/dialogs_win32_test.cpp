@@ -90,7 +90,7 @@ void PressOk(HWND box) {
 // A control of the box, which paints it itself.
 const fw::win32::Control* Painted(HWND box, const char* name) {
     auto* form = reinterpret_cast<fw::win32::FormWindow*>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    for (const fw::win32::Control* control : form->Controls) {
+    for (const fw::win32::Control* control : form->Controls()) {
         if (std::string(control->Def().Name) == name) return control;
     }
     ADD_FAILURE() << "the box has no " << name;
