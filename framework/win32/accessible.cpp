@@ -34,7 +34,6 @@ constexpr IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xa
 struct AccessibilityLibraries {
     LRESULT(WINAPI* LresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
     HRESULT(WINAPI* AccessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
-    HRESULT(WINAPI* CreateStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
     BSTR(WINAPI* SysAllocString)(const OLECHAR*) = nullptr;
 };
 
@@ -56,7 +55,6 @@ const AccessibilityLibraries* Libraries() {
         HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
         Load(oleacc, "LresultFromObject", libraries.LresultFromObject);
         Load(oleacc, "AccessibleObjectFromWindow", libraries.AccessibleObjectFromWindow);
-        Load(oleacc, "CreateStdAccessibleObject", libraries.CreateStdAccessibleObject);
         Load(oleaut, "SysAllocString", libraries.SysAllocString);
         return libraries;
     }();

@@ -322,8 +322,9 @@ HFONT MakeFont(int height, bool bold, UINT dpi, int stretch = 100);
 // measuring captions and lines; made once for the whole program.
 HFONT DesignFont(int height, bool bold);
 
-// Design pixels to device pixels at |dpi|.
+// Design pixels to device pixels at |dpi|: a length, and a rectangle.
 inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
+RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
 
 // The pixels per inch of a window, from the per-monitor call where Windows
 // has it and from the screen otherwise.
@@ -358,9 +359,6 @@ void RegisterFormClass();
 // height; for a text of several lines (text::SplitLines), the widest line's
 // advance and the height of all the lines.
 SIZE TextSize(HFONT font, const std::wstring& text);
-
-// Design pixels to device pixels at |dpi|.
-RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
 
 // The painted controls (painting.cpp). A caption's width at |stretch|
 // percent, as a narrowed caption is drawn; and its size in |label|'s font at
