@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace fw {
 
@@ -100,5 +101,25 @@ struct TFormDef {
     // The creation handler by name, run once the window is built; nullptr for none.
     const char* OnCreate = nullptr;
 };
+
+// The rules of reading a definition, the same for every toolkit: the form
+// layer's builder (builder.cpp) walks the definition through these.
+
+// The font a control is drawn in: its own, or the form's where it names none.
+const TFontDef& InheritedFont(const TControlDef& control, const TFormDef& form);
+
+// The controls that take part in the tab order, in that order; controls of
+// one place keep their definition order.
+std::vector<const TControlDef*> TabOrder(const TFormDef& form);
+
+// One item of the menu tree as a toolkit builds it: the drop-down or submenu
+// it lies in (an index into the same list, -1 for the menu bar), and whether
+// it opens one of its own instead of running a handler.
+struct TMenuNode {
+    const TMenuItemDef* Item;
+    int Parent;
+    bool HasChildren;
+};
+std::vector<TMenuNode> MenuTree(std::span<const TMenuItemDef> menu);
 
 }  // namespace fw

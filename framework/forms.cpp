@@ -1,15 +1,18 @@
 // Forms and controls over the toolkit's native windows: finding controls by
 // name, the binding of handlers by name, the handler guard, showing, centring,
-// the close box and the modal bookkeeping.
+// the close box, the keys and the modal bookkeeping. The builder that makes a
+// form from its definition is builder.cpp.
 #include "framework/forms.h"
 
 #include "framework/application.h"
+#include "framework/layout.h"
 #include "framework/namefield.h"
 #include "framework/native.h"
+#include "text/lines.h"
+#include "text/utf.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <stdexcept>
 
 namespace fw {
@@ -80,19 +83,19 @@ void TControl::SetLeft(int left) {
 TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption,
                int designedWidth, int parentWidth)
     : TControl(std::move(name), std::move(native)), parentWidth_(parentWidth) {
-    designedStretch_ = Fit(caption, LabelWidthToKeep(true, designedWidth, parentWidth), 100);
+    // The caption of the definition keeps the width it was designed for.
+    designedStretch_ = Fit(caption, designedWidth, 100);
 }
 
 int TLabel::Fit(const std::string& caption, int width, int from) {
     // A caption of several lines keeps the width with its widest one.
+    const std::vector<std::string_view> lines = text::SplitLines(caption);
     const auto measure = [&](int tried) {
         int widest = 0;
-        for (std::size_t start = 0;;) {
-            const std::size_t feed = caption.find('\n', start);
-            widest = std::max(widest, native().CaptionWidth(caption.substr(start, feed - start), tried));
-            if (feed == std::string::npos) return widest;
-            start = feed + 1;
+        for (const std::string_view line : lines) {
+            widest = std::max(widest, native().CaptionWidth(std::string(line), tried));
         }
+        return widest;
     };
     const int stretch = FittedStretch(width, from, measure);
     native().SetCaption(caption, stretch);
@@ -102,7 +105,8 @@ int TLabel::Fit(const std::string& caption, int width, int from) {
 std::string TLabel::Caption() const { return native().Caption(); }
 
 void TLabel::SetCaption(const std::string& caption) {
-    Fit(caption, LabelWidthToKeep(false, 0, parentWidth_), designedStretch_);
+    // A caption set later (a score, a time) may take the parent's width.
+    Fit(caption, parentWidth_, designedStretch_);
     SetAccessibleName(fw::AccessibleName(TControlKind::Label, caption));
 }
 
@@ -120,10 +124,10 @@ TEdit::TEdit(std::string name, std::unique_ptr<NativeControl> native) : TControl
     this->native().TextChanged = [this] { KeepStorable(); };
 }
 
-std::string TEdit::Text() const { return Utf8FromUtf16(native().EditText()); }
+std::string TEdit::Text() const { return text::Utf8FromUtf16(native().EditText()); }
 
 void TEdit::SetText(const std::string& text) {
-    native().SetEditText(StorableFieldText(Utf16FromUtf8(text), 0).Text);
+    native().SetEditText(StorableFieldText(text::Utf16FromUtf8(text), 0).Text);
 }
 
 void TEdit::SelectAll() { native().SetSelection({0, native().EditText().size()}); }
@@ -205,120 +209,6 @@ void TForm::BindHandlers(std::vector<std::pair<std::string_view, TNotifyEvent>> 
 
 void TForm::RunCreateHandler() {
     if (onCreate_) Guarded([this] { onCreate_(this); });
-}
-
-namespace {
-
-TApplication& Running(const TFormDef& definition) {
-    if (Application == nullptr) throw std::logic_error(std::string("no application to make ") + definition.Name);
-    return *Application;
-}
-
-// The main window is the first; every later one is a box of its.
-std::unique_ptr<NativeWindow> MakeNativeWindow(const TFormDef& definition) {
-    TApplication& application = Running(definition);
-    TForm* main = application.MainForm();
-    return application.native().MakeWindow(definition, main != nullptr ? &main->native() : nullptr);
-}
-
-}  // namespace
-
-// The builder: the menu and definition walks, where each control stands and
-// the font it inherits, tab order and the default button, all through the
-// toolkit's native window.
-TForm::TForm(const TFormDef& definition)
-    : TObject(definition.Name),
-      definition_(definition),
-      native_(MakeNativeWindow(definition)),
-      pushKeys_({.Focused = [this] { return FocusedButton(); },
-                 .ForEnter = [this] { return ShownButton(&TControlDef::Default); },
-                 .ForEscape = [this] { return ShownButton(&TControlDef::Cancel); },
-                 .ShowDown = [this](int button, bool down) { buttons_.at(button).Button->native().SetPressed(down); },
-                 .Push = [this](int button) { buttons_.at(button).Button->Click(); }}),
-      pushes_(Running(definition).Clock()) {
-    native_->CloseBox = [this] { CloseBox(); };
-    native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
-    native_->ButtonMouseDown = [this] { return ButtonMouseDown(); };
-    BuildMenu();
-    BuildControls();
-    native_->Finish();
-    if (!definition_.Centered) native_->MoveTo({definition_.Left, definition_.Top});
-    FocusFirst();
-}
-
-std::string TForm::BuiltAccessibleName(const TControlDef& def) const {
-    switch (def.Kind) {
-        case TControlKind::Icon: return IconName(Application != nullptr ? Application->Title() : definition_.Caption);
-        // The panel holds what the box says; it goes by the box's caption.
-        case TControlKind::Panel: return definition_.Caption;
-        // The form's own code names what a picture shows.
-        case TControlKind::Image: return {};
-        default: return fw::AccessibleName(def.Kind, def.Caption);
-    }
-}
-
-void TForm::BuildMenu() {
-    std::vector<NativeMenuItem*> made;
-    for (const TMenuNode& node : MenuTree(definition_.Menu)) {
-        NativeMenuItem* parent = node.Parent < 0 ? nullptr : made.at(static_cast<std::size_t>(node.Parent));
-        auto item = std::make_unique<TMenuItem>(node.Item->Name,
-                                                native_->CreateMenuItem(*node.Item, parent, node.HasChildren));
-        made.push_back(&item->native());
-        if (!node.HasChildren) item->native().Chosen = [raw = item.get()] { raw->Click(); };
-        menuItems_.push_back(std::move(item));
-    }
-}
-
-void TForm::BuildControls() {
-    // Definition order is painting order: later controls lie over earlier ones.
-    std::map<std::string, TControl*> panels;
-    std::map<const TControlDef*, TControl*> made;
-    for (const TControlDef& def : definition_.Controls) {
-        TControl* panel = def.Parent != nullptr ? panels.at(def.Parent) : nullptr;
-        const canvas::TRect parentArea = panel != nullptr ? panel->BoundsRect()
-                                                  : canvas::TRect{0, 0, definition_.ClientWidth, definition_.ClientHeight};
-        const canvas::TRect bounds = def.AlignClient ? canvas::TRect{0, 0, parentArea.Width(), parentArea.Height()}
-                                             : canvas::TRect{def.Left, def.Top, def.Left + def.Width, def.Top + def.Height};
-        std::unique_ptr<NativeControl> native = native_->CreateControl(
-            def, InheritedFont(def, definition_), panel != nullptr ? &panel->native() : nullptr, bounds);
-        std::unique_ptr<TControl> control;
-        switch (def.Kind) {
-            case TControlKind::Label:
-                control = std::make_unique<TLabel>(def.Name, std::move(native), def.Caption, def.Width,
-                                                   parentArea.Width());
-                break;
-            case TControlKind::Button: {
-                auto button = std::make_unique<TButton>(def.Name, std::move(native), *this, def.ModalResult);
-                button->native().Clicked = [raw = button.get()] { raw->Click(); };
-                if (def.Default) native_->SetDefaultButton(&button->native());
-                buttons_.push_back({button.get(), &def});
-                control = std::move(button);
-                break;
-            }
-            case TControlKind::Image: {
-                auto image = std::make_unique<TImage>(def.Name, std::move(native), def.Width, def.Height);
-                NativeControl* shown = &image->native();
-                shown->ShowPicture(&image->Picture());
-                image->Canvas().OnChange = [shown] { shown->PictureChanged(); };
-                control = std::move(image);
-                break;
-            }
-            case TControlKind::Edit: control = std::make_unique<TEdit>(def.Name, std::move(native)); break;
-            default: control = std::make_unique<TControl>(def.Name, std::move(native)); break;
-        }
-        control->SetAccessible(fw::AccessibleRole(def.Kind), BuiltAccessibleName(def));
-        if (!def.Visible) control->Hide();
-        control->Owner = this;
-        if (def.Kind == TControlKind::Panel) panels[def.Name] = control.get();
-        made[&def] = control.get();
-        controls_.push_back(std::move(control));
-    }
-    std::vector<NativeControl*> order;
-    for (const TControlDef* def : TabOrder(definition_)) {
-        tabOrder_.push_back(made.at(def));
-        order.push_back(&made.at(def)->native());
-    }
-    native_->SetTabOrder(order);
 }
 
 TForm::~TForm() = default;

@@ -6,7 +6,6 @@
 #include "framework/accessibility.h"
 #include "framework/definition.h"
 #include "framework/keys.h"
-#include "framework/layout.h"
 #include "framework/native.h"
 #include "canvas/graphics.h"
 
@@ -270,25 +269,5 @@ private:
     TButtonKeys pushes_;
     TGameKeysGate* keysGate_ = nullptr;
 };
-
-// The rules of building a window from its definition, the same for every
-// toolkit: the form layer's builder walks the definition through these.
-
-// The font a control is drawn in: its own, or the form's where it names none.
-const TFontDef& InheritedFont(const TControlDef& control, const TFormDef& form);
-
-// The controls that take part in the tab order, in that order; controls of
-// one place keep their definition order.
-std::vector<const TControlDef*> TabOrder(const TFormDef& form);
-
-// One item of the menu tree as a toolkit builds it: the drop-down or submenu
-// it lies in (an index into the same list, -1 for the menu bar), and whether
-// it opens one of its own instead of running a handler.
-struct TMenuNode {
-    const TMenuItemDef* Item;
-    int Parent;
-    bool HasChildren;
-};
-std::vector<TMenuNode> MenuTree(std::span<const TMenuItemDef> menu);
 
 }  // namespace fw

@@ -1,7 +1,9 @@
 #include "framework/layout.h"
 
+#include "text/lines.h"
+#include "text/utf.h"
+
 #include <algorithm>
-#include <utility>
 
 namespace fw {
 
@@ -53,18 +55,6 @@ int FittedStretch(int width, int stretch, const std::function<int(int stretch)>&
 
 namespace {
 
-// A character of |text| from byte |at|: its code point, and where the next begins.
-std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    std::size_t next = at + 1;
-    for (; next < at + length && next < text.size(); ++next) {
-        point = (point << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
-    }
-    return {point, next};
-}
-
 bool IsBlank(char32_t point) { return point == U' ' || point == U'\u3000'; }
 
 // Kana, kanji and the full-width forms, between any two of which a line may break.
@@ -77,10 +67,10 @@ void WrapLine(std::string_view line, int width, const std::function<int(std::str
         std::vector<std::size_t> starts;
         std::vector<char32_t> points;
         for (std::size_t at = 0; at < line.size();) {
-            const auto [point, next] = CodePointAt(line, at);
+            const text::TDecoded read = text::DecodeUtf8(line, at);
             starts.push_back(at);
-            points.push_back(point);
-            at = next;
+            points.push_back(read.Point);
+            at += read.Length;
         }
         starts.push_back(line.size());
         const std::size_t count = points.size();
@@ -115,12 +105,8 @@ void WrapLine(std::string_view line, int width, const std::function<int(std::str
 std::vector<std::string> WrapLines(std::string_view text, int width,
                                    const std::function<int(std::string_view line)>& measure) {
     std::vector<std::string> lines;
-    for (;;) {
-        const std::size_t feed = text.find('\n');
-        WrapLine(text.substr(0, feed), width, measure, lines);
-        if (feed == std::string_view::npos) return lines;
-        text.remove_prefix(feed + 1);
-    }
+    for (const std::string_view line : text::SplitLines(text)) WrapLine(line, width, measure, lines);
+    return lines;
 }
 
 }  // namespace fw

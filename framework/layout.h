@@ -1,36 +1,17 @@
 #pragma once
-// Where windows stand and how wide a caption may run: the rules both
-// toolkits follow, so that a box opens in the same place and a label keeps
-// its designed width on either.
+// Where windows stand, how wide a caption may run and where a long line
+// wraps: the rules both toolkits follow, so that a box opens in the same
+// place, a label keeps its designed width and a box's text breaks at the
+// same places on either.
 #include "canvas/graphics.h"
+#include "framework/geometry.h"
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fw {
-
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-struct TSize {
-    int Width = 0;
-    int Height = 0;
-    bool operator==(const TSize&) const = default;
-};
-
-// A selection in an edit field, in UTF-16 units from the start; the cursor
-// stands at End.
-struct TSelection {
-    std::size_t Start = 0;
-    std::size_t End = 0;
-    bool operator==(const TSelection&) const = default;
-};
 
 // The top-left corner that puts a window of |width| × |height| (its frame
 // included) in the middle of |workArea|, the part of the screen that no
@@ -48,12 +29,6 @@ constexpr int kNarrowestStretch = 50;
 // use: |stretch| itself where the caption fits, else the widest stretch at
 // which it does, and kNarrowestStretch where none does.
 int FittedStretch(int width, int stretch, const std::function<int(int stretch)>& measure);
-
-// The width a label's caption must keep: the designed one for the caption of
-// the definition, its parent's for a caption set later (a score, a time).
-constexpr int LabelWidthToKeep(bool designedCaption, int designedWidth, int parentWidth) {
-    return designedCaption ? designedWidth : parentWidth;
-}
 
 // Breaks |text| into lines at its line feeds, and every line that |measure|
 // finds wider than |width| where the text allows a break: after a blank, or

@@ -26,11 +26,6 @@ struct TFieldText {
     bool operator==(const TFieldText&) const = default;
 };
 
-// The program's UTF-8 text as the fields' UTF-16, and back; a lone
-// surrogate becomes U+FFFD.
-std::u16string Utf16FromUtf8(std::string_view utf8);
-std::string Utf8FromUtf16(std::u16string_view utf16);
-
 // The field's text as it may stand, with the cursor moved along with what
 // was dropped or replaced before it.
 TFieldText StorableFieldText(std::u16string_view text, std::size_t cursor);

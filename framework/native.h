@@ -8,9 +8,10 @@
 #include "framework/accessibility.h"
 #include "framework/definition.h"
 #include "canvas/graphics.h"
+#include "framework/geometry.h"
 #include "framework/keys.h"
-#include "framework/layout.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ namespace fw {
 // further: no exception may unwind through the toolkit's event loop or the
 // system's code that called it.
 void Guarded(const std::function<void()>& handler) noexcept;
+
+// A selection in an edit field, in UTF-16 units from the start; the cursor
+// stands at End.
+struct TSelection {
+    std::size_t Start = 0;
+    std::size_t End = 0;
+    bool operator==(const TSelection&) const = default;
+};
 
 class NativeControl {
 public:

@@ -15,10 +15,6 @@ constexpr canvas::TColor kDisabledFace = 0xCCCCCC;
 constexpr canvas::TColor kDisabledBorder = 0xBFBFBF;
 constexpr canvas::TColor kDisabledText = 0x838383;
 
-}  // namespace
-
-namespace {
-
 TPushButtonLook HighContrastLook(const TPushButtonState& state) {
     using enum TThemeColor;
     if (state.Disabled) {

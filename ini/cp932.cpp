@@ -1,4 +1,5 @@
 #include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <iconv.h>
 
@@ -53,19 +54,8 @@ private:
     iconv_t cd_;
 };
 
-size_t Utf8SequenceLength(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    size_t n = 1;
-    if (lead >= 0xF0) n = 4;
-    else if (lead >= 0xE0) n = 3;
-    else if (lead >= 0xC0) n = 2;
-    if (n > s.size()) n = s.size();
-    // Stop early at a byte that is not a continuation byte.
-    for (size_t i = 1; i < n; ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
-    }
-    return n;
-}
+// How many bytes of |rest| a character that cannot be converted takes.
+size_t CharacterLength(std::string_view rest) { return text::DecodeUtf8(rest, 0).Length; }
 
 // Code page 932 and UTF-8 agree on every byte below 0x80. Text made of those
 // alone needs no converter, so the conversion module, a library of its own,
@@ -85,7 +75,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
     Converter c("CP932", "UTF-8");
     return c.Run(utf8, [](std::string_view rest, std::string& out) {
         out.push_back('?');
-        return Utf8SequenceLength(rest);
+        return CharacterLength(rest);
     });
 }
 
@@ -94,7 +84,7 @@ bool Cp932Holds(std::string_view utf8) {
     Converter c("CP932", "UTF-8");
     c.Run(utf8, [&whole](std::string_view rest, std::string&) {
         whole = false;
-        return Utf8SequenceLength(rest);
+        return CharacterLength(rest);
     });
     return whole;
 }
@@ -105,25 +95,6 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return c.Run(cp932, [](std::string_view, std::string& out) {
         out.append("\xEF\xBF\xBD");
         return size_t{1};
-    });
-}
-
-std::optional<std::string> Utf16LeToUtf8(std::string_view utf16) {
-    Converter c("UTF-8", "UTF-16LE");
-    bool valid = true;
-    std::string out = c.Run(utf16, [&](std::string_view rest, std::string&) {
-        valid = false;
-        return rest.size();
-    });
-    if (!valid) return std::nullopt;
-    return out;
-}
-
-std::string Utf8ToUtf16Le(std::string_view utf8) {
-    Converter c("UTF-16LE", "UTF-8");
-    return c.Run(utf8, [](std::string_view rest, std::string& out) {
-        out.append("\xFD\xFF", 2);
-        return Utf8SequenceLength(rest);
     });
 }
 

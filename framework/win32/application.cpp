@@ -50,7 +50,7 @@ BOOL WINAPI OnConsoleEnd(DWORD event) {
 HWND BoxOwner(NativeWindow* owner) {
     HWND active = GetActiveWindow();
     if (active != nullptr && IsWindowEnabled(active)) return active;
-    HWND shown = owner != nullptr ? static_cast<FormWindow*>(owner)->Window : nullptr;
+    HWND shown = owner != nullptr ? static_cast<FormWindow*>(owner)->Window() : nullptr;
     return shown != nullptr && IsWindowVisible(shown) ? shown : nullptr;
 }
 
@@ -109,7 +109,7 @@ void Win32Application::Start(int& /*argc*/, char** /*argv*/) {
 }
 
 void Win32Application::Run(NativeWindow& main) {
-    mainWindow.store(static_cast<FormWindow&>(main).Window);
+    mainWindow.store(static_cast<FormWindow&>(main).Window());
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchOne(message);
     mainWindow.store(nullptr);

@@ -1,6 +1,7 @@
 // Text and sizes on Win32: the fonts of the definitions, text measured in
 // them, pixels per inch and window rectangles.
 #include "framework/win32/native.h"
+#include "text/lines.h"
 
 #include <algorithm>
 
@@ -60,35 +61,15 @@ RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT d
     return outer;
 }
 
-TPoint CentredOnMonitor(HWND window, const RECT& outer) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    return CentredTopLeft(outer.right - outer.left, outer.bottom - outer.top,
-                          {work.left, work.top, work.right, work.bottom});
-}
-
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t feed = text.find(L'\n', start);
-        lines.push_back(text.substr(start, feed == std::wstring::npos ? std::wstring::npos : feed - start));
-        if (feed == std::wstring::npos) return lines;
-        start = feed + 1;
-    }
-}
-
 SIZE TextSize(HFONT font, const std::wstring& text) {
     HDC screen = GetDC(nullptr);
     HGDIOBJ old = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SIZE size{0, 0};
-    for (const std::wstring& line : Lines(text)) {
+    for (const std::wstring_view line : text::SplitLines(text)) {
         SIZE one{};
-        GetTextExtentPoint32W(screen, line.c_str(), static_cast<int>(line.size()), &one);
+        GetTextExtentPoint32W(screen, line.data(), static_cast<int>(line.size()), &one);
         size.cx = std::max(size.cx, one.cx);
         size.cy += metrics.tmHeight;
     }
@@ -99,8 +80,8 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
 
 HFONT FormWindow::Font(int height, bool bold, int stretch) {
     const auto key = std::make_tuple(height, bold, stretch);
-    auto found = Fonts.find(key);
-    if (found == Fonts.end()) found = Fonts.emplace(key, win32::MakeFont(height, bold, Dpi, stretch)).first;
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) found = fonts_.emplace(key, win32::MakeFont(height, bold, dpi_, stretch)).first;
     return found->second;
 }
 
@@ -114,8 +95,8 @@ HFONT DesignFont(int height, bool bold) {
 }
 
 void FormWindow::DropFonts() {
-    for (auto& [key, font] : Fonts) DeleteObject(font);
-    Fonts.clear();
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    fonts_.clear();
 }
 
 }  // namespace win32

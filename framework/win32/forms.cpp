@@ -1,6 +1,6 @@
 // The native window of a form on the Win32 API: one window a form, its
 // buttons as BUTTON windows and its edit fields as EDIT windows in tab order,
-// the other controls painted by the form (controls.cpp), its menu, and its
+// the other controls painted by the form (painting.cpp), its menu, and its
 // place, showing, timer and modal loop.
 #include "framework/win32/native.h"
 
@@ -19,16 +19,16 @@ constexpr UINT kFirstMenuId = 1000;
 }  // namespace
 
 FormWindow::FormWindow(const TFormDef& def, FormWindow* owner, NativeApplication& toolkit)
-    : Def(def), Owner(owner), toolkit_(toolkit) {
+    : def_(def), owner_(owner), toolkit_(toolkit) {
     RegisterFormClass();
-    Background = CreateSolidBrush(static_cast<COLORREF>(def.Color));
+    background_ = CreateSolidBrush(static_cast<COLORREF>(def.Color));
     // The screen's until the window is made on a monitor of its own.
-    Dpi = DpiOf(nullptr);
+    dpi_ = DpiOf(nullptr);
 }
 
 void FormWindow::Realize() {
-    if (Window != nullptr) return;
-    const TFormDef& def = Def;
+    if (window_ != nullptr) return;
+    const TFormDef& def = def_;
     DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     DWORD exStyle = 0;
     HWND owner = nullptr;
@@ -41,9 +41,9 @@ void FormWindow::Realize() {
         style |= WS_POPUP | DS_MODALFRAME;
         // The dialog frame also keeps the icon out of the caption.
         exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-        if (Owner != nullptr) {
-            Owner->Realize();
-            owner = Owner->Window;
+        if (owner_ != nullptr) {
+            owner_->Realize();
+            owner = owner_->window_;
         }
     }
     // Made with its menu and at the size that holds the client area at the
@@ -51,40 +51,41 @@ void FormWindow::Realize() {
     // every change of a top-level window's frame costs a trip to the X server
     // under Wine.
     const RECT outer =
-        OuterRect({0, 0, Scale(def.ClientWidth, Dpi), Scale(def.ClientHeight, Dpi)}, style, exStyle, Menu != nullptr, Dpi);
-    Window = CreateWindowExW(exStyle, kFormClass, Wide(def.Caption).c_str(), style, def.Left, def.Top,
-                             outer.right - outer.left, outer.bottom - outer.top, owner, Menu,
-                             GetModuleHandleW(nullptr), nullptr);
-    if (Window == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
-    Dpi = DpiOf(Window);
-    for (Control* control : Windowed) MakeChildWindow(*control);
+        OuterRect({0, 0, Scale(def.ClientWidth, dpi_), Scale(def.ClientHeight, dpi_)}, style, exStyle,
+                  menu_ != nullptr, dpi_);
+    window_ = CreateWindowExW(exStyle, kFormClass, Wide(def.Caption).c_str(), style, def.Left, def.Top,
+                              outer.right - outer.left, outer.bottom - outer.top, owner, menu_,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (window_ == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
+    dpi_ = DpiOf(window_);
+    for (Control* control : windowed_) control->MakeWindow();
     ApplyTabOrder();
-    if (Finished) FinishWindow();
-    if (FocusWhenMade != nullptr) FocusWhenMade->SetFocus();
+    if (finished_) FinishWindow();
+    if (focusWhenMade_ != nullptr) focusWhenMade_->SetFocus();
 }
 
 std::unique_ptr<NativeControl> FormWindow::CreateControl(const TControlDef& def, const TFontDef& font,
                                                          NativeControl* parent, const canvas::TRect& bounds) {
-    auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds);
-    control->Text = Wide(def.Caption);
-    Controls.push_back(control.get());
-    control->ChildId = static_cast<LONG>(Controls.size());
-    if (!control->HasWindow()) {
-        Painted.push_back(control.get());
+    const bool windowed = def.Kind == TControlKind::Button || def.Kind == TControlKind::Edit;
+    const UINT id = windowed ? kFirstChildId + static_cast<UINT>(windowed_.size()) : 0;
+    auto control = std::make_unique<Control>(*this, def, font, static_cast<Control*>(parent), bounds,
+                                             static_cast<LONG>(controls_.size() + 1), id);
+    controls_.push_back(control.get());
+    if (!windowed) {
+        painted_.push_back(control.get());
         return control;
     }
-    control->Id = kFirstChildId + static_cast<UINT>(Windowed.size());
-    WindowedById[control->Id] = control.get();
-    Windowed.push_back(control.get());
-    if (control->IsButton()) Buttons.push_back(control.get());
-    if (Window != nullptr) MakeChildWindow(*control);
+    windowedById_[id] = control.get();
+    windowed_.push_back(control.get());
+    if (control->IsButton()) buttons_.push_back(control.get());
+    if (window_ != nullptr) control->MakeWindow();
     return control;
 }
 
 std::unique_ptr<NativeMenuItem> FormWindow::CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                            bool hasChildren) {
-    if (Menu == nullptr) Menu = CreateMenu();
-    HMENU in = parent != nullptr ? static_cast<MenuItem*>(parent)->Popup : Menu;
+    if (menu_ == nullptr) menu_ = CreateMenu();
+    HMENU in = parent != nullptr ? static_cast<MenuItem*>(parent)->Popup : menu_;
     const std::wstring caption = Wide(def.Caption);
     auto item = std::make_unique<MenuItem>();
     item->Text = def.Caption;
@@ -94,31 +95,26 @@ std::unique_ptr<NativeMenuItem> FormWindow::CreateMenuItem(const TMenuItemDef& d
     } else {
         // A bar item without children is a command of its own: it runs as
         // soon as it is chosen, with no drop-down.
-        item->Id = kFirstMenuId + static_cast<UINT>(ItemsById.size());
+        item->Id = kFirstMenuId + static_cast<UINT>(itemsById_.size());
         AppendMenuW(in, MF_STRING, item->Id, caption.c_str());
-        ItemsById[item->Id] = item.get();
+        itemsById_[item->Id] = item.get();
     }
     return item;
 }
 
-void FormWindow::MakeChildWindow(Control& control) {
-    control.Window = control.IsEdit() ? CreateEditWindow(*this, control, control.Id)
-                                      : CreateButtonWindow(*this, control, control.Id);
-}
-
 void FormWindow::SetTabOrder(const std::vector<NativeControl*>& order) {
-    TabOrder.clear();
+    tabOrder_.clear();
     for (NativeControl* control : order) {
-        if (auto* windowed = static_cast<Control*>(control); windowed->HasWindow()) TabOrder.push_back(windowed);
+        if (auto* windowed = static_cast<Control*>(control); windowed->HasWindow()) tabOrder_.push_back(windowed);
     }
-    if (Window != nullptr) ApplyTabOrder();
+    if (window_ != nullptr) ApplyTabOrder();
 }
 
 void FormWindow::ApplyTabOrder() {
     // Tab follows the windows' z-order: each control goes below the one before it.
     HWND previous = HWND_TOP;
-    for (Control* control : TabOrder) {
-        HWND child = control->Window;
+    for (Control* control : tabOrder_) {
+        HWND child = control->Window();
         if (child == nullptr) continue;
         SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = child;
@@ -126,10 +122,10 @@ void FormWindow::ApplyTabOrder() {
 }
 
 void FormWindow::Finish() {
-    Finished = true;
-    if (Window != nullptr) {
+    finished_ = true;
+    if (window_ != nullptr) {
         FinishWindow();
-    } else if (Def.Border == TBorderStyle::ToolWindow) {
+    } else if (def_.Border == TBorderStyle::ToolWindow) {
         // The main window is made now, with everything the form put in it
         // (Realize finishes it).
         Realize();
@@ -137,19 +133,19 @@ void FormWindow::Finish() {
 }
 
 void FormWindow::SetIcons() {
-    if (!Def.ShowIcon || Window == nullptr || SmallIcon != nullptr) return;
-    SmallIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    BigIcon = LoadProgramIcon(GetSystemMetrics(SM_CXICON));
-    if (SmallIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
-    if (BigIcon != nullptr) SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
+    if (!def_.ShowIcon || window_ == nullptr || smallIcon_ != nullptr) return;
+    smallIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    bigIcon_ = LoadProgramIcon(GetSystemMetrics(SM_CXICON));
+    if (smallIcon_ != nullptr) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (bigIcon_ != nullptr) SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
 }
 
 void FormWindow::FinishWindow() {
-    if (Menu != nullptr && GetMenu(Window) != Menu) SetMenu(Window, Menu);
+    if (menu_ != nullptr && GetMenu(window_) != menu_) SetMenu(window_, menu_);
     // The window procedure may now find the form.
-    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    Relayout(*this, Dpi);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Relayout(dpi_);
 }
 
 // Where a window stands is asked of the window: one not made yet is made
@@ -157,7 +153,7 @@ void FormWindow::FinishWindow() {
 canvas::TRect FormWindow::Frame() const {
     const_cast<FormWindow*>(this)->Realize();
     RECT outer;
-    GetWindowRect(Window, &outer);
+    GetWindowRect(window_, &outer);
     return {outer.left, outer.top, outer.right, outer.bottom};
 }
 
@@ -165,7 +161,7 @@ canvas::TRect FormWindow::WorkArea() const {
     const_cast<FormWindow*>(this)->Realize();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
     return {work.left, work.top, work.right, work.bottom};
 }
@@ -173,29 +169,29 @@ canvas::TRect FormWindow::WorkArea() const {
 void FormWindow::MoveTo(TPoint topLeft) {
     Realize();
     RECT now;
-    if (GetWindowRect(Window, &now) && now.left == topLeft.X && now.top == topLeft.Y) return;
-    SetWindowPos(Window, nullptr, topLeft.X, topLeft.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (GetWindowRect(window_, &now) && now.left == topLeft.X && now.top == topLeft.Y) return;
+    SetWindowPos(window_, nullptr, topLeft.X, topLeft.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::Show() {
     Realize();
-    ShowWindow(Window, SW_SHOW);
-    SetForegroundWindow(Window);
-    if (LastFocus != nullptr && IsWindowVisible(LastFocus)) SetFocus(LastFocus);
-    UpdateWindow(Window);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    if (lastFocus_ != nullptr && IsWindowVisible(lastFocus_)) SetFocus(lastFocus_);
+    UpdateWindow(window_);
 }
 
 void FormWindow::BeginModal() {
     Realize();
     NoteKeysHeldAtModal();
-    disabled_ = DisableOtherWindows(Window);
+    disabled_ = DisableOtherWindows(window_);
 }
 
 void FormWindow::RunModalLoop(const std::function<bool()>& done) { win32::RunModalLoop(done); }
 
 // The loop looks again after every message it hands out.
 void FormWindow::WakeModalLoop() {
-    if (Window != nullptr) PostMessageW(Window, WM_NULL, 0, 0);
+    if (window_ != nullptr) PostMessageW(window_, WM_NULL, 0, 0);
 }
 
 void FormWindow::EndModal() {

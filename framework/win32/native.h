@@ -16,7 +16,6 @@
 #endif
 #include <windows.h>
 
-#include "framework/layout.h"
 #include "framework/native.h"
 #include "ini/cp932.h"
 
@@ -33,71 +32,115 @@ namespace fw::win32 {
 class FormWindow;
 class FormAccessible;
 
-// A control: a button is a BUTTON window that the form draws (DrawButton),
-// an edit field the system's EDIT window; the other kinds the form paints.
+// A control: a button is a BUTTON window that the form draws (button.cpp),
+// an edit field the system's EDIT window (edit.cpp); the other kinds the form
+// paints (painting.cpp).
 class Control : public NativeControl {
 public:
-    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const canvas::TRect& bounds)
-        : Form(form), Def(def), Font(font), Panel(panel), Place(bounds) {}
+    // |childId| numbers the control for screen readers, from 1 in definition
+    // order; |id| is the command id of a button's or an edit field's window.
+    Control(FormWindow& form, const TControlDef& def, const TFontDef& font, Control* panel, const canvas::TRect& bounds,
+            LONG childId, UINT id);
     ~Control() override;
     std::string Caption() const override;
     int CaptionWidth(const std::string& caption, int stretch) const override;
     void SetCaption(const std::string& caption, int stretch) override;
-    canvas::TRect Bounds() const override { return Place; }
+    canvas::TRect Bounds() const override { return place_; }
     void SetBounds(const canvas::TRect& bounds) override;
     bool Visible() const override;
     void SetVisible(bool visible) override;
     void SetFocus() override;
-    bool Focused() const override { return Window != nullptr && GetFocus() == Window; }
-    void ShowPicture(const canvas::TPicture* picture) override { Picture = picture; }
-    void PictureChanged() override;
+    bool Focused() const override { return window_ != nullptr && GetFocus() == window_; }
+    void ShowPicture(const canvas::TPicture* picture) override { picture_ = picture; }
+    void PictureChanged() override { Repaint(); }
     void SetPressed(bool down) override;
     std::u16string EditText() const override;
     void SetEditText(const std::u16string& text) override;
     TSelection Selection() const override;
     void SetSelection(TSelection selection) override;
 
-    FormWindow& Form;
-    const TControlDef& Def;
-    const TFontDef Font;
-    // The panel the control lies on, or null.
-    Control* const Panel;
-    // A button's or an edit field's own window; null for the controls the
-    // form paints. It goes with the form's window.
-    HWND Window = nullptr;
-    bool Shown = true;
-    // Where the control stands on its parent (the form's client area or its
-    // panel), in design pixels; a label's size is that of its caption.
-    canvas::TRect Place;
-    // A caption; a label's may hold line feeds, each starting a line.
-    std::wstring Text;
-    // An edit field's text and selection until its window is made; from then
-    // on the window holds them.
-    std::u16string FieldText;
-    TSelection FieldSelection;
-    // The form layer is setting the field's text: the change is not the player's.
-    bool SettingText = false;
-    // What an image control shows; owned by the form layer.
-    const canvas::TPicture* Picture = nullptr;
-    // A label's font width in percent, as the form layer narrowed it.
-    int Stretch = 100;
-    // The pointer is over the button.
-    bool Hot = false;
-    // The command id of a button or an edit field.
-    UINT Id = 0;
-
-    bool IsButton() const { return Def.Kind == TControlKind::Button; }
-    bool IsEdit() const { return Def.Kind == TControlKind::Edit; }
+    FormWindow& Form() const { return form_; }
+    const TControlDef& Def() const { return def_; }
+    const TFontDef& Font() const { return font_; }
+    bool IsButton() const { return def_.Kind == TControlKind::Button; }
+    bool IsEdit() const { return def_.Kind == TControlKind::Edit; }
     // Buttons and edit fields are windows of their own.
     bool HasWindow() const { return IsButton() || IsEdit(); }
+    // A button's or an edit field's own window; null for the controls the
+    // form paints, and until the form's window is made. It goes with the
+    // form's window.
+    HWND Window() const { return window_; }
+    UINT Id() const { return id_; }
 
     // What a screen reader finds of the control: a child of the form's
     // accessible object (accessible.cpp), numbered from 1 in definition order.
+    LONG ChildId() const { return childId_; }
+    TAccessibleRole Role() const { return role_; }
+    const std::string& AccessibleName() const { return name_; }
     void SetAccessible(TAccessibleRole role, const std::string& name) override;
     void Announce(const std::string& name) override;
-    TAccessibleRole Role = TAccessibleRole::Label;
-    std::string Name;
-    LONG ChildId = 0;
+
+    // Where the control lies in the client area, in design pixels, and in
+    // device pixels at the form's pixels per inch.
+    canvas::TRect ClientBounds() const;
+    RECT DeviceBounds() const;
+    // Whether the control shows: it and the panel it lies on are visible.
+    bool Shows() const;
+    // The caption as painted or drawn; a label's may hold line feeds, each
+    // starting a line. A label's font width in percent, as the form layer
+    // narrowed it.
+    const std::wstring& Text() const { return text_; }
+    int Stretch() const { return stretch_; }
+    // What an image control shows; owned by the form layer.
+    const canvas::TPicture* Picture() const { return picture_; }
+
+    // Makes the button's or the field's window on the form's window.
+    void MakeWindow();
+    // Puts the control's window at its place and in its font at the form's
+    // current pixels per inch.
+    void FitWindow();
+    // The control's window tells of a click or a change of its text
+    // (WM_COMMAND's notification code).
+    void Notified(WORD code);
+
+    // The pointer is over the button (button.cpp); it lights up.
+    bool Hot() const { return hot_; }
+    void SetHot(bool hot);
+
+private:
+    // Repaints where a control the form paints lies, where it shows.
+    void Repaint() const;
+    // Puts the control's window at its place.
+    void PlaceWindow();
+    // Tells screen readers that the control showed or hid.
+    void NotifyShown(bool shown) const;
+    // Sets a field's text as the form layer's, which the player did not change.
+    void SetFieldText(const std::u16string& text);
+
+    FormWindow& form_;
+    const TControlDef& def_;
+    const TFontDef font_;
+    // The panel the control lies on, or null.
+    Control* const panel_;
+    const LONG childId_;
+    const UINT id_;
+    HWND window_ = nullptr;
+    bool shown_ = true;
+    // Where the control stands on its parent (the form's client area or its
+    // panel), in design pixels; a label's size is that of its caption.
+    canvas::TRect place_;
+    std::wstring text_;
+    int stretch_ = 100;
+    const canvas::TPicture* picture_ = nullptr;
+    bool hot_ = false;
+    // An edit field's text and selection until its window is made; from then
+    // on the window holds them.
+    std::u16string fieldText_;
+    TSelection fieldSelection_;
+    // The form layer is setting the field's text: the change is not the player's.
+    bool settingText_ = false;
+    TAccessibleRole role_ = TAccessibleRole::Label;
+    std::string name_;
 };
 
 class MenuItem : public NativeMenuItem {
@@ -127,13 +170,7 @@ public:
     std::unique_ptr<NativeMenuItem> CreateMenuItem(const TMenuItemDef& def, NativeMenuItem* parent,
                                                    bool hasChildren) override;
     void SetTabOrder(const std::vector<NativeControl*>& order) override;
-    // Makes the window and its buttons and fields, if they are not there yet.
-    void Realize();
-    // Gives the window the program's icons, for the task bar and the task
-    // switcher: after its first frame, since under Wine handing them to the
-    // X server is the slowest part of a window's start.
-    void SetIcons();
-    void SetDefaultButton(NativeControl* button) override { DefaultButton = static_cast<Control*>(button); }
+    void SetDefaultButton(NativeControl* button) override { defaultButton_ = static_cast<Control*>(button); }
     void Finish() override;
     canvas::TRect Frame() const override;
     canvas::TRect WorkArea() const override;
@@ -142,66 +179,98 @@ public:
     // Show brought the window to the front already.
     void Activate() override {}
     void Hide() override {
-        if (Window != nullptr) ShowWindow(Window, SW_HIDE);
+        if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
     }
-    bool Visible() const override { return Window != nullptr && IsWindowVisible(Window) != FALSE; }
+    bool Visible() const override { return window_ != nullptr && IsWindowVisible(window_) != FALSE; }
     void BeginModal() override;
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
 
+    const TFormDef& Def() const { return def_; }
+    // The form's window; null until it is made (Realize).
+    HWND Window() const { return window_; }
+    // Pixels per inch of the monitor the window stands on; the definitions
+    // are laid out for 96.
+    UINT Dpi() const { return dpi_; }
+    // Every control in definition order, as screen readers number them.
+    const std::vector<Control*>& Controls() const { return controls_; }
+    bool IsDefault(const Control& button) const { return &button == defaultButton_; }
+    // A font of the definitions at the window's pixels per inch, made on
+    // first use and kept until they change (fonts.cpp).
+    HFONT Font(int height, bool bold, int stretch = 100);
+    // The control that takes the focus once the window is made, and the child
+    // that holds the focus when the window is next active.
+    void FocusWhenMade(Control& control) { focusWhenMade_ = &control; }
+    void RememberFocus(HWND child) { lastFocus_ = child; }
+
+    // Makes the window and its buttons and fields, if they are not there yet.
+    void Realize();
+    // The window procedure's work, once the window has found its form (window.cpp).
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to WM_GETOBJECT of the form's window (|self| null) or of an
+    // edit field's own (|self| the field), 0 where it does not answer
+    // (accessible.cpp).
+    LRESULT AnswerGetObject(const Control* self, WPARAM wParam, LPARAM lParam);
+
+private:
+    void ApplyTabOrder();
+    void FinishWindow();
+    // Gives the window the program's icons, for the task bar and the task
+    // switcher: after its first frame, since under Wine handing them to the
+    // X server is the slowest part of a window's start.
+    void SetIcons();
+    // Puts the buttons, the fields, the fonts and the window's size at |dpi|
+    // (window.cpp).
+    void Relayout(UINT dpi);
+    void LayOut();
+    void FitClientArea();
+    // Paints the client area in one go (painting.cpp), and draws a button as
+    // WM_DRAWITEM asks (button.cpp).
+    void Paint();
+    void DrawButton(const DRAWITEMSTRUCT& item);
+    void DropFonts();
+    // Lets go of the accessible objects with the window (accessible.cpp).
+    void DropAccessibles();
     // The desktop asks the program to end.
     void EndRequested() const {
         if (toolkit_.EndRequested) toolkit_.EndRequested();
     }
-    HFONT Font(int height, bool bold, int stretch = 100);
-    void DropFonts();
 
-    const TFormDef& Def;
-    FormWindow* const Owner;
-    HWND Window = nullptr;
-    HMENU Menu = nullptr;
-    // Pixels per inch of the monitor the window stands on; the definitions
-    // are laid out for 96.
-    UINT Dpi = 96;
-    // The controls the form paints, in painting order; the ones with windows
-    // of their own (buttons and edit fields), by their command ids too; and
-    // the buttons alone.
-    std::vector<Control*> Painted;
-    std::vector<Control*> Windowed;
-    std::map<UINT, Control*> WindowedById;
-    std::vector<Control*> Buttons;
-    std::map<UINT, MenuItem*> ItemsById;
-    Control* DefaultButton = nullptr;
-    // The child that holds the focus when the window is next active, and the
-    // control that takes it once the window is made.
-    HWND LastFocus = nullptr;
-    Control* FocusWhenMade = nullptr;
+    const TFormDef& def_;
+    FormWindow* const owner_;
+    NativeApplication& toolkit_;
+    HWND window_ = nullptr;
+    HMENU menu_ = nullptr;
+    UINT dpi_ = 96;
+    // Every control in definition order; the controls the form paints, in
+    // painting order; the ones with windows of their own (buttons and edit
+    // fields), by their command ids too; and the buttons alone.
+    std::vector<Control*> controls_;
+    std::vector<Control*> painted_;
+    std::vector<Control*> windowed_;
+    std::map<UINT, Control*> windowedById_;
+    std::vector<Control*> buttons_;
+    std::map<UINT, MenuItem*> itemsById_;
+    Control* defaultButton_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    Control* focusWhenMade_ = nullptr;
     // The windowed controls in tab order, and whether the form layer has
     // finished the window.
-    std::vector<Control*> TabOrder;
-    bool Finished = false;
-    // Fonts at the current DPI by (height, bold, stretch), made on first use.
-    std::map<std::tuple<int, bool, int>, HFONT> Fonts;
-    HBRUSH Background = nullptr;
+    std::vector<Control*> tabOrder_;
+    bool finished_ = false;
+    // Fonts at the current DPI by (height, bold, stretch).
+    std::map<std::tuple<int, bool, int>, HFONT> fonts_;
+    HBRUSH background_ = nullptr;
     // The program icon at the size the Icon control paints it, and the two
     // the window shows in its caption and the task switcher.
-    HICON Icon = nullptr;
-    HICON SmallIcon = nullptr;
-    HICON BigIcon = nullptr;
-    bool FirstPaintSeen = false;
-
-    // Every control in definition order, for screen readers, and the
-    // accessible object that serves them once one is asked for.
-    std::vector<Control*> Controls;
-    FormAccessible* Accessible = nullptr;
-
-private:
-    void MakeChildWindow(Control& control);
-    void ApplyTabOrder();
-    void FinishWindow();
-
-    NativeApplication& toolkit_;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    bool firstPaintSeen_ = false;
+    // The accessible objects that serve screen readers once one is asked
+    // for: the client area's and those of the fields' own windows.
+    std::vector<FormAccessible*> accessibles_;
     // The other windows a modal showing keeps from input.
     std::vector<HWND> disabled_;
 };
@@ -253,8 +322,9 @@ HFONT MakeFont(int height, bool bold, UINT dpi, int stretch = 100);
 // measuring captions and lines; made once for the whole program.
 HFONT DesignFont(int height, bool bold);
 
-// Design pixels to device pixels at |dpi|.
+// Design pixels to device pixels at |dpi|: a length, and a rectangle.
 inline int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
+RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
 
 // The pixels per inch of a window, from the per-monitor call where Windows
 // has it and from the screen otherwise.
@@ -262,10 +332,6 @@ UINT DpiOf(HWND window);
 
 // The outer rectangle of a window whose client area is |client|.
 RECT OuterRect(const RECT& client, DWORD style, DWORD exStyle, bool menu, UINT dpi);
-
-// The top-left corner that centres a window of outer rectangle |outer| on the
-// work area of the monitor |window| stands on.
-TPoint CentredOnMonitor(HWND window, const RECT& outer);
 
 // The window the error report belongs to: the active one, or |owner| (the
 // modal form on top, or the main window), so that it keeps it from input
@@ -290,44 +356,28 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBR
 void RegisterFormClass();
 
 // A text's size in |font| (fonts.cpp): its advance and the font's line
-// height; for a text of several lines, the widest line's advance and the
-// height of all the lines.
+// height; for a text of several lines (text::SplitLines), the widest line's
+// advance and the height of all the lines.
 SIZE TextSize(HFONT font, const std::wstring& text);
-// The lines of a caption, split at its line feeds.
-std::vector<std::wstring> Lines(const std::wstring& text);
 
-// The painted controls (controls.cpp). Where a control lies in the client area, in design pixels, and in device
-// pixels at |dpi|.
-canvas::TRect ClientBounds(const Control& control);
-RECT DeviceRect(const canvas::TRect& bounds, UINT dpi);
-// Whether a control shows: it and the panel it lies on are visible.
-bool Shows(const Control& control);
-// Paints the form's client area in one go.
-void Paint(FormWindow& form);
-// Makes a button window of |form|'s, drawn by the form with the look of the
-// system's push button (framework/pushbutton.h) and behaving as one.
-HWND CreateButtonWindow(FormWindow& form, Control& button, UINT id);
-// Makes an edit field's window, with the text and selection it kept.
-HWND CreateEditWindow(FormWindow& form, Control& field, UINT id);
-// Draws a button of the form's, as WM_DRAWITEM asks.
-void DrawButton(FormWindow& form, const DRAWITEMSTRUCT& item);
-// The player changed a setting: high contrast and keyboard cues are read again.
+// The painted controls (painting.cpp). A caption's width at |stretch|
+// percent, as a narrowed caption is drawn; and its size in |label|'s font at
+// the design's 96 pixels per inch.
+LONG Stretched(LONG width, int stretch);
+SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch);
+
+// The buttons (button.cpp): a button window of |button|'s form, drawn by the
+// form with the look of the system's push button (framework/pushbutton.h) and
+// behaving as one; and the player's settings of that look read again once
+// the player changed them (high contrast, keyboard cues).
+HWND CreateButtonWindow(Control& button);
 void ForgetPlayerSettings();
 
-// The form to a screen reader (accessible.cpp): the answer to WM_GETOBJECT
-// (0 where the form does not answer), the accessible object let go with the
-// window, and a painted control shown or hidden.
-LRESULT AnswerGetObject(FormWindow& form, WPARAM wParam, LPARAM lParam);
-// The answer of an edit field's own window to WM_GETOBJECT (0 where it does
-// not answer, and the system's control does).
-LRESULT AnswerFieldGetObject(HWND window, WPARAM wParam, LPARAM lParam);
-void DropAccessible(FormWindow& form);
-void NotifyShown(const Control& control, bool shown);
+// An edit field's window (edit.cpp), with the text and selection it kept.
+HWND CreateEditWindow(Control& field, const std::u16string& text, TSelection selection);
 
-// The window of a form (window.cpp): the program icon at |size| pixels, and
-// the buttons, fields, fonts and window size at |dpi|.
+// The program icon at |size| pixels (window.cpp).
 HICON LoadProgramIcon(int size);
-void Relayout(FormWindow& form, UINT dpi);
 
 // Keeps every other window of the program from input while a modal window
 // runs, and gives it back (application.cpp).
@@ -341,8 +391,8 @@ void RunModalLoop(const std::function<bool()>& done);
 // the Win32 side.
 template <class FormOrControl>
 HWND WindowOf(const FormOrControl& made) {
-    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window;
-    else return static_cast<Control&>(made.native()).Window;
+    if constexpr (requires { made.Definition(); }) return static_cast<FormWindow&>(made.native()).Window();
+    else return static_cast<Control&>(made.native()).Window();
 }
 
 // A window procedure around |Handle|. No exception may unwind into the

@@ -12,16 +12,16 @@ namespace win32 {
 FormWindow::~FormWindow() {
     // Nothing may reach the form through its window from here on; the button
     // windows go with it.
-    if (Window != nullptr) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        DestroyWindow(Window);
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
     }
-    DropAccessible(*this);
+    DropAccessibles();
     DropFonts();
-    if (Background != nullptr) DeleteObject(Background);
-    if (Icon != nullptr) DestroyIcon(Icon);
-    if (SmallIcon != nullptr) DestroyIcon(SmallIcon);
-    if (BigIcon != nullptr) DestroyIcon(BigIcon);
+    if (background_ != nullptr) DeleteObject(background_);
+    if (icon_ != nullptr) DestroyIcon(icon_);
+    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
 }
 
 namespace {
@@ -37,37 +37,28 @@ HICON LoadProgramIcon(int size) {
 }
 
 // Puts the buttons, the fields and the fonts at the form's current DPI.
-void Layout(FormWindow& form) {
-    form.DropFonts();
-    if (form.Icon != nullptr) DestroyIcon(form.Icon);
-    form.Icon = nullptr;
-    for (const Control* control : form.Painted) {
-        if (control->Def.Kind == TControlKind::Icon) form.Icon = LoadProgramIcon(Scale(32, form.Dpi));
+void FormWindow::LayOut() {
+    DropFonts();
+    if (icon_ != nullptr) DestroyIcon(icon_);
+    icon_ = nullptr;
+    for (const Control* control : painted_) {
+        if (control->Def().Kind == TControlKind::Icon) icon_ = LoadProgramIcon(Scale(32, dpi_));
     }
-    for (Control* control : form.Windowed) {
-        const RECT area = DeviceRect(ClientBounds(*control), form.Dpi);
-        SetWindowPos(control->Window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        const TFontDef& font = control->Font;
-        // A field draws its text again in the new font only when told to;
-        // a button is drawn anew as it is moved.
-        SendMessageW(control->Window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(font.Height, font.Bold)),
-                     control->IsEdit() ? TRUE : FALSE);
-    }
-    InvalidateRect(form.Window, nullptr, TRUE);
+    for (Control* control : windowed_) control->FitWindow();
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 // Gives the window the size whose client area, below the menu bar, is the
 // definition's at the current DPI. A menu bar that wraps onto a second line
 // is only known once it is there, so the height is checked afterwards.
-void FitClientArea(FormWindow& form) {
-    const TFormDef& def = form.Def;
-    HWND window = form.Window;
-    const int width = Scale(def.ClientWidth, form.Dpi);
-    const int height = Scale(def.ClientHeight, form.Dpi);
+void FormWindow::FitClientArea() {
+    const TFormDef& def = def_;
+    HWND window = window_;
+    const int width = Scale(def.ClientWidth, dpi_);
+    const int height = Scale(def.ClientHeight, dpi_);
     const RECT outer = win32::OuterRect({0, 0, width, height}, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
                                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
-                                        form.Menu != nullptr, form.Dpi);
+                                        menu_ != nullptr, dpi_);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -83,10 +74,10 @@ void FitClientArea(FormWindow& form) {
     }
 }
 
-void Relayout(FormWindow& form, UINT dpi) {
-    form.Dpi = dpi;
-    Layout(form);
-    FitClientArea(form);
+void FormWindow::Relayout(UINT dpi) {
+    dpi_ = dpi;
+    LayOut();
+    FitClientArea();
 }
 
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,34 +86,32 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    FormWindow* found = FormOf(window);
-    if (found == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    FormWindow& form = *found;
+    FormWindow* form = FormOf(window);
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return form->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            Paint(form);
-            if (!form.FirstPaintSeen) {
-                form.FirstPaintSeen = true;
+            Paint();
+            if (!firstPaintSeen_) {
+                firstPaintSeen_ = true;
                 PostMessageW(window, win32::kAfterFirstPaint, 0, 0);
             }
             return 0;
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam);
             if (lParam != 0) {
-                const auto found = form.WindowedById.find(id);
-                if (found == form.WindowedById.end()) break;
-                Control& control = *found->second;
-                if (control.IsButton() && HIWORD(wParam) == BN_CLICKED && control.Clicked) control.Clicked();
-                // A change of the field's text that the form layer made itself
-                // is none of the player's.
-                if (control.IsEdit() && HIWORD(wParam) == EN_CHANGE && !control.SettingText && control.TextChanged) {
-                    control.TextChanged();
-                }
+                const auto found = windowedById_.find(id);
+                if (found == windowedById_.end()) break;
+                found->second->Notified(HIWORD(wParam));
                 return 0;
             }
             if (HIWORD(wParam) == 0) {
-                if (auto found = form.ItemsById.find(id); found != form.ItemsById.end() && found->second->Chosen) {
+                if (auto found = itemsById_.find(id); found != itemsById_.end() && found->second->Chosen) {
                     found->second->Chosen();
                 }
             }
@@ -132,47 +121,47 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case DM_GETDEFID:
-            if (form.DefaultButton != nullptr) {
-                return MAKELRESULT(GetDlgCtrlID(form.DefaultButton->Window), DC_HASDEFID);
+            if (defaultButton_ != nullptr) {
+                return MAKELRESULT(GetDlgCtrlID(defaultButton_->Window()), DC_HASDEFID);
             }
             return 0;
-        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(form.Background);
+        case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(background_);
         case WM_SYSCOLORCHANGE:
         case WM_SETTINGCHANGE:
             // A high-contrast theme or the keyboard cues turned on or off:
             // the buttons are drawn again in what now holds.
             ForgetPlayerSettings();
-            for (const Control* button : form.Buttons) {
-                if (button->Window != nullptr) InvalidateRect(button->Window, nullptr, FALSE);
+            for (const Control* button : buttons_) {
+                if (button->Window() != nullptr) InvalidateRect(button->Window(), nullptr, FALSE);
             }
             break;
         case WM_GETOBJECT:
-            if (const LRESULT answer = AnswerGetObject(form, wParam, lParam); answer != 0) return answer;
+            if (const LRESULT answer = AnswerGetObject(nullptr, wParam, lParam); answer != 0) return answer;
             break;
         case WM_DRAWITEM:
-            DrawButton(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_SYSCOMMAND:
             // The window's own close box, its system menu's "Close" and Alt+F4.
             if ((wParam & 0xFFF0) != SC_CLOSE) break;
-            if (form.CloseBox) form.CloseBox();
+            if (CloseBox) CloseBox();
             return 0;
         case WM_CLOSE:
             // Not the close box, which comes above: the desktop or another
             // program (Task Manager's "End task", taskkill) asks the game to
             // close, and a polite close ends the whole game, as a logout does.
-            form.EndRequested();
+            EndRequested();
             return 0;
         case WM_ACTIVATE:
             // A top-level window that is not a dialog forgets its focused child
             // when another window takes over; the button or field gets it back.
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) form.LastFocus = focus;
+                if (focus != nullptr && IsChild(window, focus)) lastFocus_ = focus;
                 return 0;
             }
-            if (form.LastFocus != nullptr && IsWindowVisible(form.LastFocus)) {
-                SetFocus(form.LastFocus);
+            if (lastFocus_ != nullptr && IsWindowVisible(lastFocus_)) {
+                SetFocus(lastFocus_);
                 return 0;
             }
             break;
@@ -180,17 +169,17 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            Relayout(form, HIWORD(wParam));
+            Relayout(HIWORD(wParam));
             return 0;
         }
         case WM_ENDSESSION:
             // The session ends: the game ends as "終了" does.
-            if (wParam) form.EndRequested();
+            if (wParam) EndRequested();
             return 0;
-        case kEndRequested: form.EndRequested(); return 0;
+        case kEndRequested: EndRequested(); return 0;
         case win32::kAfterFirstPaint:
-            form.SetIcons();
-            if (form.FirstPaint) std::exchange(form.FirstPaint, nullptr)();
+            SetIcons();
+            if (FirstPaint) std::exchange(FirstPaint, nullptr)();
             return 0;
         default: break;
     }

@@ -1,8 +1,8 @@
 // The push buttons that the Windows form draws itself, under Wine, driven
 // through their window messages: they click as the system's push button
 // does, a quick second click included, the keys push them through the form
-// layer alone, and they show the look of their state; and the form window's
-// timer, on which the keys wait.
+// layer alone, and they show the look of their state; and a label beside
+// them, which the form paints itself.
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/pushbutton.h"
@@ -40,6 +40,8 @@ const std::array kControls = {
                     .Height = 57, .Caption = "  ぽむりこ！", .TabOrder = 0, .OnClick = "Play"},
     fw::TControlDef{.Name = "Other", .Kind = fw::TControlKind::Button, .Left = 100, .Top = 10, .Width = 81,
                     .Height = 29, .Caption = "もっと食べる？", .TabOrder = 1},
+    fw::TControlDef{.Name = "Time", .Kind = fw::TControlKind::Label, .Left = 100, .Top = 50, .Width = 40,
+                    .Height = 12, .Caption = "0.00s"},
 };
 const fw::TFormDef kForm = {.Name = "Buttons", .Caption = "buttons", .Border = fw::TBorderStyle::ToolWindow,
                             .ClientWidth = 189, .ClientHeight = 80, .Left = 40, .Top = 40, .Centered = false,
@@ -217,6 +219,51 @@ TEST(DrawnButtonWin32, HighContrastTakesTheThemesColours) {
     contrast.dwFlags = 0;
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
     fw::win32::ForgetPlayerSettings();
+}
+
+// What a screen reader hears of the form's children showing and hiding.
+std::vector<std::pair<DWORD, LONG>> shownOrHidden;
+
+void CALLBACK OnShowOrHide(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT) shownOrHidden.emplace_back(event, child);
+}
+
+// A new caption repaints where the old and the new one stand, and the label
+// stays shown on the way: a screen reader that heard it hide and show would
+// read the time as a new object that came and went.
+TEST(PaintedLabelWin32, NewCaptionRepaintsWithoutHidingTheLabel) {
+    ButtonForm form;
+    form.Show();
+    HWND window = fw::win32::WindowOf(form);
+    fw::TLabel& label = form.Label("Time");
+    const auto& painted = static_cast<const fw::win32::Control&>(label.native());
+    ASSERT_TRUE(PumpUntil([&] { return GetUpdateRect(window, nullptr, FALSE) == FALSE; }));
+    shownOrHidden.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_HIDE, nullptr, OnShowOrHide,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+
+    const RECT before = painted.DeviceBounds();
+    label.SetCaption("12.34s 秒");
+    const RECT after = painted.DeviceBounds();
+    EXPECT_GT(after.right, before.right);
+    RECT update{};
+    GetUpdateRect(window, &update, FALSE);
+    RECT both{};
+    UnionRect(&both, &before, &after);
+    RECT covered{};
+    UnionRect(&covered, &update, &both);
+    EXPECT_TRUE(EqualRect(&covered, &update) != FALSE) << "the old or the new caption's place is not repainted";
+
+    // Hidden at last, which a screen reader hears: it would have heard a hide
+    // and a show of the caption change before that.
+    label.Hide();
+    const auto heard = [&] { return !shownOrHidden.empty() && shownOrHidden.back().first == EVENT_OBJECT_HIDE; };
+    EXPECT_TRUE(PumpUntil(heard));
+    UnhookWinEvent(hook);
+    const std::vector<std::pair<DWORD, LONG>> expected = {{EVENT_OBJECT_HIDE, painted.ChildId()}};
+    EXPECT_EQ(shownOrHidden, expected);
+    form.Close();
 }
 
 }  // namespace

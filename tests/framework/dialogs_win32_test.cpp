@@ -90,8 +90,8 @@ void PressOk(HWND box) {
 // A control of the box, which paints it itself.
 const fw::win32::Control* Painted(HWND box, const char* name) {
     auto* form = reinterpret_cast<fw::win32::FormWindow*>(GetWindowLongPtrW(box, GWLP_USERDATA));
-    for (const fw::win32::Control* control : form->Controls) {
-        if (std::string(control->Def.Name) == name) return control;
+    for (const fw::win32::Control* control : form->Controls()) {
+        if (std::string(control->Def().Name) == name) return control;
     }
     ADD_FAILURE() << "the box has no " << name;
     return nullptr;
@@ -294,13 +294,13 @@ TEST(MessageBoxWin32, ShowsEveryLineAndClosesOnEnterAndEscape) {
             [&](HWND box, HWND) {
                 const fw::win32::Control* message = Painted(box, "Message");
                 if (message == nullptr) return;
-                place = message->Place;
-                HFONT font = fw::win32::DesignFont(message->Font.Height, message->Font.Bold);
+                place = message->Bounds();
+                HFONT font = fw::win32::DesignFont(message->Font().Height, message->Font().Bold);
                 first = fw::win32::TextSize(font, lines[0]);
                 second = fw::win32::TextSize(font, lines[1]);
                 // The bands of the two lines on the screen, searched for any
                 // pixel that is not the box's face.
-                const RECT area = fw::win32::DeviceRect(fw::win32::ClientBounds(*message), message->Form.Dpi);
+                const RECT area = message->DeviceBounds();
                 const LONG band = (area.bottom - area.top) / 2;
                 HDC dc = GetDC(box);
                 const COLORREF face = GetPixel(dc, area.left - 2, area.top);

@@ -1,0 +1,98 @@
+// The edit field of a form on Win32: the system's EDIT window, in the look of
+// the version 6 common controls (loaded when the first field is made), which
+// answers a screen reader with the name the form gives it.
+#include "framework/win32/native.h"
+
+#include <algorithm>
+
+namespace fw::win32 {
+namespace {
+
+// The system's window procedure of every EDIT window.
+WNDPROC systemEditProc = nullptr;
+
+LRESULT HandleEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* field = reinterpret_cast<const Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_GETOBJECT && field != nullptr) {
+        if (const LRESULT answer = field->Form().AnswerGetObject(field, wParam, lParam); answer != 0) return answer;
+    }
+    return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
+}
+
+constexpr WNDPROC EditProc = GuardedWindowProc<HandleEditMessage>;
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+HWND CreateEditWindow(Control& field, const std::u16string& text, TSelection selection) {
+    const BoxControls look;
+    // The input method stays on, so that names can be typed in kana and kanji.
+    const DWORD style = WS_CHILD | (field.Visible() ? WS_VISIBLE : 0) | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT |
+                        ES_AUTOHSCROLL;
+    // Made at its place and in its font before the text goes in: a field
+    // scrolls its text to keep the cursor in sight, and one made too narrow
+    // would keep the text scrolled out of sight once it is widened.
+    FormWindow& form = field.Form();
+    const RECT area = field.DeviceBounds();
+    HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, area.left, area.top, area.right - area.left,
+                                  area.bottom - area.top, form.Window(),
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(field.Id())),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&field));
+    const auto system =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    if (systemEditProc == nullptr) systemEditProc = system;
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font(field.Font().Height, field.Font().Bold)),
+                 FALSE);
+    if (field.Def().MaxLength > 0) SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(field.Def().MaxLength), 0);
+    SetWindowTextW(window, WideOf(text).c_str());
+    SendMessageW(window, EM_SETSEL, selection.Start, selection.End);
+    return window;
+}
+
+void Control::SetFieldText(const std::u16string& text) {
+    settingText_ = true;
+    SetWindowTextW(window_, WideOf(text).c_str());
+    settingText_ = false;
+}
+
+std::u16string Control::EditText() const {
+    if (window_ == nullptr) return fieldText_;
+    return Utf16Of(WindowText(window_));
+}
+
+void Control::SetEditText(const std::u16string& text) {
+    if (window_ == nullptr) {
+        // As the field's window does, the cursor goes to the start.
+        fieldText_ = text;
+        fieldSelection_ = {0, 0};
+        return;
+    }
+    SetFieldText(text);
+}
+
+TSelection Control::Selection() const {
+    if (window_ == nullptr) return fieldSelection_;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+void Control::SetSelection(TSelection selection) {
+    if (window_ == nullptr) {
+        const std::size_t length = fieldText_.size();
+        fieldSelection_ = {std::min(selection.Start, length), std::min(selection.End, length)};
+        return;
+    }
+    // The cursor goes to the second end, as the field's selection keeps it.
+    SendMessageW(window_, EM_SETSEL, selection.Start, selection.End);
+}
+
+}  // namespace fw::win32
