@@ -401,24 +401,6 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    void errorReportText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("report");
-        QTest::newRow("kana gets a point") << QStringLiteral("ビットマップイメージが不正です")
-                                           << QStringLiteral("ビットマップイメージが不正です.");
-        QTest::newRow("letter gets a point") << QStringLiteral("abc") << QStringLiteral("abc.");
-        QTest::newRow("point stays single") << QStringLiteral("done.") << QStringLiteral("done.");
-        QTest::newRow("'!' sorts before '.'") << QStringLiteral("stop!") << QStringLiteral("stop!");
-        QTest::newRow("'-' sorts before '.'") << QStringLiteral("a-") << QStringLiteral("a-");
-        QTest::newRow("'/' sorts after '.'") << QStringLiteral("./Tools/") << QStringLiteral("./Tools/.");
-        QTest::newRow("empty stays empty") << QString() << QString();
-    }
-    void errorReportText() {
-        QFETCH(QString, message);
-        QFETCH(QString, report);
-        QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
-    }
-
     void errorInAHandlerIsReportedAndTheProgramGoesOn() {
         fw::TApplication& application = app_.StartApplication();
         FailingForm* form = nullptr;

@@ -95,22 +95,53 @@ make_work() {  # program name-of-the-copy
     export XDG_RUNTIME_DIR="$WORK/xdg"
 }
 
-# Runs a command again and again until it succeeds or the seconds run out.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
 # A program that ends while it should be running ends the scenario at once.
+fail_if_game_ended() {
+    [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null || return 0
+    local rc=0
+    wait "$GAME_PID" || rc=$?
+    GAME_PID=""
+    [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
+    fail "the program ended by itself with status $rc"
+}
+
+# Runs a command again and again until it succeeds or the seconds run out.
 wait_until() {  # seconds command...
     local deadline=$((SECONDS + $1))
     shift
     while ! "$@"; do
         [ $SECONDS -ge $deadline ] && return 1
-        if [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local rc=0
-            wait "$GAME_PID" || rc=$?
-            GAME_PID=""
-            [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
-            fail "the program ended by itself with status $rc"
-        fi
+        fail_if_game_ended
         sleep 0.05
     done
+}
+
+# The one way a scenario checks that something does not happen: the command
+# that says it happened is run again and again for the milliseconds given,
+# and the check fails as soon as it succeeds. Nothing marks the moment at
+# which a fault would have shown, so this is the only wait that always runs
+# to its end.
+never_within() {  # milliseconds command...
+    local end=$(($(now_ms) + $1))
+    shift
+    while [ "$(now_ms)" -lt $end ]; do
+        "$@" && return 1
+        fail_if_game_ended
+        sleep 0.05
+    done
+    ! "$@"
+}
+
+# The pause a player makes between hammering on a finished game and a
+# deliberate press. The game's burst of presses ends at the first gap of a
+# quarter of a second (and at the latest two seconds after the name box
+# opened); a whole second keeps clear of that on a busy machine, which may
+# hand the presses over late and bunched. The command names what must not
+# happen meanwhile, such as the box closing on a press of the burst.
+pause_after_burst() {  # command...
+    never_within 1000 "$@"
 }
 
 # A private X server on a free display. -displayfd: the server picks the

@@ -59,8 +59,6 @@ PRIORITY=(nice -n -10)
 start_xvfb "${PRIORITY[@]}"
 export QT_QPA_PLATFORM=xcb
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # ------------------------------------------------------------ the program --
 
 MAIN=""
@@ -312,8 +310,10 @@ hammered_game() {  # typed stored stage
     focus "$MAIN"
     xdo key --delay 30 "${presses[@]}" || fail "$stage: xdotool could not send the presses"
     wait_until 10 window_shown "$NAME_TITLE" || fail "$stage: no name box after 70 presses of Space"
-    # Typed as a player who has stopped hammering and starts on the name.
-    sleep 1
+    # Typed as a player who has stopped hammering and starts on the name;
+    # no press of the burst pushes a button of the box meanwhile.
+    pause_after_burst window_gone "$NAME_TITLE" ||
+        fail "$stage: a press of the burst after the 30th closed the name box"
     answer_name_box "$stage" "$typed" "$stored"
 }
 

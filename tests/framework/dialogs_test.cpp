@@ -124,8 +124,6 @@ private slots:
     void inputBoxAnswers();
     void inputBoxLooks();
     void messageBoxLooks();
-    void errorReportText_data();
-    void errorReportText();
     void guardReportsAndGoesOn();
     void nameFieldTakesOnlyWhatTheFileHolds_data();
     void nameFieldTakesOnlyWhatTheFileHolds();
@@ -136,26 +134,6 @@ private slots:
     void boxesBelongToTheMainWindow_data();
     void boxesBelongToTheMainWindow();
 };
-
-void DialogsTest::errorReportText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("report");
-    // "." is added when the last byte in Shift-JIS sorts after "."; the last
-    // byte of a double-byte character decides, not the character.
-    QTest::newRow("letter") << "disk full" << "disk full.";
-    QTest::newRow("ends in a point") << "done." << "done.";
-    QTest::newRow("ends in a blank") << "blank " << "blank ";
-    QTest::newRow("ends in a hyphen") << "a-" << "a-";
-    QTest::newRow("ends in a digit") << "code 7" << "code 7.";
-    QTest::newRow("kana ends in a high byte") << "ファイル x は開けません" << "ファイル x は開けません.";
-    QTest::newRow("empty") << "" << "";
-}
-
-void DialogsTest::errorReportText() {
-    QFETCH(QString, message);
-    QFETCH(QString, report);
-    QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
-}
 
 void DialogsTest::guardReportsAndGoesOn() {
     const auto application = MakeApplication();

@@ -17,6 +17,7 @@
 
 #ifndef _WIN32
 #include "tests/support/permission_bits.h"
+#include "tests/support/temp_folder.h"
 
 #include <sys/stat.h>
 #endif
@@ -71,19 +72,11 @@ constexpr const char* kPlayersBytes = "[Color]\r\nNum=5\r\n";
 
 class SettingsFileToUseTest : public testing::TestWithParam<DiskCase> {
 protected:
-    SettingsFileToUseTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "location-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+    SettingsFileToUseTest() : folder_("location"), root_(folder_.path()) {
         fs::create_directories(root_ / "program");
         fs::create_directories(root_ / "data");
         beside_ = root_ / "program" / "pomuriko.ini";
         players_ = root_ / "data" / "pomuriko" / "pomuriko.ini";
-    }
-    ~SettingsFileToUseTest() override {
-        fs::permissions(root_ / "program", fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(root_ / "data", fs::perms::owner_all, fs::perm_options::add);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     static void Put(const fs::path& path, const char* bytes) {
@@ -96,7 +89,8 @@ protected:
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path root_;
+    testsupport::TempFolder folder_;
+    const fs::path root_;
     fs::path beside_;
     fs::path players_;
 };

@@ -45,11 +45,17 @@ play_ranked_game() {  # name
     xdo click --repeat 30 --delay 120 1
     wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after 30 clicks"
     box=$(find_window "$NAME_TITLE" | head -n 1)
-    # Qt types into the focused window, Wine into the one under the pointer.
+    # Qt types into the focused window, Wine into the one under the pointer:
+    # the name is typed once the box has both.
     eval "$(xdo getwindowgeometry --shell "$box")"
+    local at="x:$((X + WIDTH / 2)) y:$((Y + HEIGHT / 2))"
+    box_takes_keys() {
+        [ "$(xdo getmouselocation 2>/dev/null | cut -d" " -f1-2)" = "$at" ] &&
+            [ "$(xdo getwindowfocus 2>/dev/null)" = "$box" ]
+    }
     xdo mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    xdo windowfocus --sync "$box" 2>/dev/null || true
-    sleep 0.5
+    xdo windowfocus "$box" 2>/dev/null
+    wait_until 5 box_takes_keys || fail "the name box has neither the pointer nor the keyboard focus"
     xdo type --delay 40 "$1"
     xdo key Return
     wait_until 5 window_gone "$NAME_TITLE" || fail "the name box did not close"
