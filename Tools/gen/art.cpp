@@ -1,5 +1,6 @@
 #include "art.h"
 #include "icon_scale.h"
+#include "game/scene_layout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -327,8 +328,12 @@ Bytes EncodePng(const Picture& picture)
 
 const std::vector<std::string>& SpriteNames()
 {
-    static const std::vector<std::string> names = {"mouse1", "mouse2", "mouse3", "kuri1", "kuri2",
-                                                   "kuri3",  "kuri4",  "kuri5",  "kuri6"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> stems;
+        for (const std::string_view file : game::kSpriteFiles)
+            stems.emplace_back(file.substr(0, file.rfind('.')));
+        return stems;
+    }();
     return names;
 }
 
@@ -361,7 +366,7 @@ std::vector<GeneratedFile> GenerateAll(const std::filesystem::path& root)
     std::vector<GeneratedFile> files;
     for (const std::string& name : SpriteNames())
         files.push_back({"Tools/" + name + ".bmp", EncodeBmp(LoadSprite(root, name))});
-    files.push_back({"Tools/musha.wav", SynthesizeMunch()});
+    files.push_back({std::string("Tools/") + game::kMunchSoundFile, SynthesizeMunch()});
     const Picture icon = LoadIcon(root);
     files.push_back({"app/icon/pomuriko.ico", EncodeIco(icon)});
     files.push_back({"app/icon/pomuriko.png", EncodePng(icon)});

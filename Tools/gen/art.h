@@ -75,7 +75,8 @@ struct GeneratedFile {
     Bytes bytes;
 };
 
-// Names of the nine sprites, in the order the program loads them.
+// Names of the nine sprites without ".bmp", from the program's own list
+// (game::kSpriteFiles), in the order it loads them.
 const std::vector<std::string>& SpriteNames();
 
 // Reads a text source below root/Tools/src.

@@ -43,7 +43,7 @@ TEST_P(SettingsHomeRuleTest, KeepsTheFileBesideTheProgramWhereverItCanBeWritten)
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsHomeRuleTest,
                          testing::Values(RuleCase{true, FileState::Missing, SettingsHome::BesideProgram},
                                          RuleCase{true, FileState::Writable, SettingsHome::BesideProgram},
-                                         // The player froze the table: the write error, as always.
+                                         // The player froze the table: the write error.
                                          RuleCase{true, FileState::ReadOnly, SettingsHome::BesideProgram},
                                          // Written in place, as the folder takes no new file.
                                          RuleCase{false, FileState::Writable, SettingsHome::BesideProgram},
@@ -151,7 +151,7 @@ const DiskCase kDiskCases[] = {
     {"ClosedFolderReadOnlyFilePlayersFileKept", false, FileState::ReadOnly, Players::Present,
      SettingsHome::PlayersFolder, kPlayersBytes, false},
     // No file can be made for the player: the file beside the program stays,
-    // and writing it gives the write error, as before.
+    // and writing it gives the write error.
     {"PlayersFolderClosed", false, FileState::ReadOnly, Players::FolderReadOnly, SettingsHome::BesideProgram,
      std::nullopt, true},
 };
