@@ -117,6 +117,22 @@ public:
     }
 };
 
+// A window like it, empty, whose creation handler fails.
+const fw::TFormDef kCreatingForm = [] {
+    fw::TFormDef definition = kFailingForm;
+    definition.Name = "CreatingForm";
+    definition.Controls = {};
+    definition.OnCreate = "Create";
+    return definition;
+}();
+
+class CreatingForm : public fw::TForm {
+public:
+    CreatingForm() : fw::TForm(kCreatingForm) {
+        BindHandlers({{"Create", [](fw::TObject*) { throw ini::Error("ビットマップイメージが不正です"); }}});
+    }
+};
+
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -125,6 +141,7 @@ private slots:
     void inputBoxLooks();
     void messageBoxLooks();
     void guardReportsAndGoesOn();
+    void guardReportsAFailedCreationAndTheWindowIsMade();
     void nameFieldTakesOnlyWhatTheFileHolds_data();
     void nameFieldTakesOnlyWhatTheFileHolds();
     void nameBoxLeavesTheGamesKeysOut_data();
@@ -171,6 +188,24 @@ void DialogsTest::guardReportsAndGoesOn() {
     testsupport::AnswerNextModal([](QWidget* widget) { qobject_cast<QMessageBox*>(widget)->buttons().front()->click(); });
     form->Button("FailButton").Click();
     QCOMPARE(form->runs, 2);
+}
+
+void DialogsTest::guardReportsAFailedCreationAndTheWindowIsMade() {
+    const auto application = MakeApplication();
+    application->Initialize();
+    application->Title("ぽむりこ");
+    QString text;
+    const auto answered = testsupport::AnswerNextModal([&](QWidget* widget) {
+        text = qobject_cast<QMessageBox*>(widget)->text();
+        widget->close();
+    });
+    CreatingForm* form = nullptr;
+    // The report is modal, so it is answered from inside its own loop.
+    QTimer::singleShot(0, [&] { application->CreateForm(form); });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
+    QTRY_VERIFY(form != nullptr);
+    QCOMPARE(application->MainForm(), static_cast<fw::TForm*>(form));
+    QCOMPARE(text, QString("ビットマップイメージが不正です."));
 }
 
 void DialogsTest::inputBoxAnswers_data() {
