@@ -13,21 +13,9 @@
 # started, also when a check fails or the test is interrupted.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
-    exit 2
-fi
-PROGRAM=$1
-TOOLS=$2
-SHOTS=$3
-
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-CLIENT_W=189
-CLIENT_H=120
-
 E2E_TAG=keys
 . "$(dirname "$0")/lib.sh"
+scenario_arguments "$@"
 
 # A key left down would repeat into whatever comes next on this server.
 before_cleanup() { [ -n "${DISPLAY:-}" ] && timeout 5 xdotool keyup space Return KP_Enter 2>/dev/null; }
@@ -173,11 +161,5 @@ fi
 
 # ----------------------------------------------------------------- end --
 
-EXIT_ASKED=1
-menu "exit" f x
-wait_until 10 program_ended || fail "終了(&X) did not end the program"
-rc=0
-wait "$GAME_PID" || rc=$?
-GAME_PID=""
-[ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
+exit_through_menu "exit"
 finish

@@ -4,10 +4,19 @@
 # server, waits with deadlines, ending processes, screenshots, windows and
 # pixels, and the settings file.
 #
-# A script sets E2E_TAG (the tag of its log lines) and SHOTS (its screenshot
-# folder) before it sources this file; INI, NAME_TITLE and the client area
-# (CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H) before it uses the helpers that
-# read them.
+# A script sets E2E_TAG (the tag of its log lines) before it sources this
+# file, and SHOTS (its screenshot folder) before or through
+# scenario_arguments; INI and the client area's place (CLIENT_X, CLIENT_Y)
+# before it uses the helpers that read them.
+
+# The captions of the game's windows (the error report and the score box
+# carry the program's title), and the size of the main window's client area.
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+NAME_TITLE="名前を入れてください"
+APP_TITLE="ぽむりこ"
+ABOUT_TITLE="バージョン情報"
+CLIENT_W=189
+CLIENT_H=120
 
 WORK=""
 XVFB_PID=""
@@ -38,6 +47,16 @@ fail() {
 finish() {
     [ $PROBLEMS -eq 0 ] || { log "$PROBLEMS fault(s), see FAULT above"; exit 1; }
     exit 0
+}
+
+# The arguments of a scenario that plays the program with a copy of its
+# Tools folder: PROGRAM, TOOLS and SHOTS.
+scenario_arguments() {  # "$@"
+    if [ $# -ne 3 ]; then
+        echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
+        exit 2
+    fi
+    PROGRAM=$1 TOOLS=$2 SHOTS=$3
 }
 
 need_tools() {  # tool...
@@ -246,6 +265,18 @@ await_exit() {  # seconds
         RC="still running"
     fi
     GAME_PID=""
+}
+
+# Ends the program through ファイル → 終了(&X), which ends it with exit code 0.
+exit_through_menu() {  # stage name
+    EXIT_ASKED=1
+    menu "$1" f x
+    await_exit 10
+    EXIT_ASKED=0
+    [ "$RC" != "still running" ] || fail "$1: 終了(&X) did not end the program"
+    log "$1: exit code $RC"
+    [ "$RC" -eq 0 ] || problem "$1: the program ended with exit code $RC, not 0"
+    shot "$1"
 }
 
 # The program's shown windows, drop-down menus included (they have no title).

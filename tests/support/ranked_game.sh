@@ -6,9 +6,8 @@
 # tests); it may define before_cleanup.
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-ERROR_TITLE="ぽむりこ"
+# An error report is captioned with the program's title.
+ERROR_TITLE=$APP_TITLE
 
 # For a Windows test: WORK with a Wine prefix of its own in it, whose server
 # is ended and whose read-only folders are made writable again at the end.
