@@ -4,28 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(ErrorReportText, AddsAPointWhenTheLastShiftJisByteSortsAfterIt) {
-    const struct {
-        const char* Why;
-        const char* Message;
-        const char* Report;
-    } cases[] = {
-        {"a letter", "disk full", "disk full."},
-        {"a digit", "code 7", "code 7."},
-        {"'/' sorts after '.'", "./Tools/", "./Tools/."},
-        {"kana end in a byte above '.'", "ファイル x は開けません", "ファイル x は開けません."},
-        {"a point stays single", "done.", "done."},
-        {"'!' sorts before '.'", "stop!", "stop!"},
-        {"'-' sorts before '.'", "a-", "a-"},
-        {"a blank sorts before '.'", "blank ", "blank "},
-        {"nothing stays nothing", "", ""},
+    // Each message beside its report.
+    const std::pair<const char*, const char*> cases[] = {
+        // A letter, a digit, "/" and the last byte of a kana sort after ".".
+        {"disk full", "disk full."},
+        {"code 7", "code 7."},
+        {"./Tools/", "./Tools/."},
+        {"ファイル x は開けません", "ファイル x は開けません."},
+        // A point stays single; "!", "-" and a blank sort before it.
+        {"done.", "done."},
+        {"stop!", "stop!"},
+        {"a-", "a-"},
+        {"blank ", "blank "},
+        {"", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Why);
-        EXPECT_EQ(fw::ErrorReportText(c.Message), c.Report);
-    }
+    for (const auto& [message, report] : cases) EXPECT_EQ(fw::ErrorReportText(message), report) << '"' << message << '"';
 }
 
 }  // namespace
