@@ -83,7 +83,7 @@ MAIN=$(find_window "$MAIN_TITLE")
 read -r CLIENT_X CLIENT_Y < <(timeout 10 xwininfo -id "$MAIN" | awk '
     /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^ *Height:/ { h = $2 }
     END { print x, y + h - 120 }')
-focus "$MAIN"
+map_keys_on "$MAIN"
 shot "start"
 
 # ---------------------------------------- game 1: Enter, the burst --

@@ -222,6 +222,15 @@ window_gone() { [ -z "$(find_window "$1")" ]; }
 # manager would give it to the window the player works in, so do that here.
 focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
 
+# The first key whose keysym xdotool maps on the fly may be read by the old
+# mapping and its character lost (seen under Wine and under Qt on a busy
+# machine): one such key on a window that takes no characters, such as the
+# main window, gets this behind us before a name is typed.
+map_keys_on() {  # window
+    focus "$1"
+    xdo type "ぽ"
+}
+
 # Sends a key to a window until what it opens is there: right after a box
 # closes, a window may miss its first key. Three tries of three seconds.
 key_until() {  # window key command...

@@ -57,12 +57,7 @@ start_program() {  # stage name
     MAIN=$(find_window "$MAIN_TITLE")
     [ "$(echo "$MAIN" | wc -l)" -eq 1 ] || fail "more than one main window: $MAIN"
     check_caption "$MAIN" "$MAIN_TITLE" "main window"
-    # The first key whose keysym xdotool maps on the fly may be read by the
-    # old mapping and its character lost (seen under Wine and under Qt on a
-    # busy machine): one such key on the main window, which takes no
-    # characters, gets this behind us before a name is typed.
-    focus "$MAIN"
-    xdo type "ぽ"
+    map_keys_on "$MAIN"
 
     local x y w h menu_h border=0
     read -r x y w h < <(geometry -id "$MAIN")
