@@ -18,6 +18,10 @@ ABOUT_TITLE="バージョン情報"
 CLIENT_W=189
 CLIENT_H=120
 
+# Wine, for the scenarios that play the Windows build; a caller may name another.
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+
 WORK=""
 XVFB_PID=""
 GAME_PID=""

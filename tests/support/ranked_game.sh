@@ -19,7 +19,7 @@ ERROR_TITLE=$APP_TITLE
 wine_work() {  # name
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-$1.XXXXXX") || fail "no temp folder"
     before_cleanup() {
-        WINEPREFIX="$WORK/prefix" "${WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+        WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
         chmod -R u+w "$WORK" 2>/dev/null || true
     }
     wine_prefix "$WORK/prefix" || fail "no Wine prefix"
@@ -27,7 +27,7 @@ wine_work() {  # name
     HELD=()
     if [ "$(id -u)" -eq 0 ]; then HELD=(setpriv --bounding-set -dac_override,-dac_read_search); fi
 }
-held_wine() { "${HELD[@]}" "${WINE:-/usr/lib/wine/wine64}" "$@"; }
+held_wine() { "${HELD[@]}" "$WINE" "$@"; }
 
 # Thirty clicks on ぽむりこ！ and the name typed into the box that follows.
 # Under Wine the window's frame and menu bar lie inside its X window: the

@@ -8,8 +8,6 @@
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 <pomuriko.exe> <screenshot folder>" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 E2E_TAG=error-wine
 SHOTS=$2
 . "$here/../e2e/lib.sh"

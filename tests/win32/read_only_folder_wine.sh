@@ -12,8 +12,6 @@
 #   read_only_folder_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 SHOTS=$3
 E2E_TAG=read-only-wine
 mkdir -p "$SHOTS"
