@@ -10,6 +10,10 @@
 #include "scores/score_text.h"
 #include "scores/settings.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 void TMainForm::FormCreate(fw::TObject* /*Sender*/) {
     BackgroundNo_ = scores::ReadBackgroundNo(Services_.SettingsFile);
     Game_.NewGame();
@@ -80,11 +84,26 @@ void TMainForm::SetBackground(std::int32_t number) {
     DrawScene();
 }
 
-void TMainForm::S1Click(fw::TObject* /*Sender*/) { SetBackground(0); }
-void TMainForm::A1Click(fw::TObject* /*Sender*/) { SetBackground(1); }
-void TMainForm::G1Click(fw::TObject* /*Sender*/) { SetBackground(2); }
-void TMainForm::T1Click(fw::TObject* /*Sender*/) { SetBackground(3); }
-void TMainForm::W1Click(fw::TObject* /*Sender*/) { SetBackground(4); }
+namespace {
+
+// The background menu's items in the menu's order: an item's place is the
+// number its choice stores, and game::BackgroundColor gives that number's colour.
+constexpr std::array<std::string_view, 5> kBackgroundItems = {"S1", "A1", "G1", "T1", "W1"};
+
+// Evaluated while compiling, so a handler that names no item of the table does not build.
+consteval std::int32_t BackgroundNumberOf(std::string_view item) {
+    const auto found = std::find(kBackgroundItems.begin(), kBackgroundItems.end(), item);
+    if (found == kBackgroundItems.end()) throw "not an item of the background menu";
+    return static_cast<std::int32_t>(found - kBackgroundItems.begin());
+}
+
+}  // namespace
+
+void TMainForm::S1Click(fw::TObject* /*Sender*/) { SetBackground(BackgroundNumberOf("S1")); }
+void TMainForm::A1Click(fw::TObject* /*Sender*/) { SetBackground(BackgroundNumberOf("A1")); }
+void TMainForm::G1Click(fw::TObject* /*Sender*/) { SetBackground(BackgroundNumberOf("G1")); }
+void TMainForm::T1Click(fw::TObject* /*Sender*/) { SetBackground(BackgroundNumberOf("T1")); }
+void TMainForm::W1Click(fw::TObject* /*Sender*/) { SetBackground(BackgroundNumberOf("W1")); }
 
 void TMainForm::LoadSprites() {
     // Each bitmap exists before its file is read: when a file fails, the ones

@@ -36,7 +36,7 @@ std::int32_t MouseTopAfter(std::int32_t clickCount, std::int32_t mouseTop) {
         case 15: return 19;
         case 20: return 24;
         case 25: return 29;
-        case 30: return 48;
+        case kClicksPerGame: return 48;
         default: return mouseTop;
     }
 }
@@ -51,12 +51,6 @@ std::string FormatGameTime(std::int32_t elapsedMs) {
 
 std::int32_t LabelLeftToFit(std::int32_t designedLeft, std::int32_t width, std::int32_t areaWidth) {
     return std::max(0, std::min(designedLeft, areaWidth - width));
-}
-
-Stage StageOf(std::int32_t clickCount) {
-    if (clickCount <= 0) return Stage::Ready;
-    if (clickCount < kClicksPerGame) return Stage::Eating;
-    return Stage::Finished;
 }
 
 ClickOutcome GameState::Click(const std::function<std::int32_t()>& gameClock,

@@ -38,9 +38,6 @@ std::string FormatGameTime(std::int32_t elapsedMs);
 // left just enough to end at the area's right edge, and never past its left.
 std::int32_t LabelLeftToFit(std::int32_t designedLeft, std::int32_t width, std::int32_t areaWidth);
 
-enum class Stage { Ready, Eating, Finished };
-Stage StageOf(std::int32_t clickCount);
-
 enum class ClickOutcome { Started, Counted, Finished };
 
 // One game's state. It changes only through a click and a new game, so the

@@ -1,10 +1,11 @@
 #include "game/scene_layout.h"
 
+#include "game/game.h"
+
 namespace game {
 
 namespace {
 constexpr int kClicksPerChestnut = 5;
-constexpr std::int32_t kLastClick = 30;
 }  // namespace
 
 std::optional<Color> BackgroundColor(std::int32_t backgroundNo) {
@@ -17,13 +18,13 @@ SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int
     SceneLayout layout;
     layout.Background = BackgroundColor(backgroundNo);
     layout.MouseTop = mouseTop;
-    if (clickCount < kLastClick) {
+    if (clickCount < kClicksPerGame) {
         const int bites = clickCount < kClicksPerChestnut ? 0 : clickCount / kClicksPerChestnut;
         layout.ChestnutSprite = kFirstChestnutSprite + bites;
     }
-    if (clickCount == kLastClick) {
+    if (clickCount == kClicksPerGame) {
         layout.MouseSprite = kFirstMouseSprite + 2;
-    } else if (clickCount < kLastClick) {
+    } else if (clickCount < kClicksPerGame) {
         // A negative count leaves a remainder of -1 and so counts as even.
         layout.MouseSprite = kFirstMouseSprite + (clickCount % 2 == 1 ? 1 : 0);
     }

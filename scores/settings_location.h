@@ -1,6 +1,6 @@
 #pragma once
-// Where the settings file lives. The game has always kept it beside the
-// program, and it still does wherever that can be written. A program
+// Where the settings file lives: beside the program wherever that can be
+// written, so that a copy of the game carries its table along. A program
 // installed into a folder that the player may not write (a package's folder
 // owned by root, C:\Program Files) keeps it in the player's own data folder
 // instead, so that no score is lost to the write error.
@@ -16,7 +16,7 @@ enum class SettingsHome { BesideProgram, PlayersFolder };
 // The rule on its own. A folder that takes new files, or a file beside the
 // program that may be written, keeps the file beside the program; so does a
 // read-only file in a writable folder, since a table frozen that way is the
-// player's own choice and writing it gives the write error, as it always has.
+// player's own choice and writing it gives the write error.
 SettingsHome ChooseSettingsHome(bool folderWritable, FileState besideFile);
 
 // The player's own settings file: $XDG_DATA_HOME/pomuriko/pomuriko.ini
@@ -30,7 +30,7 @@ std::string PlayersSettingsPath();
 // holds no file yet, makes that file a copy of the one beside the program (if
 // there is one), so that the table and the background carry over. When the
 // player's file cannot be made, the file beside the program stays in use, and
-// writing it gives the write error, as before. |players| names the player's
+// writing it gives the write error. |players| names the player's
 // file and is asked only when the folder beside the program cannot be
 // written: finding that folder may load system libraries that most players
 // never need.

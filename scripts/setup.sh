@@ -31,8 +31,9 @@ at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
 weston xwayland qt6-wayland"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# and wixl with msitools for the Windows Installer package and its checks.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools"
+# wixl with msitools for the Windows Installer package and its checks, and
+# icoutils to read the icon out of the exe.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils"
 
 # msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and

@@ -1,4 +1,6 @@
 #include "art.h"
+#include "icon_scale.h"
+#include "game/scene_layout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -57,8 +59,12 @@ void Put32(Bytes& out, std::uint32_t v)
     Put16(out, v >> 16);
 }
 
-// BITMAPINFOHEADER without compression.
-void PutInfoHeader(Bytes& out, int width, int height, unsigned bitCount, std::uint32_t imageSize, std::uint32_t colours)
+// BITMAPINFOHEADER without compression. A bitmap file tells its resolution,
+// 96 dpi; an image inside an icon has none.
+constexpr std::uint32_t kBitmapFile = 3780;  // 96 dpi in pixels per metre
+constexpr std::uint32_t kIconImage = 0;
+void PutInfoHeader(Bytes& out, int width, int height, unsigned bitCount, std::uint32_t imageSize, std::uint32_t colours,
+                   std::uint32_t pixelsPerMetre)
 {
     Put32(out, 40);
     Put32(out, static_cast<std::uint32_t>(width));
@@ -67,8 +73,8 @@ void PutInfoHeader(Bytes& out, int width, int height, unsigned bitCount, std::ui
     Put16(out, bitCount);
     Put32(out, 0);  // BI_RGB
     Put32(out, imageSize);
-    Put32(out, 3780);  // 96 dpi in pixels per metre
-    Put32(out, 3780);
+    Put32(out, pixelsPerMetre);
+    Put32(out, pixelsPerMetre);
     Put32(out, colours);
     Put32(out, 0);
 }
@@ -151,7 +157,7 @@ Bytes EncodeBmp(const Picture& picture)
     Put32(out, offset + imageSize);
     Put32(out, 0);
     Put32(out, offset);
-    PutInfoHeader(out, picture.width, picture.height, 24, imageSize, 0);
+    PutInfoHeader(out, picture.width, picture.height, 24, imageSize, 0, kBitmapFile);
     for (int y = picture.height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
         for (int x = 0; x < picture.width; ++x) {
@@ -165,10 +171,54 @@ Bytes EncodeBmp(const Picture& picture)
     return out;
 }
 
-Bytes EncodeIco(const Picture& picture)
+namespace {
+
+// The picture with its key colour transparent, as the desktop shows the icon.
+QImage IconImage(const Picture& picture)
 {
-    // Transparent pixels are black in the colour rows and set in the mask, so
-    // that the desktop leaves the background there unchanged.
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    const Rgb key = picture.KeyColour();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb c = picture.ColourAt(x, y);
+            image.setPixel(x, y, c == key ? qRgba(0, 0, 0, 0) : qRgb(c.r, c.g, c.b));
+        }
+    return image;
+}
+
+Bytes PngOf(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("Qt could not write the PNG");
+    return Bytes(data.begin(), data.end());
+}
+
+std::uint32_t MaskStride(int width)
+{
+    return ((static_cast<std::uint32_t>(width) + 31) / 32) * 4;
+}
+
+// The AND mask's rows, bottom-up: a bit set where the desktop's background
+// shows through.
+template <class Transparent>
+void PutMask(Bytes& out, int width, int height, Transparent transparent)
+{
+    for (int y = height - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
+        out.resize(rowStart + MaskStride(width), 0);
+        for (int x = 0; x < width; ++x)
+            if (transparent(x, y))
+                out[rowStart + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+}
+
+// The 4-bit image: transparent pixels are black in the colour rows and set in
+// the mask, so that the desktop leaves the background there unchanged.
+Bytes SixteenColourImage(const Picture& picture)
+{
     const Rgb key = picture.KeyColour();
     std::vector<Rgb> table;
     std::vector<std::uint8_t> index(static_cast<std::size_t>(picture.width * picture.height));
@@ -189,24 +239,9 @@ Bytes EncodeIco(const Picture& picture)
     table.resize(16);
 
     const std::uint32_t xorStride = ((static_cast<std::uint32_t>(picture.width) * 4 + 31) / 32) * 4;
-    const std::uint32_t andStride = ((static_cast<std::uint32_t>(picture.width) + 31) / 32) * 4;
-    const std::uint32_t height = static_cast<std::uint32_t>(picture.height);
-    const std::uint32_t imageSize = 40 + 16 * 4 + (xorStride + andStride) * height;
-
     Bytes out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, 1);  // one image
-    out.push_back(static_cast<std::uint8_t>(picture.width & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(picture.height & 0xFF));
-    out.push_back(16);  // colours
-    out.push_back(0);
-    Put16(out, 1);  // planes
-    Put16(out, 4);  // bits per pixel
-    Put32(out, imageSize);
-    Put32(out, 6 + 16);
     // The icon's header counts the colour rows and the mask together.
-    PutInfoHeader(out, picture.width, picture.height * 2, 4, 0, 16);
+    PutInfoHeader(out, picture.width, picture.height * 2, 4, 0, 16, kIconImage);
     for (const Rgb& c : table) {
         out.push_back(c.b);
         out.push_back(c.g);
@@ -223,37 +258,82 @@ Bytes EncodeIco(const Picture& picture)
         }
         out.resize(rowStart + xorStride, 0);
     }
-    for (int y = picture.height - 1; y >= 0; --y) {
-        const std::size_t rowStart = out.size();
-        out.resize(rowStart + andStride, 0);
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.ColourAt(x, y) == key)
-                out[rowStart + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    PutMask(out, picture.width, picture.height, [&](int x, int y) { return picture.ColourAt(x, y) == key; });
+    return out;
+}
+
+// A 32-bit image: blue, green, red and alpha, bottom-up, then the mask for
+// the desktops that draw without alpha.
+Bytes TrueColourImage(const QImage& image)
+{
+    Bytes out;
+    PutInfoHeader(out, image.width(), image.height() * 2, 32, 0, 0, kIconImage);
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            out.push_back(static_cast<std::uint8_t>(qBlue(pixel)));
+            out.push_back(static_cast<std::uint8_t>(qGreen(pixel)));
+            out.push_back(static_cast<std::uint8_t>(qRed(pixel)));
+            out.push_back(static_cast<std::uint8_t>(qAlpha(pixel)));
+        }
+    PutMask(out, image.width(), image.height(), [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 0; });
+    return out;
+}
+
+}  // namespace
+
+Bytes EncodeIco(const Picture& picture)
+{
+    struct Image {
+        int size;
+        unsigned bitCount;
+        unsigned colours;
+        Bytes bytes;
+    };
+    std::vector<Image> images = {{picture.width, 4, 16, SixteenColourImage(picture)}};
+    const QImage icon = IconImage(picture);
+    for (const int size : kWindowsIconSizes) {
+        // Windows reads a PNG in place of the largest image, at a small part
+        // of its size.
+        const QImage scaled = IconAt(icon, size);
+        images.push_back({size, 32, 0, size >= 256 ? PngOf(scaled) : TrueColourImage(scaled)});
     }
+
+    Bytes out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // icon
+    Put16(out, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (const Image& image : images) {
+        // A side of 256 is written as 0.
+        out.push_back(static_cast<std::uint8_t>(image.size & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(image.size & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(image.colours));
+        out.push_back(0);
+        Put16(out, 1);  // planes
+        Put16(out, image.bitCount);
+        Put32(out, static_cast<std::uint32_t>(image.bytes.size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(image.bytes.size());
+    }
+    for (const Image& image : images)
+        out.insert(out.end(), image.bytes.begin(), image.bytes.end());
     return out;
 }
 
 Bytes EncodePng(const Picture& picture)
 {
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-    const Rgb key = picture.KeyColour();
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const Rgb c = picture.ColourAt(x, y);
-            image.setPixel(x, y, c == key ? qRgba(0, 0, 0, 0) : qRgb(c.r, c.g, c.b));
-        }
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw std::runtime_error("Qt could not write the PNG");
-    return Bytes(data.begin(), data.end());
+    return PngOf(IconImage(picture));
 }
 
 const std::vector<std::string>& SpriteNames()
 {
-    static const std::vector<std::string> names = {"mouse1", "mouse2", "mouse3", "kuri1", "kuri2",
-                                                   "kuri3",  "kuri4",  "kuri5",  "kuri6"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> stems;
+        for (const std::string_view file : game::kSpriteFiles)
+            stems.emplace_back(file.substr(0, file.rfind('.')));
+        return stems;
+    }();
     return names;
 }
 
@@ -286,7 +366,7 @@ std::vector<GeneratedFile> GenerateAll(const std::filesystem::path& root)
     std::vector<GeneratedFile> files;
     for (const std::string& name : SpriteNames())
         files.push_back({"Tools/" + name + ".bmp", EncodeBmp(LoadSprite(root, name))});
-    files.push_back({"Tools/musha.wav", SynthesizeMunch()});
+    files.push_back({std::string("Tools/") + game::kMunchSoundFile, SynthesizeMunch()});
     const Picture icon = LoadIcon(root);
     files.push_back({"app/icon/pomuriko.ico", EncodeIco(icon)});
     files.push_back({"app/icon/pomuriko.png", EncodePng(icon)});

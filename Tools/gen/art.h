@@ -51,9 +51,17 @@ Picture ParsePicture(std::string_view text, const Palette& base);
 // Windows BMP, 24 bits per pixel, rows bottom-up, each padded to 4 bytes.
 Bytes EncodeBmp(const Picture& picture);
 
-// Windows icon with one 4-bit image: a 16-colour table, the colour rows and
-// the AND mask, which is set where the picture has its key colour. Throws
-// when the picture needs more than 16 colours.
+// The sizes of the Windows icon's images in 32-bit colour with alpha: the
+// caption's and the taskbar's 16 to 24, Explorer's views from 32 to 256, and
+// every step between that a screen scaled by 125, 150 or 200 % asks for.
+inline constexpr int kWindowsIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+
+// Windows icon. Its first image is the picture as it is drawn, 32 x 32 in
+// 4 bits: a 16-colour table, the colour rows and the AND mask, which is set
+// where the picture has its key colour; the About box and shells that know
+// no alpha take that one. Then the picture at each of kWindowsIconSizes
+// (icon_scale.h), in 32 bits with its mask, the largest as PNG. Throws when
+// the picture needs more than 16 colours.
 Bytes EncodeIco(const Picture& picture);
 
 // PNG with an alpha channel, transparent where the picture has its key colour.
@@ -67,7 +75,8 @@ struct GeneratedFile {
     Bytes bytes;
 };
 
-// Names of the nine sprites, in the order the program loads them.
+// Names of the nine sprites without ".bmp", from the program's own list
+// (game::kSpriteFiles), in the order it loads them.
 const std::vector<std::string>& SpriteNames();
 
 // Reads a text source below root/Tools/src.

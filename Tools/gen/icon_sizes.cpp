@@ -1,10 +1,10 @@
-// Writes the program icon in the sizes of the hicolor theme, scaled by whole
-// pixels so that the pixel art stays sharp: every pixel of the 32 x 32 icon
-// becomes a square of 2, 4 or 8 pixels, and the 16 x 16 one keeps one pixel
-// of each 2 x 2 square.
+// Writes the program icon in the sizes of the hicolor theme, by the rule of
+// icon_scale.h that the Windows icon's images follow too.
 //
 //   pomuriko_icon_sizes <icon.png> <output folder> <size>...
 // writes <output folder>/<size>x<size>/apps/pomuriko.png for each size.
+#include "icon_scale.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -23,14 +23,13 @@ int main(int argc, char** argv) {
     }
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const bool whole = size >= icon.width() ? size % icon.width() == 0 : icon.width() % size == 0;
-        if (size <= 0 || !whole) {
-            std::fprintf(stderr, "%s: %d is no whole multiple or part of %d\n", argv[0], size, icon.width());
+        if (size <= 0) {
+            std::fprintf(stderr, "%s: %s is no size\n", argv[0], argv[i]);
             return 1;
         }
         const QString folder = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/%1x%1/apps").arg(size);
         QDir().mkpath(folder);
-        const QImage scaled = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled = pomuriko::art::IconAt(icon, size);
         if (!scaled.save(folder + QStringLiteral("/pomuriko.png"), "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(folder));
             return 1;

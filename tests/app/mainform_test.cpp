@@ -1,16 +1,15 @@
 // The main window as the player meets it: its definition, the states of a
-// game, new games, exit, and errors that leave a handler.
+// game, new games and exit. How the guard reports an error that leaves a
+// handler is the form layer's (tests/framework/dialogs_test.cpp); the main
+// window's own errors are in scene_test.cpp.
 #include "app/definitions.h"
 #include "framework/qt/native.h"
-#include "ini/error.h"
 #include "tests/support/app_fixture.h"
-#include "tests/support/modal.h"
 #include "tests/support/qt_tests.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -32,64 +31,6 @@ QString CaptionOf(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) return button->text();
     return {};
 }
-
-// A window whose one button's handler fails, to watch the guard at work.
-const std::array kFailingControls = {
-    fw::TControlDef{.Name = "FailButton", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 60,
-                    .Height = 24, .Caption = "fail", .TabOrder = 0, .OnClick = "Fail"},
-};
-const fw::TFormDef kFailingForm = {
-    .Name = "FailingForm",
-    .Caption = "failing",
-    .Border = fw::TBorderStyle::ToolWindow,
-    .ClientWidth = 80,
-    .ClientHeight = 40,
-    .Left = 0,
-    .Top = 0,
-    .Centered = false,
-    .Color = canvas::clWhite,
-    .Font = {-12, false, canvas::clWindowText},
-    .ShowIcon = false,
-    .Controls = kFailingControls,
-    .Menu = {},
-};
-
-class FailingForm : public fw::TForm {
-public:
-    FailingForm() : fw::TForm(kFailingForm) {
-        BindHandlers({{"Fail", [this](fw::TObject*) {
-                           ++runs;
-                           throw ini::Error(failure);
-                       }}});
-    }
-    std::string failure;
-    int runs = 0;
-};
-
-// A window whose creation handler fails.
-const fw::TFormDef kCreatingForm = {
-    .Name = "CreatingForm",
-    .Caption = "creating",
-    .Border = fw::TBorderStyle::ToolWindow,
-    .ClientWidth = 80,
-    .ClientHeight = 40,
-    .Left = 0,
-    .Top = 0,
-    .Centered = false,
-    .Color = canvas::clWhite,
-    .Font = {-12, false, canvas::clWindowText},
-    .ShowIcon = false,
-    .Controls = {},
-    .Menu = {},
-    .OnCreate = "Create",
-};
-
-class CreatingForm : public fw::TForm {
-public:
-    CreatingForm() : fw::TForm(kCreatingForm) {
-        BindHandlers({{"Create", [](fw::TObject*) { throw ini::Error("ビットマップイメージが不正です"); }}});
-    }
-};
 
 // The menu as Qt holds it, depth first: object name, caption and depth of
 // every item, the same shape as the definition's tree.
@@ -399,71 +340,6 @@ private slots:
         QVERIFY(!timedOut);
         QCOMPARE(code, 0);
         QVERIFY(!window->isVisible());
-    }
-
-    void errorReportText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("report");
-        QTest::newRow("kana gets a point") << QStringLiteral("ビットマップイメージが不正です")
-                                           << QStringLiteral("ビットマップイメージが不正です.");
-        QTest::newRow("letter gets a point") << QStringLiteral("abc") << QStringLiteral("abc.");
-        QTest::newRow("point stays single") << QStringLiteral("done.") << QStringLiteral("done.");
-        QTest::newRow("'!' sorts before '.'") << QStringLiteral("stop!") << QStringLiteral("stop!");
-        QTest::newRow("'-' sorts before '.'") << QStringLiteral("a-") << QStringLiteral("a-");
-        QTest::newRow("'/' sorts after '.'") << QStringLiteral("./Tools/") << QStringLiteral("./Tools/.");
-        QTest::newRow("empty stays empty") << QString() << QString();
-    }
-    void errorReportText() {
-        QFETCH(QString, message);
-        QFETCH(QString, report);
-        QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
-    }
-
-    void errorInAHandlerIsReportedAndTheProgramGoesOn() {
-        fw::TApplication& application = app_.StartApplication();
-        FailingForm* form = nullptr;
-        application.CreateForm(form);
-        form->failure = "ファイル ./Tools/mouse1.bmp は開けません";
-        form->Show();
-        QWidget* button = fw::qt::WidgetOf(form->Button("FailButton"));
-
-        for (int round = 1; round <= 2; ++round) {
-            QString title, text;
-            QMessageBox::Icon icon = QMessageBox::NoIcon;
-            qsizetype buttons = 0;
-            auto answered = testsupport::AnswerNextModal([&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                QVERIFY(box != nullptr);
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
-                buttons = box->buttons().size();
-                box->accept();
-            });
-            QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY(*answered);
-            QCOMPARE(form->runs, round);
-            QCOMPARE(title, QStringLiteral("ぽむりこ"));
-            QCOMPARE(text, QStringLiteral("ファイル ./Tools/mouse1.bmp は開けません."));
-            QCOMPARE(icon, QMessageBox::Critical);
-            QCOMPARE(buttons, qsizetype{1});
-        }
-    }
-
-    void errorInTheCreationHandlerStillCreatesTheWindow() {
-        fw::TApplication& application = app_.StartApplication();
-        QString text;
-        auto answered = testsupport::AnswerNextModal([&](QWidget* modal) {
-            text = qobject_cast<QMessageBox*>(modal)->text();
-            modal->close();
-        });
-        CreatingForm* form = nullptr;
-        // The report is modal, so it has to be answered from inside its own loop.
-        QTimer::singleShot(0, [&] { application.CreateForm(form); });
-        QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
-        QTRY_VERIFY(form != nullptr);
-        QCOMPARE(application.MainForm(), static_cast<fw::TForm*>(form));
-        QCOMPARE(text, QStringLiteral("ビットマップイメージが不正です."));
     }
 };
 

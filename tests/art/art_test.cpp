@@ -43,6 +43,42 @@ QRgb ToQRgb(art::Rgb c)
     return qRgb(c.r, c.g, c.b);
 }
 
+// One image of an icon file, as its directory describes it.
+struct IcoImage {
+    int side = 0;
+    int bitCount = 0;
+    art::Bytes bytes;
+    bool IsPng() const { return bytes.size() > 8 && std::string(bytes.begin() + 1, bytes.begin() + 4) == "PNG"; }
+    // What Qt reads of it, as an icon file of this one image.
+    QImage Decoded() const
+    {
+        art::Bytes ico = {0, 0, 1, 0, 1, 0, static_cast<std::uint8_t>(side & 0xFF), static_cast<std::uint8_t>(side & 0xFF),
+                          static_cast<std::uint8_t>(bitCount == 4 ? 16 : 0), 0, 1, 0, static_cast<std::uint8_t>(bitCount), 0};
+        for (const std::size_t value : {bytes.size(), std::size_t{22}})
+            for (int shift = 0; shift < 32; shift += 8)
+                ico.push_back(static_cast<std::uint8_t>(value >> shift & 0xFF));
+        ico.insert(ico.end(), bytes.begin(), bytes.end());
+        return QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
+    }
+};
+
+std::vector<IcoImage> IcoImages(const art::Bytes& ico)
+{
+    const auto u16 = [&](std::size_t at) { return ico.at(at) | ico.at(at + 1) << 8; };
+    const auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | u16(at + 2) << 16); };
+    std::vector<IcoImage> images;
+    for (std::size_t entry = 6; entry < 6 + 16 * static_cast<std::size_t>(u16(4)); entry += 16) {
+        const std::size_t size = u32(entry + 8);
+        const std::size_t offset = u32(entry + 12);
+        if (offset + size > ico.size())
+            return {};
+        images.push_back({ico[entry] == 0 ? 256 : ico[entry], u16(entry + 6),
+                          art::Bytes(ico.begin() + static_cast<std::ptrdiff_t>(offset),
+                                     ico.begin() + static_cast<std::ptrdiff_t>(offset + size))});
+    }
+    return images;
+}
+
 }  // namespace
 
 // --- Every generated file equals the committed one. ---
@@ -55,7 +91,21 @@ TEST_P(CommittedFile, IsWhatItsSourceProduces)
     const auto it = std::find_if(Generated().begin(), Generated().end(),
                                  [&](const art::GeneratedFile& f) { return f.path == path; });
     ASSERT_NE(it, Generated().end()) << path << " is no longer generated";
-    if (path.ends_with(".png")) {
+    if (path.ends_with(".ico")) {
+        // The same images in the same order, the PNG among them compared by
+        // what it shows, for the reason below.
+        const std::vector<IcoImage> committed = IcoImages(ReadCommitted(path));
+        const std::vector<IcoImage> fresh = IcoImages(it->bytes);
+        ASSERT_EQ(committed.size(), fresh.size()) << path << " differs from Tools/src; run the art target";
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(committed[i].side, fresh[i].side) << path << " image " << i;
+            EXPECT_EQ(committed[i].bitCount, fresh[i].bitCount) << path << " image " << i;
+            if (fresh[i].IsPng())
+                EXPECT_EQ(committed[i].Decoded(), fresh[i].Decoded()) << path << " image " << i;
+            else
+                EXPECT_TRUE(committed[i].bytes == fresh[i].bytes) << path << " image " << i << " differs; run the art target";
+        }
+    } else if (path.ends_with(".png")) {
         // Another zlib may pack the same pixels differently, so compare what
         // the picture shows.
         const QImage committed = ReadImage(path, "PNG");
@@ -198,18 +248,63 @@ TEST(Icon, IsA16ColourSquareOf32WithItsKeyTransparent)
         used.insert(row.begin(), row.end());
     EXPECT_LE(used.size(), 16u);
 
-    const art::Bytes ico = ReadCommitted("app/icon/pomuriko.ico");
-    ASSERT_GT(ico.size(), 6u + 16u + 40u);
-    EXPECT_EQ(ico[6 + 16 + 14], 4) << "bits per pixel";
-
-    for (const char* path : {"app/icon/pomuriko.ico", "app/icon/pomuriko.png"}) {
-        const QImage image = ReadImage(path, nullptr).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(image.size(), QSize(32, 32)) << path;
+    const std::vector<IcoImage> images = IcoImages(ReadCommitted("app/icon/pomuriko.ico"));
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images[0].bitCount, 4);
+    for (const QImage& image : {images[0].Decoded(), ReadImage("app/icon/pomuriko.png", "PNG")}) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(argb.size(), QSize(32, 32));
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const bool key = picture.At(x, y) == picture.KeyChar();
                 const QRgb expected = key ? qRgba(0, 0, 0, 0) : ToQRgb(picture.ColourAt(x, y));
-                ASSERT_EQ(image.pixel(x, y), expected) << path << " at (" << x << ", " << y << ")";
+                ASSERT_EQ(argb.pixel(x, y), expected) << "at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+// The Windows icon holds the 16-colour picture, then an image in 32-bit
+// colour for every size a Windows desktop asks for. Each shows the picture:
+// where one of its pixels lies wholly inside one pixel of the picture, it is
+// that pixel, and it is transparent exactly where all it covers is.
+TEST(Icon, HoldsThePictureAtEverySizeOfWindowsInTrueColour)
+{
+    const art::Picture picture = art::LoadIcon(kRoot);
+    const std::vector<IcoImage> images = IcoImages(ReadCommitted("app/icon/pomuriko.ico"));
+    std::vector<int> sides;
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        sides.push_back(images[i].side);
+        EXPECT_EQ(images[i].bitCount, 32) << images[i].side;
+    }
+    EXPECT_EQ(sides, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+
+    const auto key = [&](int x, int y) { return picture.At(x, y) == picture.KeyChar(); };
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        const int side = images[i].side;
+        SCOPED_TRACE(side);
+        const QImage image = images[i].Decoded().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(side, side));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // The part of the picture under this pixel, in its pixels, the
+                // far edges excluded.
+                const int left = x * 32 / side, right = ((x + 1) * 32 - 1) / side;
+                const int top = y * 32 / side, bottom = ((y + 1) * 32 - 1) / side;
+                const QRgb pixel = image.pixel(x, y);
+                bool anyVisible = false, oneOfThem = false;
+                for (int py = top; py <= bottom; ++py)
+                    for (int px = left; px <= right; ++px) {
+                        anyVisible = anyVisible || !key(px, py);
+                        oneOfThem = oneOfThem || pixel == (key(px, py) ? qRgba(0, 0, 0, 0) : ToQRgb(picture.ColourAt(px, py)));
+                    }
+                if (side < 32 && 32 % side == 0) {
+                    // A whole part keeps one of the pixels it covers.
+                    ASSERT_TRUE(oneOfThem) << "at (" << x << ", " << y << ")";
+                    continue;
+                }
+                ASSERT_EQ(qAlpha(pixel) != 0, anyVisible) << "at (" << x << ", " << y << ")";
+                if (left == right && top == bottom)
+                    ASSERT_TRUE(oneOfThem) << "at (" << x << ", " << y << ")";
             }
     }
 }

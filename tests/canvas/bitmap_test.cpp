@@ -6,6 +6,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/case_name.h"
 #include "tests/support/pictures.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,22 +81,6 @@ std::string CoreHeader() {
     return bytes;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bitmap-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 std::string LoadError(canvas::TBitmap& bitmap, const std::string& path) {
     try {
         bitmap.LoadFromFile(path);
@@ -133,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(LoadsEveryDepth, FromAFileOfAnyName) {
     const DepthCase& c = GetParam();
     const canvas::TPicture picture = Picture(c.Pixels);
-    TempFolder folder;
+    const testsupport::TempFolder folder("bitmap");
     for (const std::string name : {"sprite.bmp", "sprite.png", "sprite"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(testsupport::WriteFile(
-            folder.File(name), testsupport::EncodeBmp(picture, c.BitCount, testsupport::PaletteOf(picture), c.TopDown)));
+            (folder / name).string(), testsupport::EncodeBmp(picture, c.BitCount, testsupport::PaletteOf(picture), c.TopDown)));
         canvas::TBitmap bitmap;
-        ASSERT_EQ(LoadError(bitmap, folder.File(name)), "");
+        ASSERT_EQ(LoadError(bitmap, (folder / name).string()), "");
         ASSERT_EQ(bitmap.Width(), picture.Width);
         ASSERT_EQ(bitmap.Height(), picture.Height);
         for (int y = 0; y < picture.Height; ++y) {
@@ -246,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::ByName());
 
 TEST_P(RefusesWhatIsNoBitmap, WithTheInvalidBitmapError) {
-    TempFolder folder;
-    const std::string path = folder.File("sprite.bmp");
+    const testsupport::TempFolder folder("bitmap");
+    const std::string path = (folder / "sprite.bmp").string();
     ASSERT_TRUE(testsupport::WriteFile(path, GetParam().Bytes));
     // A bitmap that holds a picture keeps it when a load fails.
     canvas::TBitmap bitmap;

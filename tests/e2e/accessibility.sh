@@ -12,27 +12,14 @@
 # when the program asks for it; the trap ends every process it started.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
-    exit 2
-fi
 if [ -z "${POMURIKO_A11Y_SESSION:-}" ]; then
     command -v dbus-run-session >/dev/null || { echo "dbus-run-session is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
     POMURIKO_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
-PROGRAM=$1
-TOOLS=$2
-SHOTS=$3
-
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-APP_TITLE="ぽむりこ"
-ABOUT_TITLE="バージョン情報"
-CLIENT_W=189
-CLIENT_H=120
 
 E2E_TAG=a11y
 . "$(dirname "$0")/lib.sh"
+scenario_arguments "$@"
 
 need_tools Xvfb xdotool xwininfo import timeout
 PROBE=(/usr/bin/python3 "$(dirname "$0")/atspi_probe.py")

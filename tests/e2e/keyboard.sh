@@ -13,21 +13,9 @@
 # started, also when a check fails or the test is interrupted.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
-    exit 2
-fi
-PROGRAM=$1
-TOOLS=$2
-SHOTS=$3
-
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-CLIENT_W=189
-CLIENT_H=120
-
 E2E_TAG=keys
 . "$(dirname "$0")/lib.sh"
+scenario_arguments "$@"
 
 # A key left down would repeat into whatever comes next on this server.
 before_cleanup() { [ -n "${DISPLAY:-}" ] && timeout 5 xdotool keyup space Return KP_Enter 2>/dev/null; }
@@ -54,8 +42,24 @@ taps() {  # key count: the key pressed and released that many times, 60 ms apart
     for ((i = 0; i < $2; i++)); do args+=("$1"); done
     xdo key --delay 60 "${args[@]}" || fail "xdotool could not send $2 x $1"
 }
-hold() {  # key seconds
-    xdo keydown "$1" && sleep "$2" && xdo keyup "$1" || fail "xdotool could not hold $1"
+
+# The mouse's picture, which changes with every press that counts while the
+# chestnut is still whole.
+mouse_sum() { region_sum 84 56 $((CLIENT_X + 16)) "$CLIENT_Y"; }
+mouse_moved() { [ "$(mouse_sum)" != "$1" ]; }
+# A key held down for a while, as a player holds it, while the server repeats
+# it. Space pushes the play button as it comes up, Return as it goes down;
+# none of its repeats pushes it again.
+hold() {  # key milliseconds
+    local before
+    before=$(mouse_sum)
+    xdo keydown "$1" || fail "xdotool could not press $1"
+    if [ "$1" = Return ]; then
+        wait_until 5 mouse_moved "$before" || problem "a Return going down did not push the play button"
+        before=$(mouse_sum)
+    fi
+    never_within "$2" mouse_moved "$before" || problem "$1 held down pushed the play button (again) before it came up"
+    xdo keyup "$1" || fail "xdotool could not let go of $1"
 }
 
 # The finished game shows "ぽむりこぅ!" on its white ground, where the
@@ -79,7 +83,7 @@ MAIN=$(find_window "$MAIN_TITLE")
 read -r CLIENT_X CLIENT_Y < <(timeout 10 xwininfo -id "$MAIN" | awk '
     /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^ *Height:/ { h = $2 }
     END { print x, y + h - 120 }')
-focus "$MAIN"
+map_keys_on "$MAIN"
 shot "start"
 
 # ---------------------------------------- game 1: Enter, the burst --
@@ -91,13 +95,12 @@ shot "start"
 taps space 10
 taps Return 10
 taps KP_Enter 9
-sleep 0.3
-finished && fail "29 taps of Space, Return and keypad Enter ended the game (a press counted more than once)"
+never_within 300 finished || fail "29 taps of Space, Return and keypad Enter ended the game (a press counted more than once)"
 # The 30th press, and four more hammered after it as a player does.
 xdo key --delay 40 space space space space space
 wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after the 30th press (a press lost?)"
 BOX=$(find_window "$NAME_TITLE")
-sleep 1
+pause_after_burst window_gone "$NAME_TITLE" || fail "a press after the 30th closed the name box"
 shot "name-box-after-burst"
 # The box belongs to the main window, so a window manager keeps the two together.
 owner=$(xprop -id "$BOX" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
@@ -118,11 +121,15 @@ taps space 30
 wait_until 10 window_shown "$NAME_TITLE" ||
     fail "no name box after もっと食べる？ and 30 presses of Space (the play button without the focus?)"
 BOX=$(find_window "$NAME_TITLE")
-sleep 1
 focus "$BOX"
-# The chestnut has no place in code page 932: the field refuses it, and says so.
+# The chestnut has no place in code page 932: the field refuses it, and says
+# so on the line below the field, blank until then.
+read -r box_x box_y _ < <(geometry -id "$BOX")
+hint_line() { region_sum 244 14 $((box_x + 8)) $((box_y + 52)); }
+blank_hint=$(hint_line)
+hint_shown() { [ "$(hint_line)" != "$blank_hint" ]; }
 xdo type --delay 80 "🌰くり" || fail "cannot type the name"
-sleep 0.5
+wait_until 5 hint_shown || problem "the name box took the chestnut, or refused it without a word"
 shot "name-refused"
 xdo key Return
 wait_until 5 window_gone "$NAME_TITLE" || fail "Return did not close the name box"
@@ -131,20 +138,16 @@ for r in 1 2 3 4 5; do log "rank $r: \"$(ini_value $r Name)\" $(ini_value $r Tim
 
 # ------------------------ game 3: a new game by the menu, held keys --
 
-focus "$MAIN"
-xdo key alt+f
-sleep 0.5
-xdo key g
+menu "new-game" f g
 wait_scene_still
-before=$(client_sum)
-changed() { [ "$(client_sum)" != "$before" ]; }
 # Right after ファイル → 再ゲーム the play button has the focus. A Space held
 # for two seconds repeats about 35 times on the server: it is one press,
 # made when the key comes up. A Return held for one second is another.
-hold space 2
-wait_until 5 changed || problem "after ファイル → 再ゲーム Space did not press the play button"
+before=$(mouse_sum)
+hold space 2000
+wait_until 5 mouse_moved "$before" || problem "after ファイル → 再ゲーム Space did not press the play button"
 shot "held-space"
-hold Return 1
+hold Return 1000
 taps space 27
 not_finished 29 "a held Space, a held Return and 27 taps"
 taps space 1
@@ -158,14 +161,5 @@ fi
 
 # ----------------------------------------------------------------- end --
 
-focus "$MAIN"
-xdo key alt+f
-sleep 0.5
-xdo key x
-EXIT_ASKED=1
-wait_until 10 program_ended || fail "終了(&X) did not end the program"
-rc=0
-wait "$GAME_PID" || rc=$?
-GAME_PID=""
-[ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
+exit_through_menu "exit"
 finish

@@ -4,10 +4,23 @@
 # server, waits with deadlines, ending processes, screenshots, windows and
 # pixels, and the settings file.
 #
-# A script sets E2E_TAG (the tag of its log lines) and SHOTS (its screenshot
-# folder) before it sources this file; INI, NAME_TITLE and the client area
-# (CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H) before it uses the helpers that
-# read them.
+# A script sets E2E_TAG (the tag of its log lines) before it sources this
+# file, and SHOTS (its screenshot folder) before or through
+# scenario_arguments; INI and the client area's place (CLIENT_X, CLIENT_Y)
+# before it uses the helpers that read them.
+
+# The captions of the game's windows (the error report and the score box
+# carry the program's title), and the size of the main window's client area.
+MAIN_TITLE="ポムリコ連打で、くりを食おう！"
+NAME_TITLE="名前を入れてください"
+APP_TITLE="ぽむりこ"
+ABOUT_TITLE="バージョン情報"
+CLIENT_W=189
+CLIENT_H=120
+
+# Wine, for the scenarios that play the Windows build; a caller may name another.
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 
 WORK=""
 XVFB_PID=""
@@ -38,6 +51,16 @@ fail() {
 finish() {
     [ $PROBLEMS -eq 0 ] || { log "$PROBLEMS fault(s), see FAULT above"; exit 1; }
     exit 0
+}
+
+# The arguments of a scenario that plays the program with a copy of its
+# Tools folder: PROGRAM, TOOLS and SHOTS.
+scenario_arguments() {  # "$@"
+    if [ $# -ne 3 ]; then
+        echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
+        exit 2
+    fi
+    PROGRAM=$1 TOOLS=$2 SHOTS=$3
 }
 
 need_tools() {  # tool...
@@ -95,22 +118,53 @@ make_work() {  # program name-of-the-copy
     export XDG_RUNTIME_DIR="$WORK/xdg"
 }
 
-# Runs a command again and again until it succeeds or the seconds run out.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
 # A program that ends while it should be running ends the scenario at once.
+fail_if_game_ended() {
+    [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null || return 0
+    local rc=0
+    wait "$GAME_PID" || rc=$?
+    GAME_PID=""
+    [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
+    fail "the program ended by itself with status $rc"
+}
+
+# Runs a command again and again until it succeeds or the seconds run out.
 wait_until() {  # seconds command...
     local deadline=$((SECONDS + $1))
     shift
     while ! "$@"; do
         [ $SECONDS -ge $deadline ] && return 1
-        if [ -n "$GAME_PID" ] && [ $EXIT_ASKED -eq 0 ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local rc=0
-            wait "$GAME_PID" || rc=$?
-            GAME_PID=""
-            [ $rc -gt 128 ] && fail "the program was killed by signal $((rc - 128))"
-            fail "the program ended by itself with status $rc"
-        fi
+        fail_if_game_ended
         sleep 0.05
     done
+}
+
+# The one way a scenario checks that something does not happen: the command
+# that says it happened is run again and again for the milliseconds given,
+# and the check fails as soon as it succeeds. Nothing marks the moment at
+# which a fault would have shown, so this is the only wait that always runs
+# to its end.
+never_within() {  # milliseconds command...
+    local end=$(($(now_ms) + $1))
+    shift
+    while [ "$(now_ms)" -lt $end ]; do
+        "$@" && return 1
+        fail_if_game_ended
+        sleep 0.05
+    done
+    ! "$@"
+}
+
+# The pause a player makes between hammering on a finished game and a
+# deliberate press. The game's burst of presses ends at the first gap of a
+# quarter of a second (and at the latest two seconds after the name box
+# opened); a whole second keeps clear of that on a busy machine, which may
+# hand the presses over late and bunched. The command names what must not
+# happen meanwhile, such as the box closing on a press of the burst.
+pause_after_burst() {  # command...
+    never_within 1000 "$@"
 }
 
 # A private X server on a free display. -displayfd: the server picks the
@@ -172,6 +226,15 @@ window_gone() { [ -z "$(find_window "$1")" ]; }
 # manager would give it to the window the player works in, so do that here.
 focus() { xdo windowfocus --sync "$1" >/dev/null 2>&1 || fail "cannot give the keyboard focus to window $1"; }
 
+# The first key whose keysym xdotool maps on the fly may be read by the old
+# mapping and its character lost (seen under Wine and under Qt on a busy
+# machine): one such key on a window that takes no characters, such as the
+# main window, gets this behind us before a name is typed.
+map_keys_on() {  # window
+    focus "$1"
+    xdo type "ぽ"
+}
+
 # Sends a key to a window until what it opens is there: right after a box
 # closes, a window may miss its first key. Three tries of three seconds.
 key_until() {  # window key command...
@@ -215,6 +278,18 @@ await_exit() {  # seconds
         RC="still running"
     fi
     GAME_PID=""
+}
+
+# Ends the program through ファイル → 終了(&X), which ends it with exit code 0.
+exit_through_menu() {  # stage name
+    EXIT_ASKED=1
+    menu "$1" f x
+    await_exit 10
+    EXIT_ASKED=0
+    [ "$RC" != "still running" ] || fail "$1: 終了(&X) did not end the program"
+    log "$1: exit code $RC"
+    [ "$RC" -eq 0 ] || problem "$1: the program ended with exit code $RC, not 0"
+    shot "$1"
 }
 
 # The program's shown windows, drop-down menus included (they have no title).

@@ -20,28 +20,15 @@
 # started, also when a check fails or the test is interrupted.
 set -uo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2
-    exit 2
-fi
-PROGRAM=$1
-TOOLS=$2
-SHOTS=$3
+E2E_TAG=e2e
+. "$(dirname "$0")/lib.sh"
+scenario_arguments "$@"
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-APP_TITLE="ぽむりこ"
-ABOUT_TITLE="バージョン情報"
 LEFT=222
 TOP=215
-CLIENT_W=189
-CLIENT_H=120
 read -r -a LAUNCHER <<<"${POMURIKO_E2E_LAUNCHER:-}"
 FRAMED=${POMURIKO_E2E_FRAMED:-0}
 EXE=$(basename "$PROGRAM")
-
-E2E_TAG=e2e
-. "$(dirname "$0")/lib.sh"
 
 need_tools Xvfb xdotool xwininfo import convert iconv od timeout
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
@@ -59,8 +46,6 @@ PRIORITY=(nice -n -10)
 start_xvfb "${PRIORITY[@]}"
 export QT_QPA_PLATFORM=xcb
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # ------------------------------------------------------------ the program --
 
 MAIN=""
@@ -72,12 +57,7 @@ start_program() {  # stage name
     MAIN=$(find_window "$MAIN_TITLE")
     [ "$(echo "$MAIN" | wc -l)" -eq 1 ] || fail "more than one main window: $MAIN"
     check_caption "$MAIN" "$MAIN_TITLE" "main window"
-    # The first key whose keysym xdotool maps on the fly may be read by the
-    # old mapping and its character lost (seen under Wine and under Qt on a
-    # busy machine): one such key on the main window, which takes no
-    # characters, gets this behind us before a name is typed.
-    focus "$MAIN"
-    xdo type "ぽ"
+    map_keys_on "$MAIN"
 
     local x y w h menu_h border=0
     read -r x y w h < <(geometry -id "$MAIN")
@@ -133,19 +113,6 @@ no_error_box() {  # what: an error report is a box with the application title
 pointer_to() {  # x y
     at() { [ "$(xdo getmouselocation 2>/dev/null | cut -d" " -f1-2)" = "x:$1 y:$2" ]; }
     xdo mousemove "$1" "$2" >/dev/null && wait_until 5 at "$1" "$2" || fail "cannot move the pointer to $1,$2"
-}
-
-exit_through_menu() {  # stage name
-    EXIT_ASKED=1
-    menu "$1" f x
-    wait_until 10 program_ended || fail "\"終了(&X)\" did not end the program"
-    local rc=0
-    wait "$GAME_PID" || rc=$?
-    GAME_PID=""
-    log "exit code $rc"
-    [ $rc -eq 0 ] || problem "the program ended with exit code $rc, not 0"
-    EXIT_ASKED=0
-    shot "$1"
 }
 
 # Opens a modal box with the keys given, checks it and closes it with Enter.
@@ -312,8 +279,10 @@ hammered_game() {  # typed stored stage
     focus "$MAIN"
     xdo key --delay 30 "${presses[@]}" || fail "$stage: xdotool could not send the presses"
     wait_until 10 window_shown "$NAME_TITLE" || fail "$stage: no name box after 70 presses of Space"
-    # Typed as a player who has stopped hammering and starts on the name.
-    sleep 1
+    # Typed as a player who has stopped hammering and starts on the name;
+    # no press of the burst pushes a button of the box meanwhile.
+    pause_after_burst window_gone "$NAME_TITLE" ||
+        fail "$stage: a press of the burst after the 30th closed the name box"
     answer_name_box "$stage" "$typed" "$stored"
 }
 

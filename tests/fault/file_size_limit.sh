@@ -54,9 +54,9 @@ for CASE in replaced in-place; do
     GAME_PID=$!
     wait_until 20 window_shown "$MAIN_TITLE" || fail "$CASE: the main window did not appear"
     MAIN=$(find_window "$MAIN_TITLE" | head -n 1)
-    # The sound starts once the first frame is shown; give it the time to.
-    sleep 1.5
-    if program_ended; then
+    # The sound starts once the first frame is shown; the program must live
+    # through that.
+    if ! never_within 1500 program_ended; then
         rc=0
         wait "$GAME_PID" || rc=$?
         GAME_PID=""

@@ -151,11 +151,14 @@ for CASE in no-runtime-folder no-home no-runtime-folder-and-no-home; do
     GAME_PID=$!
     wait_until 20 window_shown "$MAIN_TITLE" || fail "$CASE: the main window did not appear"
     main=$(find_window "$MAIN_TITLE" | head -n 1)
-    # The sound comes up once the first frame is shown; a click plays it.
-    sleep 1
-    focus "$main"
-    xdo key space
-    sleep 1
+    # The sound comes up once the first frame is shown, and a click plays it;
+    # neither says a word on the terminal (what it says is reported below).
+    said_something() { [ -s "$SHOTS/$CASE.out" ] || [ -s "$SHOTS/$CASE.err" ]; }
+    if never_within 1000 said_something; then
+        focus "$main"
+        xdo key space
+        never_within 1000 said_something || true
+    fi
     EXIT_ASKED=1
     kill -s TERM "$GAME_PID"
     await_exit 20

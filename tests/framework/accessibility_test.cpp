@@ -36,21 +36,6 @@ TEST(AccessibleName, IsTheCaptionAsItIsRead) {
     }
 }
 
-TEST(AccessibleRole, FollowsTheKindOfControl) {
-    const struct {
-        TControlKind Kind;
-        fw::TAccessibleRole Role;
-    } cases[] = {
-        {TControlKind::Button, fw::TAccessibleRole::PushButton}, {TControlKind::Label, fw::TAccessibleRole::Label},
-        {TControlKind::Image, fw::TAccessibleRole::Graphic},     {TControlKind::Icon, fw::TAccessibleRole::Graphic},
-        {TControlKind::Panel, fw::TAccessibleRole::Panel},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Kind));
-        EXPECT_EQ(fw::AccessibleRole(c.Kind), c.Role);
-    }
-}
-
 TEST(ShouldAnnounce, SpeaksANewNameOnceWhileItShows) {
     const struct {
         const char* Why;

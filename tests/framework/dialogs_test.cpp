@@ -117,6 +117,22 @@ public:
     }
 };
 
+// A window like it, empty, whose creation handler fails.
+const fw::TFormDef kCreatingForm = [] {
+    fw::TFormDef definition = kFailingForm;
+    definition.Name = "CreatingForm";
+    definition.Controls = {};
+    definition.OnCreate = "Create";
+    return definition;
+}();
+
+class CreatingForm : public fw::TForm {
+public:
+    CreatingForm() : fw::TForm(kCreatingForm) {
+        BindHandlers({{"Create", [](fw::TObject*) { throw ini::Error("ビットマップイメージが不正です"); }}});
+    }
+};
+
 class DialogsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -124,9 +140,8 @@ private slots:
     void inputBoxAnswers();
     void inputBoxLooks();
     void messageBoxLooks();
-    void errorReportText_data();
-    void errorReportText();
     void guardReportsAndGoesOn();
+    void guardReportsAFailedCreationAndTheWindowIsMade();
     void nameFieldTakesOnlyWhatTheFileHolds_data();
     void nameFieldTakesOnlyWhatTheFileHolds();
     void nameBoxLeavesTheGamesKeysOut_data();
@@ -136,26 +151,6 @@ private slots:
     void boxesBelongToTheMainWindow_data();
     void boxesBelongToTheMainWindow();
 };
-
-void DialogsTest::errorReportText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("report");
-    // "." is added when the last byte in Shift-JIS sorts after "."; the last
-    // byte of a double-byte character decides, not the character.
-    QTest::newRow("letter") << "disk full" << "disk full.";
-    QTest::newRow("ends in a point") << "done." << "done.";
-    QTest::newRow("ends in a blank") << "blank " << "blank ";
-    QTest::newRow("ends in a hyphen") << "a-" << "a-";
-    QTest::newRow("ends in a digit") << "code 7" << "code 7.";
-    QTest::newRow("kana ends in a high byte") << "ファイル x は開けません" << "ファイル x は開けません.";
-    QTest::newRow("empty") << "" << "";
-}
-
-void DialogsTest::errorReportText() {
-    QFETCH(QString, message);
-    QFETCH(QString, report);
-    QCOMPARE(QString::fromStdString(fw::ErrorReportText(message.toStdString())), report);
-}
 
 void DialogsTest::guardReportsAndGoesOn() {
     const auto application = MakeApplication();
@@ -193,6 +188,24 @@ void DialogsTest::guardReportsAndGoesOn() {
     testsupport::AnswerNextModal([](QWidget* widget) { qobject_cast<QMessageBox*>(widget)->buttons().front()->click(); });
     form->Button("FailButton").Click();
     QCOMPARE(form->runs, 2);
+}
+
+void DialogsTest::guardReportsAFailedCreationAndTheWindowIsMade() {
+    const auto application = MakeApplication();
+    application->Initialize();
+    application->Title("ぽむりこ");
+    QString text;
+    const auto answered = testsupport::AnswerNextModal([&](QWidget* widget) {
+        text = qobject_cast<QMessageBox*>(widget)->text();
+        widget->close();
+    });
+    CreatingForm* form = nullptr;
+    // The report is modal, so it is answered from inside its own loop.
+    QTimer::singleShot(0, [&] { application->CreateForm(form); });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
+    QTRY_VERIFY(form != nullptr);
+    QCOMPARE(application->MainForm(), static_cast<fw::TForm*>(form));
+    QCOMPARE(text, QString("ビットマップイメージが不正です."));
 }
 
 void DialogsTest::inputBoxAnswers_data() {

@@ -219,7 +219,7 @@ struct FieldCase {
 };
 
 const FieldCase kFieldCases[] = {
-    // What the Windows box used to store as "A?B??".
+    // Converted as it stands, this would be stored as "A?B??".
     {"emoji, accent and euro", u"A🌰Bé€", 7, {u"AB", 2, true}},
     {"emoji around kana", u"🌰くり😀", 6, {u"くり", 2, true}},
     {"cursor after a refused character", u"く🌰り", 3, {u"くり", 1, true}},

@@ -65,7 +65,6 @@ TEST(GameState, WholeGameReadsBothClocksTwiceAndFinishes) {
     EXPECT_EQ(state.StartMs(), 1000);
     EXPECT_EQ(state.ClickCount(), 1);
     EXPECT_EQ(state.MouseTop(), 0);
-    EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Eating);
     for (int i = 2; i < 30; ++i) EXPECT_EQ(state.Click(read, readSteady), game::ClickOutcome::Counted);
     EXPECT_EQ(clock.reads, 1u) << "clicks 2 to 29 never read the clock";
     EXPECT_EQ(steady.reads, 1u) << "clicks 2 to 29 never read the clock";
@@ -75,7 +74,6 @@ TEST(GameState, WholeGameReadsBothClocksTwiceAndFinishes) {
     EXPECT_EQ(state.EndMs(), 4567);
     EXPECT_EQ(state.ElapsedMs(), 3567);
     EXPECT_EQ(state.MouseTop(), 48);
-    EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Finished);
 }
 
 // Games whose wall clock was changed or wrapped while the mouse was eating:
@@ -126,7 +124,6 @@ TEST(GameState, NewGameFromEveryStateGoesBackToReadyAndKeepsTheLastResult) {
         state.NewGame();
         EXPECT_EQ(state.ClickCount(), 0) << clicks;
         EXPECT_EQ(state.MouseTop(), 0) << clicks;
-        EXPECT_EQ(game::StageOf(state.ClickCount()), game::Stage::Ready) << clicks;
         EXPECT_EQ(state.StartMs(), before.StartMs()) << clicks;
         EXPECT_EQ(state.EndMs(), before.EndMs()) << clicks;
         EXPECT_EQ(state.ElapsedMs(), before.ElapsedMs()) << clicks;

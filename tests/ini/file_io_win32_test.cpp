@@ -6,6 +6,7 @@
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 #include "ini/inifile.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,7 @@ bool FreeForOthers(const std::string& path) {
 // the paths handed to the engine are UTF-8.
 class Win32FileTest : public testing::Test {
 protected:
-    Win32FileTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "ini-XXXXXX").string();
-        folder_ = fs::path(::mkdtemp(pattern.data())) / FromUtf8("ぽむりこ 한글");
-        fs::create_directory(folder_);
-    }
-    ~Win32FileTest() override {
-        std::error_code ignored;
-        fs::permissions(folder_ / "settings.ini", fs::perms::owner_all, ignored);
-        fs::remove_all(folder_.parent_path(), ignored);
-    }
+    Win32FileTest() : folder_(temp_.path() / FromUtf8("ぽむりこ 한글")) { fs::create_directory(folder_); }
     std::string Utf8(const std::string& name) const { return Utf8Of(folder_ / FromUtf8(name)); }
     std::string Bytes(const std::string& name) const {
         std::ifstream in(folder_ / FromUtf8(name), std::ios::binary);
@@ -72,7 +64,8 @@ protected:
     std::size_t Entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
     }
-    fs::path folder_;
+    testsupport::TempFolder temp_{"ini"};
+    const fs::path folder_;
 };
 
 TEST_F(Win32FileTest, SettingsFileInAFolderNamedInAnyScript) {

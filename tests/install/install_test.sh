@@ -53,21 +53,23 @@ WINDOW=$(find_window "$MAIN_TITLE" | head -n 1)
 # GLib's launcher does not wait for the game: its process is found by its window.
 GAME_PID=$(xdotool getwindowpid "$WINDOW")
 [ "$(readlink -f "/proc/$GAME_PID/cwd")" = "$DIR" ] || fail "the game runs in $(readlink -f "/proc/$GAME_PID/cwd")"
-sleep 1
-window_gone "ぽむりこ" || fail "an error report opened: the installed copy did not find its sprites"
-shot "installed"
-# The chestnut's middle, in the first scene: brown, not the silver background.
+# An error report at the start comes before the main window, which waits
+# behind it until it is answered.
+window_gone "$APP_TITLE" || fail "an error report opened: the installed copy did not find its sprites"
+# The chestnut's middle, in the first scene once it is painted: brown, not
+# the silver background nor the window's white.
 read -r x y _ h < <(geometry -id "$WINDOW")
-colour=$(pixel $((x + 16 + 29)) $((y + h - 120 + 56 + 40)))
-case "$colour" in
-    c0c0c0 | ffffff) fail "no chestnut on the scene (pixel $colour)" ;;
-esac
+chestnut_shown() {
+    case "$(pixel $((x + 16 + 29)) $((y + h - 120 + 56 + 40)))" in
+        c0c0c0 | ffffff | 000000) return 1 ;;
+    esac
+}
+wait_until 5 chestnut_shown || fail "no chestnut on the scene (pixel $(pixel $((x + 16 + 29)) $((y + h - 120 + 56 + 40))))"
+shot "installed"
 
-focus "$WINDOW"
-xdo key alt+f
-sleep 0.3
-xdo key x
+MAIN=$WINDOW
 EXIT_ASKED=1
+menu "exit" f x
 wait_until 5 program_ended || fail "the game did not end on 終了"
 GAME_PID=""
 log "installed copy started from its desktop entry and ended on 終了"

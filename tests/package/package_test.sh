@@ -94,7 +94,8 @@ GAME_PID=$!
 
 wait_until 30 window_shown "$MAIN_TITLE" || fail "the main window did not open ($(cat "$OUT/pomuriko.log"))"
 MAIN=$(find_window "$MAIN_TITLE" | head -n 1)
-sleep 1
+# An error report at the start comes before the main window, which waits
+# behind it until it is answered.
 window_gone "$ERROR_TITLE" || fail "an error report opened: $(cat "$OUT/pomuriko.log")"
 import -window root "$OUT/started.png"
 
@@ -105,18 +106,10 @@ window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
 grep -q '^\[Check\]' "$INI" || fail "no check value beside the table"
 [ "$(stat -c %u "$INI")" = "${PLAYER%%:*}" ] || fail "the player's file belongs to $(stat -c %U "$INI")"
 
-focus "$MAIN"
-xdo key alt+f
-sleep 0.3
-xdo key x
 EXIT_ASKED=1
-wait_until 5 program_ended || fail "the game did not end on 終了"
-set +e
-wait "$GAME_PID"
-CODE=$?
-set -e
-GAME_PID=""
-[ "$CODE" -eq 0 ] || fail "exit code $CODE"
+menu "exit" f x
+await_exit 5
+[ "$RC" = 0 ] || fail "the game did not end on 終了 with exit code 0: $RC"
 [ "$(cd "$PROGRAM_DIR" && find . | sort)" = "$BEFORE" ] || fail "written beside the program: $(cd "$PROGRAM_DIR" && find . | sort)"
 log "package $(basename "$DEB") ($(stat -c %s "$DEB") bytes) installs, validates and keeps the player's score in $INI"
 finish

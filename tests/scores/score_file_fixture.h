@@ -5,9 +5,9 @@
 #include "scores/score_table.h"
 #include "scores/settings.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,15 +21,7 @@ namespace fs = std::filesystem;
 
 class SettingsFileTest : public testing::Test {
 protected:
-    SettingsFileTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "scores-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        path_ = folder_ / "pomuriko.ini";
-    }
-    ~SettingsFileTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    SettingsFileTest() : folder_("scores"), path_(folder_ / "pomuriko.ini") {}
 
     // The file's text in UTF-8; nothing stands for no file.
     void Put(const std::optional<std::string>& text) {
@@ -45,7 +37,7 @@ protected:
     std::string File() const { return path_.string(); }
 
 private:
-    fs::path folder_;
+    testsupport::TempFolder folder_;
     fs::path path_;
 };
 

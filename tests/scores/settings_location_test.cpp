@@ -17,6 +17,7 @@
 
 #ifndef _WIN32
 #include "tests/support/permission_bits.h"
+#include "tests/support/temp_folder.h"
 
 #include <sys/stat.h>
 #endif
@@ -42,7 +43,7 @@ TEST_P(SettingsHomeRuleTest, KeepsTheFileBesideTheProgramWhereverItCanBeWritten)
 INSTANTIATE_TEST_SUITE_P(Rows, SettingsHomeRuleTest,
                          testing::Values(RuleCase{true, FileState::Missing, SettingsHome::BesideProgram},
                                          RuleCase{true, FileState::Writable, SettingsHome::BesideProgram},
-                                         // The player froze the table: the write error, as always.
+                                         // The player froze the table: the write error.
                                          RuleCase{true, FileState::ReadOnly, SettingsHome::BesideProgram},
                                          // Written in place, as the folder takes no new file.
                                          RuleCase{false, FileState::Writable, SettingsHome::BesideProgram},
@@ -71,19 +72,11 @@ constexpr const char* kPlayersBytes = "[Color]\r\nNum=5\r\n";
 
 class SettingsFileToUseTest : public testing::TestWithParam<DiskCase> {
 protected:
-    SettingsFileToUseTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "location-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+    SettingsFileToUseTest() : folder_("location"), root_(folder_.path()) {
         fs::create_directories(root_ / "program");
         fs::create_directories(root_ / "data");
         beside_ = root_ / "program" / "pomuriko.ini";
         players_ = root_ / "data" / "pomuriko" / "pomuriko.ini";
-    }
-    ~SettingsFileToUseTest() override {
-        fs::permissions(root_ / "program", fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(root_ / "data", fs::perms::owner_all, fs::perm_options::add);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     static void Put(const fs::path& path, const char* bytes) {
@@ -96,7 +89,8 @@ protected:
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path root_;
+    testsupport::TempFolder folder_;
+    const fs::path root_;
     fs::path beside_;
     fs::path players_;
 };
@@ -157,7 +151,7 @@ const DiskCase kDiskCases[] = {
     {"ClosedFolderReadOnlyFilePlayersFileKept", false, FileState::ReadOnly, Players::Present,
      SettingsHome::PlayersFolder, kPlayersBytes, false},
     // No file can be made for the player: the file beside the program stays,
-    // and writing it gives the write error, as before.
+    // and writing it gives the write error.
     {"PlayersFolderClosed", false, FileState::ReadOnly, Players::FolderReadOnly, SettingsHome::BesideProgram,
      std::nullopt, true},
 };

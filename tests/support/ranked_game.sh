@@ -6,9 +6,8 @@
 # tests); it may define before_cleanup.
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-ERROR_TITLE="ぽむりこ"
+# An error report is captioned with the program's title.
+ERROR_TITLE=$APP_TITLE
 
 # For a Windows test: WORK with a Wine prefix of its own in it, whose server
 # is ended and whose read-only folders are made writable again at the end.
@@ -20,7 +19,7 @@ ERROR_TITLE="ぽむりこ"
 wine_work() {  # name
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/pomuriko-$1.XXXXXX") || fail "no temp folder"
     before_cleanup() {
-        WINEPREFIX="$WORK/prefix" "${WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null || true
+        WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
         chmod -R u+w "$WORK" 2>/dev/null || true
     }
     wine_prefix "$WORK/prefix" || fail "no Wine prefix"
@@ -28,7 +27,7 @@ wine_work() {  # name
     HELD=()
     if [ "$(id -u)" -eq 0 ]; then HELD=(setpriv --bounding-set -dac_override,-dac_read_search); fi
 }
-held_wine() { "${HELD[@]}" "${WINE:-/usr/lib/wine/wine64}" "$@"; }
+held_wine() { "${HELD[@]}" "$WINE" "$@"; }
 
 # Thirty clicks on ぽむりこ！ and the name typed into the box that follows.
 # Under Wine the window's frame and menu bar lie inside its X window: the
@@ -45,11 +44,17 @@ play_ranked_game() {  # name
     xdo click --repeat 30 --delay 120 1
     wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after 30 clicks"
     box=$(find_window "$NAME_TITLE" | head -n 1)
-    # Qt types into the focused window, Wine into the one under the pointer.
+    # Qt types into the focused window, Wine into the one under the pointer:
+    # the name is typed once the box has both.
     eval "$(xdo getwindowgeometry --shell "$box")"
+    local at="x:$((X + WIDTH / 2)) y:$((Y + HEIGHT / 2))"
+    box_takes_keys() {
+        [ "$(xdo getmouselocation 2>/dev/null | cut -d" " -f1-2)" = "$at" ] &&
+            [ "$(xdo getwindowfocus 2>/dev/null)" = "$box" ]
+    }
     xdo mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    xdo windowfocus --sync "$box" 2>/dev/null || true
-    sleep 0.5
+    xdo windowfocus "$box" 2>/dev/null
+    wait_until 5 box_takes_keys || fail "the name box has neither the pointer nor the keyboard focus"
     xdo type --delay 40 "$1"
     xdo key Return
     wait_until 5 window_gone "$NAME_TITLE" || fail "the name box did not close"

@@ -28,12 +28,12 @@ MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 ABOUT_TITLE="バージョン情報"
 wait_until 30 window_shown "$MAIN_TITLE" || fail "no main window"
 main=$(find_window "$MAIN_TITLE")
+MAIN=$main
 
 # The About box, opened from the menu by the keyboard as a player does; Wine
 # sends keys to the window under the pointer.
 xdo mousemove --window "$main" 20 40 >/dev/null
-focus "$main"
-xdo key alt+h && sleep 0.5 && xdo key a
+menu "about" h a
 wait_until 10 window_shown "$ABOUT_TITLE" || fail "the About box did not open"
 timeout 60 "$WINE" "$CLIENT" about >"$SHOTS/about.log" 2>&1 || problem "the About box: see about.log"
 cat "$SHOTS/about.log"

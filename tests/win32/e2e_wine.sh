@@ -7,8 +7,6 @@
 #   e2e_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 E2E_TAG=e2e-wine
 SHOTS=$3
 . "$here/../e2e/lib.sh"

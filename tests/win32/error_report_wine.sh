@@ -8,8 +8,6 @@
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 <pomuriko.exe> <screenshot folder>" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 E2E_TAG=error-wine
 SHOTS=$2
 . "$here/../e2e/lib.sh"
@@ -39,13 +37,14 @@ focus "$box"
 xdo key Return
 wait_until 20 window_shown "$MAIN_TITLE" || fail "no main window after the error report"
 main=$(find_window "$MAIN_TITLE" | head -n1)
-sleep 1
-shot "error-report-main"
-# No scene drawn: the client area shows the window's white (its lower right corner).
+# No scene drawn: the client area shows the window's white (its lower right
+# corner) once the window has painted.
 read -r x y w h < <(geometry -id "$main")
 border=$(((w - 189) / 2))
-colour=$(pixel $((x + border + 2)) $((y + h - border - 3)))
-[ "$colour" = ffffff ] || fail "the client area is $colour, not the window's white"
+corner_white() { pixel_is $((x + border + 2)) $((y + h - border - 3)) ffffff; }
+wait_until 5 corner_white ||
+    fail "the client area is $(pixel $((x + border + 2)) $((y + h - border - 3))), not the window's white"
+shot "error-report-main"
 focus "$main"
 xdo key alt+F4
 EXIT_ASKED=1

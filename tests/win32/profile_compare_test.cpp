@@ -9,6 +9,7 @@
 // page is 932, so this test runs under a Japanese locale.
 #include "ini/cp932.h"
 #include "ini/inifile.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -107,15 +108,7 @@ std::string ReadBytes(const fs::path& path) {
 
 class ProfileCompareTest : public testing::TestWithParam<ProfileCase> {
 protected:
-    ProfileCompareTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "profile-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    ~ProfileCompareTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
+    testsupport::TempFolder folder_{"profile"};
 };
 
 TEST_P(ProfileCompareTest, AgreesWithTheProfileFunctions) {

@@ -12,8 +12,6 @@
 #   read_only_folder_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 SHOTS=$3
 E2E_TAG=read-only-wine
 mkdir -p "$SHOTS"
@@ -30,8 +28,8 @@ start_xvfb
 (cd "$GAME" && exec "${HELD[@]}" "$WINE" ./pomuriko.exe) >"$SHOTS/read-only-folder.log" 2>&1 &
 GAME_PID=$!
 wait_until 60 window_shown "$MAIN_TITLE" || fail "the main window did not open"
-# Wine shows a new window only after a moment without a window manager.
-sleep 3
+# An error report at the start comes before the main window, which waits
+# behind it until it is answered (error_report_wine).
 window_gone "$ERROR_TITLE" || fail "an error report opened at the start"
 
 play_ranked_game wine
@@ -40,9 +38,9 @@ players_row() {
     has_row "$PLAYERS" wine
 }
 wait_until 5 players_row || fail "no row in the prefix's AppData/Local/pomuriko/pomuriko.ini"
-sleep 1
+# A write beside the exe that failed would be reported after the row landed.
+never_within 1000 window_shown "$ERROR_TITLE" || fail "an error report opened after the game"
 import -window root "$SHOTS/read-only-folder-ranked.png"
-window_gone "$ERROR_TITLE" || fail "an error report opened after the game"
 grep -q '^\[Check\]' "$PLAYERS" || fail "no check value beside the table"
 [ "$(cd "$GAME" && find . | sort)" = "$BEFORE" ] || fail "written beside the exe: $(cd "$GAME" && find . | sort)"
 log "the ranked game went to $PLAYERS"

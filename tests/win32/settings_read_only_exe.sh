@@ -33,7 +33,7 @@ else
     run() { "$WINE" "$@"; }
 fi
 
-# The game beside its exe, as it has always been played.
+# The game beside its exe, in a folder the player may write.
 mkdir "$work/writable"
 cp "$1" "$work/writable/pomuriko.exe"
 run "$work/writable/pomuriko.exe" >"$work/writable.log" || fail "beside the exe: $(cat "$work/writable.log")"
