@@ -54,6 +54,8 @@ std::string_view Catalogue::Entry(std::size_t table, std::size_t index) const {
 
 const char* Catalogue::Find(const char* text) const {
     const std::string_view wanted(text);
+    // The empty original holds the catalogue's header, which is no text.
+    if (wanted.empty()) return text;
     // msgfmt sorts the originals by their bytes, as string_view compares.
     std::size_t low = 0;
     std::size_t high = Count();
