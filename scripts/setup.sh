@@ -8,11 +8,12 @@
 #   scripts/setup.sh --list K  prints the packages of K and installs nothing
 set -eu
 
-# The compiler and the build tools, Qt with its X platform, the sound
-# libraries' headers (the libraries themselves are loaded at run time), and a
-# font with the Japanese captions. iconv's code page 932 comes with the C library.
-PLAY="cmake g++ ninja-build \
-qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libasound2-dev \
+# The compiler and the build tools, gettext for the catalogues of texts, Qt
+# with its X platform and its own texts' translations, the sound libraries'
+# headers (the libraries themselves are loaded at run time), and a font with
+# the Japanese captions. iconv's code page 932 comes with the C library.
+PLAY="cmake g++ ninja-build gettext \
+qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libpulse-dev libasound2-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 
 # The test frameworks and the benchmark library; a private X server and the
