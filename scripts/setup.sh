@@ -33,8 +33,9 @@ weston xwayland qt6-wayland"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
 # wixl with msitools for the Windows Installer package and its checks, and
-# icoutils to read the icon out of the exe.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils"
+# icoutils to read the icon out of the exe, and the locales that a Japanese
+# Windows under Wine is made from.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils locales"
 
 # msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and
