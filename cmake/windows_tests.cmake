@@ -26,5 +26,6 @@ function(gtest_discover_tests target)
     if(ARG_PROPERTIES)
         set_tests_properties(${target} PROPERTIES ${ARG_PROPERTIES})
     endif()
-    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT POMURIKO_WINE_TEMPLATE=${POMURIKO_WINE_TEMPLATE} WINE=${POMURIKO_WINE})
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
+        POMURIKO_WINE_TEMPLATE=${POMURIKO_WINE_TEMPLATE} WINE=${POMURIKO_WINE})
 endfunction()

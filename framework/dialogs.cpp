@@ -69,7 +69,8 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
         TControlDef{.Name = "RefusedHint", .Kind = TControlKind::Label, .Left = 8, .Top = 52, .Width = 244,
                     .Height = 14, .Caption = i18n::Tr(kRefusedHint), .Visible = false},
         TControlDef{.Name = "OKButton", .Kind = TControlKind::Button, .Left = 96, .Top = 72, .Width = kButtonWidth,
-                    .Height = kButtonHeight, .Caption = i18n::Tr("OK"), .TabOrder = 1, .ModalResult = mrOk, .Default = true},
+                    .Height = kButtonHeight, .Caption = i18n::Tr("OK"), .TabOrder = 1, .ModalResult = mrOk,
+                    .Default = true},
         TControlDef{.Name = "CancelButton", .Kind = TControlKind::Button, .Left = 177, .Top = 72,
                     .Width = kButtonWidth, .Height = kButtonHeight, .Caption = i18n::Tr("キャンセル"), .TabOrder = 2,
                     .ModalResult = mrCancel, .Cancel = true},
@@ -114,8 +115,8 @@ void ShowMessage(const std::string& text) {
                     .Width = widest, .Height = textHeight, .Caption = shown.c_str()},
         // Enter and Escape both close the box, as the system's own does.
         TControlDef{.Name = "OKButton", .Kind = TControlKind::Button, .Left = (width - kButtonWidth) / 2,
-                    .Top = buttonTop, .Width = kButtonWidth, .Height = kButtonHeight, .Caption = i18n::Tr("OK"), .TabOrder = 0,
-                    .ModalResult = mrOk, .Default = true, .Cancel = true},
+                    .Top = buttonTop, .Width = kButtonWidth, .Height = kButtonHeight, .Caption = i18n::Tr("OK"),
+                    .TabOrder = 0, .ModalResult = mrOk, .Default = true, .Cancel = true},
     };
     const std::string title = application.Title();
     const TFormDef definition =

@@ -46,7 +46,8 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
         std::size_t end = i + 1;
         std::size_t index = next;
         while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
-        const bool numbered = end > i + 1 && end - i <= 4 && end + 1 < pattern.size() && pattern[end] == '$' && pattern[end + 1] == 's';
+        const bool numbered = end > i + 1 && end - i <= 4 && end + 1 < pattern.size() && pattern[end] == '$' &&
+                              pattern[end + 1] == 's';
         if (numbered) {
             index = std::stoul(std::string(pattern.substr(i + 1, end - i - 1))) - 1;
             end += 1;

@@ -22,7 +22,8 @@ for case in ja:ja_JP.UTF-8 ja:C ja:de_DE.UTF-8 en:en_US.UTF-8; do
     face=${case%%:*} locale=${case#*:}
     texts="$WORK/texts-$locale.txt" settings="$WORK/settings-$locale.ini"
     env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" QT_QPA_PLATFORM=offscreen \
-        "$PROGRAM" "$texts" "$settings" 2>"$WORK/log-$locale.txt" || { problem "face_texts failed with LANG=$locale"; continue; }
+        "$PROGRAM" "$texts" "$settings" 2>"$WORK/log-$locale.txt" ||
+        { problem "face_texts failed with LANG=$locale"; continue; }
     diff -u "$FACES/$face.txt" "$texts" || problem "LANG=$locale does not show the texts of $face.txt"
     cmp "$WORK/settings-ja_JP.UTF-8.ini" "$settings" ||
         problem "the settings file with LANG=$locale differs from the one with LANG=ja_JP.UTF-8"
