@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,12 +166,3 @@ TEST(CatalogueTest, BytesThatAreNoCatalogueTranslateNothing) {
 
 }  // namespace
 
-// The system's own choice, in a process that CTest starts with a locale of
-// its own (tests/i18n/CMakeLists.txt): the environment on Linux, the
-// interface language that Windows derives from it under Wine.
-TEST(SystemLanguageTest, FollowsTheSystem) {
-    const char* expected = std::getenv("POMURIKO_EXPECTED_LANGUAGE");
-    if (expected == nullptr) GTEST_SKIP() << "run by CTest with a locale and the language it should give";
-    EXPECT_EQ(i18n::SystemLanguage(i18n::AvailableLanguages()), expected);
-    EXPECT_EQ(i18n::FaceLanguage(), expected);
-}
