@@ -147,9 +147,9 @@ private:
     int endSignals_ = -1;
 };
 
-// Qt's own texts (a field's menu, the error report's button) in the
-// language of the game's, from the system's Qt translations; where they
-// have none, Qt's English stays.
+// Qt's own texts (a field's menu, the error report's button) in the game's
+// language, from the system's Qt translations; where there is none, Qt's
+// English stays.
 void InstallQtTranslation() {
     static QPointer<QTranslator> installed;
     if (installed != nullptr) return;

@@ -76,7 +76,7 @@ LONG MsaaRole(TAccessibleRole role) {
 }
 
 // What a button does when a screen reader presses it, as the system's own
-// Japanese button says.
+// button says it in the player's language.
 constexpr const char* kPress = i18n::Mark("押す");
 
 void Empty(VARIANT* variant) {
