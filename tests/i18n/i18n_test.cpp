@@ -74,7 +74,7 @@ struct WindowsCase {
 };
 
 const WindowsCase kWindowsCases[] = {
-    {"ja-JP", "ja"}, {"en-US", "en"},     {"en-GB", "en"},    {"de-DE", "ja"}, {"pt-BR", "pt_BR"},
+    {"ja-JP", "ja"}, {"en-US", "en"},      {"en-GB", "en"},      {"de-DE", "ja"}, {"pt-BR", "pt_BR"},
     {"pt-PT", "ja"}, {"zh-Hant-TW", "ja"}, {"en-Latn-US", "en"}, {"en", "en"},    {"", "ja"},
 };
 
@@ -148,9 +148,10 @@ TEST(CatalogueTest, FindsTranslationsAndKeepsTheRest) {
 
 TEST(CatalogueTest, BytesThatAreNoCatalogueTranslateNothing) {
     const i18n::Catalogue english = i18n::CatalogueOf("en");
-    const auto bytes = std::find_if(i18n::EmbeddedCatalogues().begin(), i18n::EmbeddedCatalogues().end(),
-                                    [](const auto& c) { return std::string_view(c.Language) == "en"; })
-                           ->Bytes;
+    const auto bytes =
+        std::find_if(i18n::EmbeddedCatalogues().begin(), i18n::EmbeddedCatalogues().end(), [](const auto& c) {
+            return std::string_view(c.Language) == "en";
+        })->Bytes;
     const char* title = "ぽむりこ";
     // Cut short, or with a count of texts that runs past the end.
     EXPECT_EQ(i18n::Catalogue(bytes.first(20)).Find(title), title);
@@ -165,4 +166,3 @@ TEST(CatalogueTest, BytesThatAreNoCatalogueTranslateNothing) {
 }
 
 }  // namespace
-
