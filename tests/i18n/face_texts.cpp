@@ -8,7 +8,6 @@
 //   face_texts <texts out> <settings file out>
 #include "app/aboutbox.h"
 #include "app/mainform.h"
-#include "framework/dialogs.h"
 #include "framework/qt/native.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
     std::int64_t steady = 1000;
     app.SteadyClock = [&steady] { return std::exchange(steady, 5500); };
     TMainForm::Services services = app.Services();
-    services.AskName = fw::InputBox;
+    services.AskName = TMainForm::NameBox;
     app.Start(services);
     Window("main window", testsupport::AppFixture::Window());
     Window("about box", fw::qt::WindowOf(*AboutBox));
