@@ -32,7 +32,7 @@ at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
 weston xwayland qt6-wayland"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# wixl with msitools for the Windows Installer package and its checks, and
+# wixl with msitools for the Windows Installer package and its checks,
 # icoutils to read the icon out of the exe, and the locales that a Japanese
 # Windows under Wine is made from.
 WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils locales"
