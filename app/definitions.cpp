@@ -1,6 +1,7 @@
 #include "app/definitions.h"
 
 #include "game/scene_layout.h"
+#include "i18n/i18n.h"
 
 #include <array>
 
@@ -22,32 +23,32 @@ const std::array kMainFormControls = {
                 .Caption = "0.00s", .Font = {-37, false, canvas::clWindowText}, .Color = canvas::clAqua,
                 .Transparent = true, .Visible = false},
     TControlDef{.Name = "ClearLabel", .Kind = TControlKind::Label, .Left = 4, .Top = 17, .Width = 96, .Height = 27,
-                .Caption = "ぽむりこぅ!", .Font = {-27, false, canvas::clLime}, .Color = canvas::clWhite,
+                .Caption = i18n::Tr("ぽむりこぅ!"), .Font = {-27, false, canvas::clLime}, .Color = canvas::clWhite,
                 .Transparent = false, .Visible = false},
     TControlDef{.Name = "OshokujiLabel", .Kind = TControlKind::Label, .Left = 86, .Top = 16, .Width = 106,
-                .Height = 19, .Caption = " お食事中 ! ", .Font = {-19, true, canvas::clWindowText},
+                .Height = 19, .Caption = i18n::Tr(" お食事中 ! "), .Font = {-19, true, canvas::clWindowText},
                 .Transparent = true, .Visible = false},
     TControlDef{.Name = "ClickButton", .Kind = TControlKind::Button, .Left = 104, .Top = 56, .Width = 65,
-                .Height = 57, .Caption = "  ぽむりこ！", .TabOrder = 0, .OnClick = "click_count"},
+                .Height = 57, .Caption = i18n::Tr("  ぽむりこ！"), .TabOrder = 0, .OnClick = "click_count"},
     TControlDef{.Name = "Restart", .Kind = TControlKind::Button, .Left = 104, .Top = 16, .Width = 81, .Height = 29,
-                .Caption = "もっと食べる？", .Font = {-11, false, canvas::clWindowText}, .Visible = false,
+                .Caption = i18n::Tr("もっと食べる？"), .Font = {-11, false, canvas::clWindowText}, .Visible = false,
                 .TabOrder = 1, .OnClick = "FileStartMenuClick"},
 };
 
 const std::array kMainMenu = {
-    TMenuItemDef{"FileMenu", "ファイル(&F)", 0},
-    TMenuItemDef{"FileStartMenu", "再ゲーム(&G)", 1, "FileStartMenuClick"},
-    TMenuItemDef{"N1", "背景色(&C)", 1},
-    TMenuItemDef{"S1", "コンクリート(&S)", 2, "S1Click"},
-    TMenuItemDef{"A1", "水中(&A)", 2, "A1Click"},
-    TMenuItemDef{"G1", "芝生(&G)", 2, "G1Click"},
-    TMenuItemDef{"T1", "土(&T)", 2, "T1Click"},
-    TMenuItemDef{"W1", "雪(&W)", 2, "W1Click"},
-    TMenuItemDef{"FileExitMenu", "終了(&X)", 1, "FileExitMenuClick"},
+    TMenuItemDef{"FileMenu", i18n::Tr("ファイル(&F)"), 0},
+    TMenuItemDef{"FileStartMenu", i18n::Tr("再ゲーム(&G)"), 1, "FileStartMenuClick"},
+    TMenuItemDef{"N1", i18n::Tr("背景色(&C)"), 1},
+    TMenuItemDef{"S1", i18n::Tr("コンクリート(&S)"), 2, "S1Click"},
+    TMenuItemDef{"A1", i18n::Tr("水中(&A)"), 2, "A1Click"},
+    TMenuItemDef{"G1", i18n::Tr("芝生(&G)"), 2, "G1Click"},
+    TMenuItemDef{"T1", i18n::Tr("土(&T)"), 2, "T1Click"},
+    TMenuItemDef{"W1", i18n::Tr("雪(&W)"), 2, "W1Click"},
+    TMenuItemDef{"FileExitMenu", i18n::Tr("終了(&X)"), 1, "FileExitMenuClick"},
     // On the bar itself, with no drop-down: it runs at once.
-    TMenuItemDef{"Score", "スコア(&S)", 0, "ScoreClick"},
-    TMenuItemDef{"HelpMenu", "ヘルプ(&H)", 0},
-    TMenuItemDef{"HelpAboutMenu", "バージョン情報(&A)", 1, "HelpAboutMenuClick"},
+    TMenuItemDef{"Score", i18n::Tr("スコア(&S)"), 0, "ScoreClick"},
+    TMenuItemDef{"HelpMenu", i18n::Tr("ヘルプ(&H)"), 0},
+    TMenuItemDef{"HelpAboutMenu", i18n::Tr("バージョン情報(&A)"), 1, "HelpAboutMenuClick"},
 };
 
 const std::array kAboutBoxControls = {
@@ -56,23 +57,23 @@ const std::array kAboutBoxControls = {
     TControlDef{.Name = "ProgramIcon", .Kind = TControlKind::Icon, .Left = 48, .Top = 8, .Width = 32, .Height = 32,
                 .Parent = "Panel1"},
     TControlDef{.Name = "ProductName", .Kind = TControlKind::Label, .Left = 88, .Top = 20, .Width = 33, .Height = 12,
-                .Caption = "ぽむりこ", .Parent = "Panel1"},
+                .Caption = i18n::Tr("ぽむりこ"), .Parent = "Panel1"},
     // The blank is an ideographic space, U+3000.
     TControlDef{.Name = "Version", .Kind = TControlKind::Label, .Left = 136, .Top = 20, .Width = 61, .Height = 12,
-                .Caption = "Version\u30001.0", .Parent = "Panel1"},
+                .Caption = i18n::Tr("Version\u30001.0"), .Parent = "Panel1"},
     TControlDef{.Name = "Copyright", .Kind = TControlKind::Label, .Left = 52, .Top = 48, .Width = 141, .Height = 12,
-                .Caption = "Copyright (C) ぽむりこ制作チーム", .Parent = "Panel1"},
+                .Caption = i18n::Tr("Copyright (C) ぽむりこ制作チーム"), .Parent = "Panel1"},
     TControlDef{.Name = "OKButton", .Kind = TControlKind::Button, .Left = 95, .Top = 108, .Width = 75, .Height = 25,
-                .Caption = "OK", .TabOrder = 1, .ModalResult = fw::mrOk, .Default = true},
+                .Caption = i18n::Tr("OK"), .TabOrder = 1, .ModalResult = fw::mrOk, .Default = true},
     TControlDef{.Name = "Rights", .Kind = TControlKind::Label, .Left = 68, .Top = 72, .Width = 114, .Height = 12,
-                .Caption = "All rights reserved.", .Parent = "Panel1"},
+                .Caption = i18n::Tr("All rights reserved."), .Parent = "Panel1"},
 };
 
 }  // namespace
 
 const fw::TFormDef kMainFormDefinition = {
     .Name = "MainForm",
-    .Caption = "ポムリコ連打で、くりを食おう！",
+    .Caption = i18n::Tr("ポムリコ連打で、くりを食おう！"),
     .Border = fw::TBorderStyle::ToolWindow,
     .ClientWidth = game::kSceneWidth,
     .ClientHeight = game::kSceneHeight,
@@ -89,7 +90,7 @@ const fw::TFormDef kMainFormDefinition = {
 
 const fw::TFormDef kAboutBoxDefinition = {
     .Name = "AboutBox",
-    .Caption = "バージョン情報",
+    .Caption = i18n::Tr("バージョン情報"),
     .Border = fw::TBorderStyle::Dialog,
     .ClientWidth = 274,
     .ClientHeight = 135,

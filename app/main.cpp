@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "game/game.h"
+#include "i18n/i18n.h"
 #include "sound/sound.h"
 
 #include <exception>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     fw::TApplication application(argc, argv, app::Toolkit(), game::SteadyClockMs);
     try {
         application.Initialize();
-        application.Title("ぽむりこ");
+        application.Title(i18n::Tr("ぽむりこ"));
         application.CreateForm(MainForm, TMainForm::ProgramServices());
         // The About box and the sound engine (a library and an audio device)
         // are made once the first frame is on screen: the box's captions are
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         application.ShowException(error);
     } catch (...) {
-        application.ShowException("Unknown error");
+        application.ShowException(i18n::Tr("Unknown error"));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "canvas/graphics.h"
 
 #include "canvas/bmp.h"
+#include "i18n/i18n.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
 
@@ -12,8 +13,8 @@ namespace canvas {
 
 namespace {
 
-const char* const kCannotOpen = "ファイル %s は開けません";
-const char* const kInvalidBitmap = "ビットマップイメージが不正です";
+const char* const kCannotOpen = i18n::Mark("ファイル %s は開けません");
+const char* const kInvalidBitmap = i18n::Mark("ビットマップイメージが不正です");
 
 // Cuts a rectangle to the picture's bounds.
 TRect Clip(const TRect& rect, const TPicture& picture) {
@@ -113,9 +114,11 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     // Only a regular file can hold a bitmap; a named pipe or a device in its
     // place would keep the read waiting for ever.
     const ini::fileio::LoadedFile file = ini::fileio::ReadFile(fileName, kMaxBmpFileBytes);
-    if (file.state != ini::fileio::LoadedFile::State::Read) throw ini::Error(ini::FormatMessage(kCannotOpen, fileName));
+    if (file.state != ini::fileio::LoadedFile::State::Read) {
+        throw ini::Error(ini::FormatMessage(i18n::Tr(kCannotOpen), fileName));
+    }
     // The name says nothing about the content: the file is read as a BMP or not at all.
-    if (!DecodeBmp(file.bytes, picture_)) throw ini::Error(kInvalidBitmap);
+    if (!DecodeBmp(file.bytes, picture_)) throw ini::Error(i18n::Tr(kInvalidBitmap));
 }
 
 void TBitmap::SetSize(int width, int height) { picture_.Reset(width, height, canvas_.BrushColor); }

@@ -27,5 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
 # libraries are opened at run time, when they are there, so they are only
 # recommended: without them the game plays in silence.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, libasound2")
+# Qt's own texts (a field's menu) come in the game's language with its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, libasound2, qt6-translations-l10n")
 include(CPack)

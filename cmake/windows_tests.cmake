@@ -10,6 +10,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # spells differently; this header gives them their Windows meaning.
 # The Wine prefix that every test process starts from a copy of (tests/win32).
 set(POMURIKO_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix)
+# The tests run the game on a Windows read in Japanese, whose texts they expect.
+set(POMURIKO_WINE ${CMAKE_SOURCE_DIR}/tests/win32/japanese_wine.sh)
 
 set(POMURIKO_WIN32_TEST_SHIM ${CMAKE_SOURCE_DIR}/tests/win32/posix_shim.h)
 
@@ -24,5 +26,6 @@ function(gtest_discover_tests target)
     if(ARG_PROPERTIES)
         set_tests_properties(${target} PROPERTIES ${ARG_PROPERTIES})
     endif()
-    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT POMURIKO_WINE_TEMPLATE=${POMURIKO_WINE_TEMPLATE})
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
+        POMURIKO_WINE_TEMPLATE=${POMURIKO_WINE_TEMPLATE} WINE=${POMURIKO_WINE})
 endfunction()

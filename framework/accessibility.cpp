@@ -1,5 +1,7 @@
 #include "framework/accessibility.h"
 
+#include "i18n/i18n.h"
+
 namespace fw {
 
 TAccessibleRole AccessibleRole(TControlKind kind) {
@@ -48,7 +50,7 @@ std::string AccessibleName(TControlKind kind, std::string_view caption) {
     return std::string(Trimmed(caption));
 }
 
-std::string IconName(std::string_view title) { return std::string(title) + "のアイコン"; }
+std::string IconName(std::string_view title) { return i18n::Format(i18n::Tr("%sのアイコン"), {title}); }
 
 
 bool ShouldAnnounce(bool shows, std::string_view name, std::string_view lastAnnounced) {

@@ -10,6 +10,7 @@
 #include "framework/layout.h"
 #include "framework/namefield.h"
 #include "framework/native.h"
+#include "i18n/i18n.h"
 
 #include <algorithm>
 #include <array>
@@ -66,11 +67,12 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
         TControlDef{.Name = "NameField", .Kind = TControlKind::Edit, .Left = 8, .Top = 26, .Width = 244, .Height = 22,
                     .TabOrder = 0, .MaxLength = kMaxInputLength},
         TControlDef{.Name = "RefusedHint", .Kind = TControlKind::Label, .Left = 8, .Top = 52, .Width = 244,
-                    .Height = 14, .Caption = kRefusedHint, .Visible = false},
+                    .Height = 14, .Caption = i18n::Tr(kRefusedHint), .Visible = false},
         TControlDef{.Name = "OKButton", .Kind = TControlKind::Button, .Left = 96, .Top = 72, .Width = kButtonWidth,
-                    .Height = kButtonHeight, .Caption = "OK", .TabOrder = 1, .ModalResult = mrOk, .Default = true},
+                    .Height = kButtonHeight, .Caption = i18n::Tr("OK"), .TabOrder = 1, .ModalResult = mrOk,
+                    .Default = true},
         TControlDef{.Name = "CancelButton", .Kind = TControlKind::Button, .Left = 177, .Top = 72,
-                    .Width = kButtonWidth, .Height = kButtonHeight, .Caption = "キャンセル", .TabOrder = 2,
+                    .Width = kButtonWidth, .Height = kButtonHeight, .Caption = i18n::Tr("キャンセル"), .TabOrder = 2,
                     .ModalResult = mrCancel, .Cancel = true},
     };
     const TFormDef definition = BoxDefinition("InputBox", caption.c_str(), 260, 106, controls);
@@ -113,8 +115,8 @@ void ShowMessage(const std::string& text) {
                     .Width = widest, .Height = textHeight, .Caption = shown.c_str()},
         // Enter and Escape both close the box, as the system's own does.
         TControlDef{.Name = "OKButton", .Kind = TControlKind::Button, .Left = (width - kButtonWidth) / 2,
-                    .Top = buttonTop, .Width = kButtonWidth, .Height = kButtonHeight, .Caption = "OK", .TabOrder = 0,
-                    .ModalResult = mrOk, .Default = true, .Cancel = true},
+                    .Top = buttonTop, .Width = kButtonWidth, .Height = kButtonHeight, .Caption = i18n::Tr("OK"),
+                    .TabOrder = 0, .ModalResult = mrOk, .Default = true, .Cancel = true},
     };
     const std::string title = application.Title();
     const TFormDef definition =

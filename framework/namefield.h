@@ -4,6 +4,8 @@
 // stored as "?", so it is refused as it is typed or pasted, and one that it
 // holds only as a look-alike shows as the look-alike that will be stored.
 // Line breaks from a paste are dropped: the name is one line.
+#include "i18n/i18n.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace fw {
 constexpr int kMaxInputLength = 255;
 
 // Said under the field once a character was refused.
-inline constexpr const char* kRefusedHint = "記録できない文字は使えません";
+inline constexpr const char* kRefusedHint = i18n::Mark("記録できない文字は使えません");
 
 struct TFieldText {
     // UTF-16, as both toolkits' fields hold their text.

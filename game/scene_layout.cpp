@@ -1,6 +1,7 @@
 #include "game/scene_layout.h"
 
 #include "game/game.h"
+#include "i18n/i18n.h"
 
 namespace game {
 
@@ -37,15 +38,15 @@ std::string ToolsPath(const std::string& toolsFolder, const char* file) {
 
 std::string ChestnutSceneName(int bites) {
     static constexpr std::array<const char*, kChestnutBites> kStages = {
-        "ねずみと、まるごとのくり",
-        "ねずみと、ひとくち食べられたくり",
-        "ねずみと、ふたくち食べられたくり",
-        "ねずみと、みくち食べられたくり",
-        "ねずみと、よくち食べられたくり",
-        "ねずみと、いつくち食べられたくり",
+        i18n::Mark("ねずみと、まるごとのくり"),
+        i18n::Mark("ねずみと、ひとくち食べられたくり"),
+        i18n::Mark("ねずみと、ふたくち食べられたくり"),
+        i18n::Mark("ねずみと、みくち食べられたくり"),
+        i18n::Mark("ねずみと、よくち食べられたくり"),
+        i18n::Mark("ねずみと、いつくち食べられたくり"),
     };
-    if (bites >= kChestnutBites) return "くりを食べおえたねずみ";
-    return kStages[static_cast<std::size_t>(bites < 0 ? 0 : bites)];
+    if (bites >= kChestnutBites) return i18n::Tr("くりを食べおえたねずみ");
+    return i18n::Tr(kStages[static_cast<std::size_t>(bites < 0 ? 0 : bites)]);
 }
 
 std::string SceneName(const SceneLayout& layout) {

@@ -3,6 +3,7 @@
 // or the file has more than one name.
 #include "ini/file_io.h"
 
+#include "i18n/i18n.h"
 #include "ini/error.h"
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
 [[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage("%s に書き込めません", path));
+    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
 }
 
 // Reads a regular file to its end; anything else is not read at all, since

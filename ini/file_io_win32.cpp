@@ -5,6 +5,7 @@
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 
+#include "i18n/i18n.h"
 #include "ini/cp932.h"
 #include "ini/error.h"
 
@@ -32,7 +33,7 @@ constexpr DWORD kLockWaitMs = 2000;
 constexpr DWORD kLockPollMs = 5;
 
 [[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage("%s に書き込めません", path));
+    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
 }
 
 class OwnedHandle {

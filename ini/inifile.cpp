@@ -1,5 +1,6 @@
 #include "ini/inifile.h"
 
+#include "i18n/i18n.h"
 #include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
@@ -162,7 +163,7 @@ std::string WithValue(const std::string& bytes, std::string_view section, std::s
 }
 
 [[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage("%s に書き込めません", path));
+    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
 }
 
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";

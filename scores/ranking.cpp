@@ -1,5 +1,6 @@
 #include "scores/ranking.h"
 
+#include "i18n/i18n.h"
 #include "scores/settings.h"
 
 namespace scores {
@@ -49,7 +50,9 @@ int EnterRanking(const std::string& path, std::int32_t elapsedMs, const NameProm
     });
     if (asked == 0) return 0;
 
-    const std::string name = askName("名前を入れてください", "歴代" + std::to_string(asked) + "位です", "ぼく");
+    // The name offered is stored as it stands, whatever the player's language.
+    const std::string name = askName(i18n::Tr("名前を入れてください"),
+                                     i18n::Format(i18n::Tr("歴代%s位です"), {std::to_string(asked)}), "ぼく");
 
     // Another copy of the game may have entered a result while the box was
     // open, so the rank is decided again on the table as it stands now. With

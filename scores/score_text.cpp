@@ -1,5 +1,7 @@
 #include "scores/score_text.h"
 
+#include "i18n/i18n.h"
+
 namespace scores {
 
 std::string FormatScoreTime(std::int32_t time) {
@@ -19,7 +21,11 @@ std::string ScoreMessage(const ScoreTable& table) {
     std::string text;
     for (int rank = 1; rank <= kRanks; ++rank) {
         const ScoreEntry& row = table[rank - 1];
-        text += "\n" + std::to_string(rank) + "位 " + FormatScoreTime(row.Time) + "s  マウス" + row.Name;
+        // TRANSLATORS: one row of the score table: the rank, the time in
+        // seconds and the name the player gave; マウス says the name is the
+        // mouse's.
+        text += "\n" + i18n::Format(i18n::Tr("%s位 %ss  マウス%s"),
+                                    {std::to_string(rank), FormatScoreTime(row.Time), row.Name});
     }
     return text;
 }

@@ -11,7 +11,8 @@ namespace scores {
 // unlike the time label, two decimals at every length.
 std::string FormatScoreTime(std::int32_t time);
 
-// An empty first line, then one line per rank: "1位 3.00s  マウスパパ".
+// An empty first line, then one line per rank: "1位 3.00s  マウスパパ", or
+// its translation in the player's language.
 std::string ScoreMessage(const ScoreTable& table);
 
 }  // namespace scores

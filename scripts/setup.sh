@@ -8,11 +8,12 @@
 #   scripts/setup.sh --list K  prints the packages of K and installs nothing
 set -eu
 
-# The compiler and the build tools, Qt with its X platform, the sound
-# libraries' headers (the libraries themselves are loaded at run time), and a
-# font with the Japanese captions. iconv's code page 932 comes with the C library.
-PLAY="cmake g++ ninja-build \
-qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libasound2-dev \
+# The compiler and the build tools, gettext for the catalogues of texts, Qt
+# with its X platform and its own texts' translations, the sound libraries'
+# headers (the libraries themselves are loaded at run time), and a font with
+# the Japanese captions. iconv's code page 932 comes with the C library.
+PLAY="cmake g++ ninja-build gettext \
+qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libpulse-dev libasound2-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 
 # The test frameworks and the benchmark library; a private X server and the
@@ -31,9 +32,10 @@ at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
 weston xwayland qt6-wayland"
 
 # The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# wixl with msitools for the Windows Installer package and its checks, and
-# icoutils to read the icon out of the exe.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils"
+# wixl with msitools for the Windows Installer package and its checks,
+# icoutils to read the icon out of the exe, and the locales that a Japanese
+# Windows under Wine is made from.
+WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils locales"
 
 # msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and

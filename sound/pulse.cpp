@@ -29,6 +29,7 @@
 #include <cstring>
 #include <vector>
 
+#include "i18n/i18n.h"
 #include "sound/output.h"
 
 namespace sound {
@@ -212,7 +213,8 @@ private:
     // desktop without one stays without one.
     bool BeginConnect() {
         DropContext();
-        context_ = pa_.pa_context_new(api_, "ぽむりこ");
+        // The name the desktop's volume control lists the game under.
+        context_ = pa_.pa_context_new(api_, i18n::Tr("ぽむりこ"));
         if (!context_) return false;
         pa_.pa_context_set_state_callback(
             context_, [](pa_context* c, void* self) { static_cast<PulseOutput*>(self)->ContextChanged(c); }, this);

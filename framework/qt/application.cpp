@@ -5,11 +5,15 @@
 #include "framework/qt/platform.h"
 #include "framework/qt/session.h"
 #include "framework/qt/toolkit.h"
+#include "i18n/i18n.h"
 
 #include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +147,20 @@ private:
     int endSignals_ = -1;
 };
 
+// Qt's own texts (a field's menu, the error report's button) in the game's
+// language, from the system's Qt translations; where there is none, Qt's
+// English stays.
+void InstallQtTranslation() {
+    static QPointer<QTranslator> installed;
+    if (installed != nullptr) return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString language = QString::fromUtf8(i18n::FaceLanguage().data(), i18n::FaceLanguage().size());
+    if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+    installed = translator;
+}
+
 void QtApplication::Start(int& argc, char** argv) {
     if (QApplication::instance() == nullptr) {
         startMessages.clear();
@@ -166,6 +184,7 @@ void QtApplication::Start(int& argc, char** argv) {
     // the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
+    InstallQtTranslation();
 }
 
 void QtApplication::SetTitle(const std::string& title) {

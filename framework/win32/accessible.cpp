@@ -17,6 +17,7 @@
 // loaded when the first screen reader asks, never at start-up: most players
 // never ask, and each library costs the start its load.
 #include "framework/win32/native.h"
+#include "i18n/i18n.h"
 
 #include <ole2.h>
 #include <oleacc.h>
@@ -75,8 +76,8 @@ LONG MsaaRole(TAccessibleRole role) {
 }
 
 // What a button does when a screen reader presses it, as the system's own
-// Japanese button says.
-constexpr const wchar_t* kPress = L"押す";
+// button says it in the player's language.
+constexpr const char* kPress = i18n::Mark("押す");
 
 void Empty(VARIANT* variant) {
     variant->vt = VT_EMPTY;
@@ -237,7 +238,8 @@ public:
         if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;
         const Element element = Find(child);
         if (!element.Found) return E_INVALIDARG;
-        return element.Control != nullptr && element.Control->IsButton() ? String(kPress, action) : S_FALSE;
+        return element.Control != nullptr && element.Control->IsButton() ? String(Wide(i18n::Tr(kPress)), action)
+                                                                         : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
         if (form_ == nullptr) return CO_E_OBJNOTCONNECTED;

@@ -11,6 +11,7 @@
 #include "framework/application.h"
 #include "framework/qt/native.h"
 #include "framework/qt/toolkit.h"
+#include "i18n/i18n.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -90,7 +91,7 @@ public:
         application_ = std::make_unique<fw::TApplication>(argc_, nullptr, fw::qt::NativeToolkit(),
                                                           [this] { return ButtonsNowMs; });
         application_->Initialize();
-        application_->Title("ぽむりこ");
+        application_->Title(i18n::Tr("ぽむりこ"));
         return *application_;
     }
 
