@@ -67,7 +67,9 @@ gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0 || fail "can
 
 ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none --replace >"$SHOTS/ibus.log" 2>&1 &
 IBUS_PID=$!
-ibus_ready() { ibus engine anthy >/dev/null 2>&1 && [ "$(ibus engine 2>/dev/null)" = anthy ]; }
+# Setting the engine may answer with an error before the engine has started;
+# what counts is the engine that ibus then names.
+ibus_ready() { ibus engine anthy >/dev/null 2>&1; [ "$(ibus engine 2>/dev/null)" = anthy ]; }
 wait_until 20 ibus_ready || fail "ibus did not take the anthy engine (see ibus.log)"
 log "ibus $(ibus version | awk '{print $2}') with anthy, input mode $(gsettings get org.freedesktop.ibus.engine.anthy.common input-mode)"
 export QT_IM_MODULE=ibus
