@@ -13,6 +13,15 @@
 #
 #   input_method.sh <pomuriko executable> <Tools folder> <screenshot folder>
 #
+# POMURIKO_E2E_LAUNCHER and POMURIKO_E2E_FRAMED as for play.sh: under Wine
+# (tests/win32/e2e_wine.sh) the input method is the same engine
+# through X's input method protocol, which Wine's own input method uses.
+# There the game's window and buttons have no input method, but Wine hands
+# every key of an X window to the protocol all the same and drops what comes
+# back for a window without one, so the game is played by the mouse; Wine
+# reports no key of a held Space either, only what the input method commits,
+# so the held key is played on Linux alone.
+#
 # Every wait has a deadline, and the trap ends every process this script
 # started, also when a check fails or the test is interrupted.
 set -uo pipefail
@@ -20,6 +29,9 @@ set -uo pipefail
 E2E_TAG=ime
 . "$(dirname "$0")/lib.sh"
 scenario_arguments "$@"
+read -r -a LAUNCHER <<<"${POMURIKO_E2E_LAUNCHER:-}"
+FRAMED=${POMURIKO_E2E_FRAMED:-0}
+EXE=$(basename "$PROGRAM")
 
 BUS_PID=""
 IBUS_PID=""
@@ -36,8 +48,8 @@ need_tools Xvfb xdotool xwininfo xset import iconv timeout md5sum dbus-daemon ib
 [ -x /usr/libexec/ibus-engine-anthy ] || fail "ibus-anthy is not installed (scripts/setup.sh installs it)"
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -d "$TOOLS" ] || fail "no Tools folder at $TOOLS"
-make_work "$PROGRAM" pomuriko
-INI="$WORK/pomuriko.ini"
+make_work "$PROGRAM" "$EXE"
+INI="$WORK/${EXE%.exe}.ini"
 start_xvfb
 export QT_QPA_PLATFORM=xcb
 xset r on
@@ -65,23 +77,26 @@ gsettings set org.freedesktop.ibus.general use-system-keyboard-layout true
 # 0: hiragana, the mode a Japanese player leaves it in.
 gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0 || fail "cannot set anthy's input mode"
 
-ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=none --replace >"$SHOTS/ibus.log" 2>&1 &
+ibus-daemon --xim --panel=disable --emoji-extension=disable --config=disable --cache=none --replace >"$SHOTS/ibus.log" 2>&1 &
 IBUS_PID=$!
 # Setting the engine may answer with an error before the engine has started;
 # what counts is the engine that ibus then names.
 ibus_ready() { ibus engine anthy >/dev/null 2>&1; [ "$(ibus engine 2>/dev/null)" = anthy ]; }
 wait_until 20 ibus_ready || fail "ibus did not take the anthy engine (see ibus.log)"
 log "ibus $(ibus version | awk '{print $2}') with anthy, input mode $(gsettings get org.freedesktop.ibus.engine.anthy.common input-mode)"
-export QT_IM_MODULE=ibus
+export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
 
 # ------------------------------------------------------------- start --
 
-(cd "$WORK" && exec ./pomuriko) >>"$SHOTS/pomuriko.log" 2>&1 &
+(cd "$WORK" && exec "${LAUNCHER[@]}" "./$EXE") >>"$SHOTS/pomuriko.log" 2>&1 &
 GAME_PID=$!
-wait_until 20 window_shown "$MAIN_TITLE" || fail "the main window did not appear"
+wait_until 60 window_shown "$MAIN_TITLE" || fail "the main window did not appear"
 MAIN=$(find_window "$MAIN_TITLE")
-read -r CLIENT_X main_y _ main_h < <(geometry -id "$MAIN")
-CLIENT_Y=$((main_y + main_h - CLIENT_H))
+read -r CLIENT_X main_y main_w main_h < <(geometry -id "$MAIN")
+# Wine's own frame lies inside the window, as wide on the left, the right and the bottom.
+border=$([ "$FRAMED" = 1 ] && echo $(((main_w - CLIENT_W) / 2)) || echo 0)
+CLIENT_X=$((CLIENT_X + border))
+CLIENT_Y=$((main_y + main_h - border - CLIENT_H))
 BUTTON_X=$((CLIENT_X + 136)) BUTTON_Y=$((CLIENT_Y + 84))   # middle of "  ぽむりこ！" (104..169, 56..113)
 RESTART_X=$((CLIENT_X + 144)) RESTART_Y=$((CLIENT_Y + 30)) # middle of "もっと食べる？" (104..185, 16..45)
 focus "$MAIN"
@@ -131,21 +146,23 @@ answer() {  # stage expected
 
 # ------------------------------------------- game 1: a burst of Space --
 
-clicks 29
-wait_scene_still
+# Under Wine the 30th press is a click, and the Spaces come after it.
+if [ "$FRAMED" = 1 ]; then clicks 30; else clicks 29 && wait_scene_still; fi
 xdo key --delay 70 space space space space space space space space space space space space space space space space ||
     fail "xdotool could not send the Spaces"
 answer "burst" "ぼく"
 
 # ---------------------------------- game 2: Space held across the 30th --
 
-new_game "held"
-clicks 29
-xdo keydown space || fail "cannot press Space"
-xdo click 1 || fail "cannot click the 30th time"
-sleep 3
-xdo keyup space
-answer "held" "ぼく"
+if [ "$FRAMED" = 0 ]; then
+    new_game "held"
+    clicks 29
+    xdo keydown space || fail "cannot press Space"
+    xdo click 1 || fail "cannot click the 30th time"
+    sleep 3
+    xdo keyup space
+    answer "held" "ぼく"
+fi
 
 # ------------------- game 3: a name typed in romaji, a blank kept --
 
