@@ -42,6 +42,7 @@ TForm::TForm(const TFormDef& definition)
     native_->CloseBox = [this] { CloseBox(); };
     native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
     native_->ButtonMouseDown = [this] { return ButtonMouseDown(); };
+    native_->InputMethodCommit = [this](const TCommitEvent& commit) { return InputMethodCommit(commit); };
     BuildMenu();
     BuildControls();
     native_->Finish();

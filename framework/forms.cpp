@@ -237,6 +237,10 @@ bool TForm::ButtonMouseDown() {
     return true;
 }
 
+bool TForm::InputMethodCommit(const TCommitEvent& commit) {
+    return keysGate_ == nullptr || keysGate_->PassCommit(commit);
+}
+
 int TForm::FocusedButton() const {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i].Button->Visible() && buttons_[i].Button->Focused()) return static_cast<int>(i);

@@ -220,8 +220,9 @@ public:
     // game shows.
     void ControlShown(TControl& control, bool visible, bool hadFocus);
 
-    // While a modal showing of the name box lasts, every key and every press
-    // of the mouse on a button goes through |gate| first; null for none.
+    // While a modal showing of the name box lasts, every key, every press of
+    // the mouse on a button and every commit of an input method goes through
+    // |gate| first; null for none.
     void SetKeysGate(TGameKeysGate* gate) { keysGate_ = gate; }
     // When a key or the mouse last pushed one of the window's buttons, on
     // the application's steady clock: the name box keeps the game's burst
@@ -239,10 +240,12 @@ private:
     // The first control in tab order that shows and takes the focus (a
     // button or an edit field) takes it; false where none shows.
     bool FocusFirst();
-    // Every key event of the window and every press of the mouse on one of
-    // its buttons: whether it goes on to the control.
+    // Every key event of the window, every press of the mouse on one of its
+    // buttons and every commit of an input method: whether it goes on to the
+    // control.
     bool KeyEvent(const TKeyEvent& event);
     bool ButtonMouseDown();
+    bool InputMethodCommit(const TCommitEvent& commit);
     // The window's buttons by their number for the keys (TPushKeys).
     int FocusedButton() const;
     int ShownButton(bool TControlDef::* role) const;

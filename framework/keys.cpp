@@ -24,9 +24,27 @@ bool TGameKeysGate::Pass(const TKeyEvent& event) {
             down_.insert(event.Key);
             return true;
         case TKeyPhase::Repeat: return down_.contains(event.Key);
-        case TKeyPhase::Release: return down_.erase(event.Key) > 0;
+        case TKeyPhase::Release:
+            committedDown_ = false;
+            return down_.erase(event.Key) > 0;
     }
     return false;
+}
+
+bool IsBlank(std::u16string_view text) {
+    return !text.empty() && text.find_first_not_of(u" \u3000") == std::u16string_view::npos;
+}
+
+bool TGameKeysGate::PassCommit(const TCommitEvent& commit) {
+    if (IsBlank(commit.Text)) {
+        // A step of a key held since the game, whose press the input method
+        // took: it stays out as the key's own auto-repeat would.
+        if (commit.RepeatOf != 0) return down_.contains(commit.RepeatOf) || committedDown_;
+        if (InBurst()) return false;
+        committedDown_ = true;
+    }
+    burstLastMs_ = -1;
+    return true;
 }
 
 bool TPushKeys::Key(const TKeyEvent& event) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace fw {
@@ -33,6 +35,21 @@ struct TKeyEvent {
     bool Escape = false;
     TKeyPhase Phase = TKeyPhase::Press;
 };
+
+// Text that an input method commits to a field. With an input method on, a
+// key press is not a key event at all: the input method takes it and commits
+// what it makes of it, Space a blank (an ideographic space in kana modes).
+// The toolkit reports the commit before the field takes it.
+struct TCommitEvent {
+    std::u16string Text;
+    // The key whose auto-repeat step the input method took: the toolkit saw
+    // the step begin, and this is its press turned into text. 0 where the
+    // commit stands for a fresh press, or for no key the toolkit knows.
+    int RepeatOf = 0;
+};
+
+// Whether committed text is only blanks, as an input method makes of Space.
+bool IsBlank(std::u16string_view text);
 
 // Whether a key event counts as a press at the game: Space or Enter going
 // down in one of the program's windows, a step of a held key's auto-repeat
@@ -107,6 +124,9 @@ private:
 //   either ends the burst, so what follows is the player's.
 // - A key that was already down when the box opened stays out with its
 //   auto-repeat and its release.
+// - Text that an input method commits goes by the same rules: a blank is a
+//   Space that the input method took, kept out during the burst and while a
+//   key held since the game repeats; any other text is the player's.
 // Keys pressed afresh in the box pass, held ones repeating as in any field.
 class TGameKeysGate {
 public:
@@ -121,6 +141,8 @@ public:
     bool Pass(const TKeyEvent& event);
     // Whether a press of the mouse on one of the box's buttons may reach it.
     bool PassClick() { return !InBurst(); }
+    // Whether text that an input method commits may reach the name field.
+    bool PassCommit(const TCommitEvent& commit);
 
 private:
     // Whether a press now belongs to the game's burst; if so, the burst goes
@@ -133,6 +155,10 @@ private:
     std::int64_t burstLastMs_;
     // The keys pressed in the box and not yet released.
     std::set<int> down_;
+    // A blank that an input method committed passed, and no key has come up
+    // since: the key it came from was pressed in the box, and its steps
+    // repeat as in any field.
+    bool committedDown_ = false;
 };
 
 }  // namespace fw

@@ -143,6 +143,11 @@ public:
     // Likewise with every press of the mouse on one of the window's buttons,
     // after every key event that came before it.
     std::function<bool()> ButtonMouseDown;
+    // Likewise with the text an input method commits to one of the window's
+    // fields, before the field takes it: a key that the input method took
+    // comes as no key event at all, only as what it made of the key. The
+    // toolkit drops the commit where the answer is false.
+    std::function<bool(const TCommitEvent&)> InputMethodCommit;
 
     // Set by the form layer on the main window; the toolkit calls it once,
     // after the window's first frame is on screen.

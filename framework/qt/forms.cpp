@@ -5,6 +5,7 @@
 #include "framework/qt/native.h"
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fw {
 
@@ -41,8 +44,13 @@ TKeyEvent KeyEventOf(const QKeyEvent& key, TKeyPhase phase) {
 
 void Window::TakeKey(QWidget* target, const QKeyEvent& event) {
     const bool press = event.type() == QEvent::KeyPress;
-    // Qt found the pair itself: the press that follows, marked too, is the step.
-    if (!press && event.isAutoRepeat()) return;
+    // Qt found the pair itself: the press that follows, marked too, is the
+    // step. An input method may take that press, and commit text instead.
+    if (!press && event.isAutoRepeat()) {
+        stepKey_ = event.key();
+        return;
+    }
+    stepKey_ = 0;
     if (pendingRelease_ != nullptr) {
         if (press && event.key() == pendingRelease_->key() && event.timestamp() == pendingRelease_->timestamp()) {
             pendingRelease_.reset();
@@ -68,6 +76,21 @@ void Window::TakeKey(QWidget* target, const QKeyEvent& event) {
         // Made by a program, without a time stamp: no pair to wait for.
         HandUp(target, event, TKeyPhase::Release);
     }
+}
+
+bool Window::TakeCommit(QWidget* target, const QInputMethodEvent& event) {
+    if (event.commitString().isEmpty() || !InputMethodCommit) return false;
+    const QString text = event.commitString();
+    const bool passes = InputMethodCommit(
+        {.Text = {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())},
+         .RepeatOf = std::exchange(stepKey_, 0)});
+    if (passes) return false;
+    // Kept out: the field still takes what the input method composes.
+    if (!event.preeditString().isEmpty() || !event.attributes().isEmpty()) {
+        QInputMethodEvent composing(event.preeditString(), event.attributes());
+        QCoreApplication::sendEvent(target, &composing);
+    }
+    return true;
 }
 
 void Window::SettleKeys() {
@@ -109,6 +132,8 @@ protected:
                 // alone on to the window a second time.
                 event->accept();
                 return true;
+            case QEvent::InputMethod:
+                return window_.TakeCommit(static_cast<QWidget*>(watched), *static_cast<QInputMethodEvent*>(event));
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 if (qobject_cast<QAbstractButton*>(watched) == nullptr) return false;

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
@@ -128,6 +129,10 @@ public:
     // Hands on a release that waits for its pair: a press of the mouse, or
     // any other key, comes after it.
     void SettleKeys();
+    // Text that an input method commits to |target|, on its way to the form
+    // layer (InputMethodCommit); true where it was kept out, and only what
+    // the input method still composes went on to |target|.
+    bool TakeCommit(QWidget* target, const QInputMethodEvent& event);
 
     static constexpr int kRepeatPairWaitMs = 50;
 
@@ -144,6 +149,9 @@ private:
     // with the control it was for.
     std::unique_ptr<QKeyEvent> pendingRelease_;
     QPointer<QWidget> pendingTarget_;
+    // The key whose auto-repeat step Qt marked on its release, until the
+    // step's press comes, as a key or as an input method's commit.
+    int stepKey_ = 0;
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* bar_ = nullptr;

@@ -5,6 +5,8 @@
 #include "framework/pushbutton.h"
 #include "framework/win32/native.h"
 
+#include <imm.h>
+
 #include <algorithm>
 
 namespace fw::win32 {
@@ -122,6 +124,8 @@ HWND CreateButtonWindow(Control& button) {
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(button.Id())),
                                   GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) return nullptr;
+    // A button needs no input method; with one, Space would be its text.
+    ImmAssociateContextEx(window, nullptr, 0);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
     const auto system = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));

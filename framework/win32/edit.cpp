@@ -3,6 +3,8 @@
 // answers a screen reader with the name the form gives it.
 #include "framework/win32/native.h"
 
+#include <imm.h>
+
 #include <algorithm>
 
 namespace fw::win32 {
@@ -11,12 +13,62 @@ namespace {
 // The system's window procedure of every EDIT window.
 WNDPROC systemEditProc = nullptr;
 
+// The field as a composition of the input method found it: Windows' field
+// takes the selection away as a composition begins, so a result that the
+// form layer keeps out leaves the field as it was.
+struct TBeforeComposition {
+    HWND Field = nullptr;
+    std::u16string Text;
+    DWORD Start = 0;
+    DWORD End = 0;
+    bool Refused = false;
+} beforeComposition;
+
+std::u16string FieldText(HWND window);
+
+// What an input method commits goes to the form layer before the field takes
+// it; kept out, only the composition that goes on reaches the field, and
+// once the composition ends the field is as it was before.
+bool CommitPasses(Control& field, HWND window) {
+    std::wstring result;
+    if (HIMC context = ImmGetContext(window); context != nullptr) {
+        const LONG bytes = std::max(0L, ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0));
+        result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
+        ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+        ImmReleaseContext(window, context);
+    }
+    if (field.Form().InputMethodCommit({.Text = Utf16Of(result), .RepeatOf = TakeInputMethodStep()})) return true;
+    beforeComposition.Refused = beforeComposition.Field == window;
+    return false;
+}
+
 LRESULT HandleEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* field = reinterpret_cast<const Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* field = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_GETOBJECT && field != nullptr) {
         if (const LRESULT answer = field->Form().AnswerGetObject(field, wParam, lParam); answer != 0) return answer;
     }
-    return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
+    if (field == nullptr || !field->Form().InputMethodCommit) {
+        return CallWindowProcW(systemEditProc, window, message, wParam, lParam);
+    }
+    if (message == WM_IME_STARTCOMPOSITION) {
+        beforeComposition = {.Field = window, .Text = FieldText(window)};
+        SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&beforeComposition.Start),
+                     reinterpret_cast<LPARAM>(&beforeComposition.End));
+    }
+    constexpr LPARAM kResult = GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
+    if (message == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR) != 0 && !CommitPasses(*field, window)) {
+        lParam &= ~kResult;
+        if (lParam == 0) return 0;
+    }
+    const LRESULT answer = CallWindowProcW(systemEditProc, window, message, wParam, lParam);
+    if (message == WM_IME_ENDCOMPOSITION && beforeComposition.Field == window) {
+        if (beforeComposition.Refused && FieldText(window) != beforeComposition.Text) {
+            field->SetEditText(beforeComposition.Text);
+            SendMessageW(window, EM_SETSEL, beforeComposition.Start, beforeComposition.End);
+        }
+        beforeComposition = {};
+    }
+    return answer;
 }
 
 constexpr WNDPROC EditProc = GuardedWindowProc<HandleEditMessage>;
@@ -26,6 +78,8 @@ std::wstring WindowText(HWND window) {
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+std::u16string FieldText(HWND window) { return Utf16Of(WindowText(window)); }
 
 }  // namespace
 

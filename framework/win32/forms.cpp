@@ -4,6 +4,8 @@
 // place, showing, timer and modal loop.
 #include "framework/win32/native.h"
 
+#include <imm.h>
+
 #include <stdexcept>
 
 namespace fw {
@@ -57,6 +59,9 @@ void FormWindow::Realize() {
                               outer.right - outer.left, outer.bottom - outer.top, owner, menu_,
                               GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
+    // The window itself takes no text: an input method would turn the keys
+    // that push its buttons into text of its own.
+    ImmAssociateContextEx(window_, nullptr, 0);
     dpi_ = DpiOf(window_);
     for (Control* control : windowed_) control->MakeWindow();
     ApplyTabOrder();

@@ -5,8 +5,11 @@
 // controls as in a dialog.
 #include "framework/win32/native.h"
 
+#include <imm.h>
+
 #include <cwchar>
 #include <set>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -28,8 +31,7 @@ std::set<WPARAM> keysHeldAtModal;
 // (bit 30); that is auto-repeat only for a key that is really held, since a
 // key whose release never reached the program (a key that another program
 // maps on the fly and takes away again, say) comes marked as well.
-TKeyPhase NoteKey(const MSG& message) {
-    const WPARAM key = message.wParam;
+TKeyPhase NoteKey(const MSG& message, WPARAM key) {
     if (message.message == WM_KEYUP) {
         keysDown.erase(key);
         keysHeldAtModal.erase(key);
@@ -41,9 +43,22 @@ TKeyPhase NoteKey(const MSG& message) {
     return wasDown && held ? TKeyPhase::Repeat : TKeyPhase::Press;
 }
 
+// A key that an input method takes comes as VK_PROCESSKEY; whether it is held
+// goes by the key the player pressed.
+WPARAM KeyOf(const MSG& message) {
+    if (message.wParam != VK_PROCESSKEY) return message.wParam;
+    const UINT key = ImmGetVirtualKey(message.hwnd);
+    return key != 0 && key != VK_PROCESSKEY ? key : message.wParam;
+}
+
+// The held key whose last step of auto-repeat an input method took; 0 for none.
+int inputMethodStep = 0;
+
 }  // namespace
 
 namespace win32 {
+
+int TakeInputMethodStep() { return std::exchange(inputMethodStep, 0); }
 
 void NoteKeysHeldAtModal() {
     keysHeldAtModal.clear();
@@ -54,11 +69,17 @@ void NoteKeysHeldAtModal() {
 
 void DispatchOne(MSG& message) {
     const bool isKey = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
-    const TKeyPhase phase = isKey ? NoteKey(message) : TKeyPhase::Press;
+    const WPARAM key = isKey ? KeyOf(message) : 0;
+    const TKeyPhase phase = isKey ? NoteKey(message, key) : TKeyPhase::Press;
+    const bool toInputMethod = isKey && message.wParam == VK_PROCESSKEY;
+    if (message.message == WM_KEYDOWN) {
+        inputMethodStep = toInputMethod && phase == TKeyPhase::Repeat ? static_cast<int>(key) : 0;
+    }
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     win32::FormWindow* form = root != nullptr ? FormOfRoot(root) : nullptr;
-    if (isKey && form != nullptr) {
-        const WPARAM key = message.wParam;
+    // A key that the input method took is no key of the form's: what the
+    // input method commits for it goes to the form layer instead (edit.cpp).
+    if (isKey && form != nullptr && !toInputMethod) {
         if (form->KeyEvent) {
             const TKeyEvent event{.Key = static_cast<int>(key),
                                   .PushesButton = key == VK_SPACE || key == VK_RETURN,

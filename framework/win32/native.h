@@ -348,6 +348,9 @@ void DispatchOne(MSG& message);
 // that Windows marks as coming while the key was down is a step of its
 // auto-repeat, even if this program never saw the key go down.
 void NoteKeysHeldAtModal();
+// The held key whose step of auto-repeat an input method took last, which
+// its commit stands for; 0 where the last key it took was none such. Once.
+int TakeInputMethodStep();
 
 // Registers a window class of the program's with the arrow cursor.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background);

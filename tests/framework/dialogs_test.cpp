@@ -65,12 +65,17 @@ QPushButton* ButtonCalled(QWidget* box, const QString& text);
 
 // Key events as X delivers them: "S+100" is Space pressed at 100 ms, "S-760*"
 // its release at 760 ms marked as auto-repeat. Keys: S Space, E Return, A "a";
-// "M+100" is a click of the mouse on the box's OK instead.
+// "M+100" is a click of the mouse on the box's OK instead, and "B+100" the
+// blank that an input method commits for a press of Space it took.
 void PlayKeys(QWidget* target, const QString& script) {
     for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const char name = step[0].toLatin1();
         if (name == 'M') {
             QTest::mouseClick(ButtonCalled(target->window(), QStringLiteral("OK")), Qt::LeftButton);
+            continue;
+        }
+        if (name == 'B') {
+            Type(target, QStringLiteral("\u3000"));
             continue;
         }
         const int key = name == 'S' ? Qt::Key_Space : name == 'E' ? Qt::Key_Return : Qt::Key_A;
@@ -347,6 +352,12 @@ void DialogsTest::nameBoxLeavesTheGamesKeysOut_data() {
     QTest::newRow("burst from the game") << true << "S+1000 S-1030 S+1060 S-1090" << "ぼく";
     QTest::newRow("click on OK in the burst") << true << "M+1000" << "ぼく";
     QTest::newRow("space typed") << false << "S+1000 S-1030" << " ";
+    // With an input method on, what it commits for Space: in the burst, for
+    // the steps of a key held since the game (the press of each step, which
+    // Qt marked on its release, never comes), and after a pause.
+    QTest::newRow("blanks committed in the burst") << true << "S-1030 B+1030 S-1100 B+1100" << "ぼく";
+    QTest::newRow("held key, steps committed") << false << "S-900* B+900 S-940* B+940 S-990" << "ぼく";
+    QTest::newRow("blank committed") << false << "S-1030 B+1030" << "\u3000";
 }
 
 void DialogsTest::nameBoxLeavesTheGamesKeysOut() {

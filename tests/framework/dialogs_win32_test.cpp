@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <imm.h>
 
 #include <algorithm>
 #include <functional>
@@ -275,6 +276,31 @@ TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
     EXPECT_TRUE(shown == L" ");
     EXPECT_EQ(answer, " ");
     EXPECT_EQ(nextStep, 2U) << "the click on OK should have closed the box";
+}
+
+// Whether |window| has an input method to type with.
+bool HasInputMethod(HWND window) {
+    HIMC context = ImmGetContext(window);
+    if (context != nullptr) ImmReleaseContext(window, context);
+    return context != nullptr;
+}
+
+// An input method left on would make text of Space on a button: the box and
+// its buttons have none, as the game's window and its buttons, and the field
+// keeps the system's, so that names can be typed in kana and kanji.
+TEST(InputBoxWin32, OnlyTheFieldHasAnInputMethod) {
+    bool box = true, ok = true, cancel = true, field = false;
+    RunBox({[&](HWND shown, HWND edit) {
+        box = HasInputMethod(shown);
+        ok = HasInputMethod(Button(shown, L"OK"));
+        cancel = HasInputMethod(Button(shown, L"キャンセル"));
+        field = HasInputMethod(edit);
+        PressOk(shown);
+    }});
+    EXPECT_FALSE(box);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(field);
 }
 
 // The message box with the text of a score table, two rows a line each: the

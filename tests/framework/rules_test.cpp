@@ -28,11 +28,19 @@ fw::TKeyEvent ScriptKey(const std::string& step) {
                                       : fw::TKeyPhase::Release};
 }
 
+// What an input method commits in a script: "B+100" a blank it made of a
+// press of Space at 100 ms, "B*760" one it made of a step of Space's
+// auto-repeat, "J+300" the Japanese text "ぼく".
+fw::TCommitEvent ScriptCommit(const std::string& step) {
+    return {.Text = step[0] == 'B' ? u"\u3000" : u"ぼく", .RepeatOf = step[1] == '*' ? 'S' : 0};
+}
+
 // Presses as scripts on a clock that reads 0 when the box opens: "S+100" is
 // Space pressed at 100 ms, "S*760" a step of its auto-repeat at 760 ms,
 // "S-800" its release, and "M+300" a press of the mouse on one of the box's
-// buttons. Keys: S Space, E Enter, A the letter a. Gives one letter an event:
-// p where it passes, k where it is kept out.
+// buttons. Keys: S Space, E Enter, A the letter a; B and J are commits of an
+// input method (ScriptCommit). Gives one letter an event: p where it passes,
+// k where it is kept out.
 std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
     std::int64_t now = 0;
     fw::TGameKeysGate gate(lastGameKeyMs, [&now] { return now; });
@@ -40,18 +48,21 @@ std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
     std::string answers;
     for (std::string step; steps >> step;) {
         now = std::stoll(step.substr(2));
-        const bool passes = step[0] == 'M' ? gate.PassClick() : gate.Pass(ScriptKey(step));
+        const bool passes = step[0] == 'M'                     ? gate.PassClick()
+                            : step[0] == 'B' || step[0] == 'J' ? gate.PassCommit(ScriptCommit(step))
+                                                               : gate.Pass(ScriptKey(step));
         answers += passes ? 'p' : 'k';
     }
     return answers;
 }
 
-// |key| pressed and released every |everyMs| from |fromMs| up to |untilMs|.
+// |key| pressed and released every |everyMs| from |fromMs| up to |untilMs|; the
+// mouse and a committed blank are only pressed.
 std::string Hammered(char key, std::int64_t fromMs, std::int64_t untilMs, std::int64_t everyMs) {
     std::string script;
     for (std::int64_t at = fromMs; at <= untilMs; at += everyMs) {
         script += std::string(1, key) + "+" + std::to_string(at) + " ";
-        if (key != 'M') script += std::string(1, key) + "-" + std::to_string(at + everyMs / 2) + " ";
+        if (key != 'M' && key != 'B') script += std::string(1, key) + "-" + std::to_string(at + everyMs / 2) + " ";
     }
     return script;
 }
@@ -82,6 +93,20 @@ const GateCase kGateCases[] = {
     {"space held since the game", -1, "S*900 S*940 S-990", "kkk"},
     // Keys that begin in the box repeat as in any field.
     {"letter held in the box", -1, "A+1000 A*1500 A*1540 A-1600", "pppp"},
+    // With an input method on, Space in the field is a blank that it
+    // commits, and its release the only key event. Tapped 70 ms apart after
+    // the 30th press, then once after a pause:
+    {"blanks committed during the burst", 0,
+     "B+70 S-100 B+140 S-170 B+210 S-240 B+280 S-310 B+350 S-380 B+700 S-730", "kkkkkkkkkkpk"},
+    // The burst has no end for the blanks before the longest burst is over.
+    {"blanks committed every 0.2 s", 0, Hammered('B', 200, 2200, 200), "kkkkkkkkkpp"},
+    // Space held since the game: the input method commits each step of its
+    // auto-repeat, past the longest burst too, and the release comes at last.
+    {"space held since the game, blanks committed", 0, "B*700 B*740 B*2100 B*5000 S-5010 B+5500", "kkkkkp"},
+    // Held after a pause, it repeats as in any field, until it comes up.
+    {"space held in the box, blanks committed", 0, "B+1000 B*1660 B*1700 S-1720 B*1800", "pppkk"},
+    // Text other than blanks is the player's, and ends the burst as a letter does.
+    {"japanese committed during the burst", 0, "B+50 J+100 B+150", "kpp"},
 };
 
 TEST(GameKeysGate, KeepsTheFinishedGamesPressesOut) {

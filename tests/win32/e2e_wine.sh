@@ -5,6 +5,8 @@
 # mapped; its Wine server is ended and the folder removed at the end.
 #
 #   e2e_wine.sh <pomuriko.exe> <Tools folder> <screenshot folder>
+#
+# POMURIKO_E2E_SCENARIO names another scenario of tests/e2e/ to play so.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 E2E_TAG=e2e-wine
@@ -23,4 +25,4 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export POMURIKO_E2E_LAUNCHER="$WINE"
 export POMURIKO_E2E_FRAMED=1
-"$here/../e2e/play.sh" "$@"
+"$here/../e2e/${POMURIKO_E2E_SCENARIO:-play.sh}" "$@"
