@@ -22,14 +22,12 @@ int main(int argc, char** argv) {
         application.Initialize();
         application.Title(i18n::Tr("ぽむりこ"));
         application.CreateForm(MainForm, TMainForm::ProgramServices());
-        // The About box and the sound engine (a library and an audio device)
-        // are made once the first frame is on screen: the box's captions are
-        // measured in fonts of their own, and either would delay that frame,
-        // while both are ready long before a player can reach them.
-        application.AfterFirstPaint([&application] {
-            fw::Guarded([&application] { application.CreateForm(AboutBox); });
-            sound::PrepareSound();
-        });
+        // The About box exists from here on, hidden; its captions take their
+        // fonts when it first shows. The sound engine (a library and an audio
+        // device) is made once the first frame is on screen: it would delay
+        // that frame, and it is ready long before a player can click.
+        application.CreateForm(AboutBox);
+        application.AfterFirstPaint([] { sound::PrepareSound(); });
         application.Run();
     } catch (const std::exception& error) {
         application.ShowException(error);
