@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 
 #include <exception>
+#include <utility>
 
 int main(int argc, char** argv) {
     // The toolkit first of all, so that no moment of the start is left to
@@ -23,11 +24,15 @@ int main(int argc, char** argv) {
         application.Title(i18n::Tr("ぽむりこ"));
         application.CreateForm(MainForm, TMainForm::ProgramServices());
         // The About box exists from here on, hidden; its captions take their
-        // fonts when it first shows. The sound engine (a library and an audio
-        // device) is made once the first frame is on screen: it would delay
-        // that frame, and it is ready long before a player can click.
+        // fonts when it first shows.
         application.CreateForm(AboutBox);
-        application.AfterFirstPaint([] { sound::PrepareSound(); });
+        // The sound engine (a library and an audio device) comes up on its
+        // own thread as the player first presses a button, so that a start
+        // does only what the first frame needs; it is ready by the time the
+        // button comes up and the click plays its sound.
+        MainForm->OnButtonDown = [prepared = false]() mutable {
+            if (!std::exchange(prepared, true)) sound::PrepareSound();
+        };
         application.Run();
     } catch (const std::exception& error) {
         application.ShowException(error);

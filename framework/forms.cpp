@@ -247,12 +247,14 @@ bool TForm::KeyEvent(const TKeyEvent& event) {
     if (keysGate_ != nullptr && !keysGate_->Pass(event)) return false;
     // The presses at the game, for the name box (TGameKeysGate).
     if (IsGamePress(event)) pushes_.NotePush();
+    if (event.Phase == TKeyPhase::Press && event.PushesButton && OnButtonDown) OnButtonDown();
     return pushKeys_.Key(event);
 }
 
 bool TForm::ButtonMouseDown() {
     if (keysGate_ != nullptr && !keysGate_->PassClick()) return false;
     pushes_.NotePush();
+    if (OnButtonDown) OnButtonDown();
     return true;
 }
 

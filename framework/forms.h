@@ -236,6 +236,10 @@ public:
     // game shows.
     void ControlShown(TControl& control, bool visible, bool hadFocus);
 
+    // Runs as a key or the mouse goes down on one of the window's buttons,
+    // before the button is pushed: what the push needs can start meanwhile.
+    std::function<void()> OnButtonDown;
+
     // While a modal showing of the name box lasts, every key, every press of
     // the mouse on a button and every commit of an input method goes through
     // |gate| first; null for none.

@@ -349,6 +349,32 @@ TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
 
 // Each caption measured is a font loaded: a label measures its caption when
 // it first shows, so that the first frame waits for no label it does not show.
+// What a push needs can start while the key or the mouse is down.
+TEST_F(FormLayer, AButtonGoingDownIsToldBeforeItIsPushed) {
+    Form form(kPlaced);
+    int downs = 0;
+    form.OnButtonDown = [&downs] { ++downs; };
+    const struct {
+        const char* Name;
+        fw::TKeyEvent Event;
+        int Downs;
+    } cases[] = {
+        {"space pressed", {.Key = ' ', .PushesButton = true}, 1},
+        {"space held", {.Key = ' ', .PushesButton = true, .Phase = fw::TKeyPhase::Repeat}, 0},
+        {"space released", {.Key = ' ', .PushesButton = true, .Phase = fw::TKeyPhase::Release}, 0},
+        {"letter", {.Key = 'a'}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        downs = 0;
+        form.window.KeyEvent(c.Event);
+        EXPECT_EQ(downs, c.Downs);
+    }
+    downs = 0;
+    form.window.ButtonMouseDown();
+    EXPECT_EQ(downs, 1);
+}
+
 TEST_F(FormLayer, ALabelIsFittedWhenItFirstShows) {
     Form form(kPlaced);
     const FakeControl& title = *form.window.Controls.at("Title");
