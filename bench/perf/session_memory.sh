@@ -26,23 +26,7 @@ done
 [ $# -eq 1 ] || { echo "usage: $0 [--games N,N...] [--boxes N,N...] program" >&2; exit 2; }
 program=$1
 
-work=$(mktemp -d)
-xvfb="" child=""
-cleanup() {
-    [ -n "$child" ] && kill "$child" 2>/dev/null && wait "$child" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "$0: the X server did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/private_x.sh"
 
 # The program's settings file goes beside a copy of it, not beside the build.
 cp "$program" "$work/program"
