@@ -15,6 +15,11 @@
 # Markdown table on stdout: every run's count, the spread between runs and
 # the ratio of the medians to the yardstick's.
 set -eu
+# Both programs start with a session bus, as on a desktop: without one the
+# bare window's D-Bus library starts a bus of its own through dbus-launch on
+# its first start, and talks to it at every start, while the game keeps off a
+# bus that does not exist, so the two would not start alike.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then exec dbus-run-session -- "$0" "$@"; fi
 runs=2
 if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
 [ $# -ge 2 ] || { echo "usage: $0 [--runs N] name=program ... yardstick=program" >&2; exit 2; }
