@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 
 #include <exception>
+#include <utility>
 
 int main(int argc, char** argv) {
     // The toolkit first of all, so that no moment of the start is left to
@@ -22,14 +23,16 @@ int main(int argc, char** argv) {
         application.Initialize();
         application.Title(i18n::Tr("ぽむりこ"));
         application.CreateForm(MainForm, TMainForm::ProgramServices());
-        // The About box and the sound engine (a library and an audio device)
-        // are made once the first frame is on screen: the box's captions are
-        // measured in fonts of their own, and either would delay that frame,
-        // while both are ready long before a player can reach them.
-        application.AfterFirstPaint([&application] {
-            fw::Guarded([&application] { application.CreateForm(AboutBox); });
-            sound::PrepareSound();
-        });
+        // The About box exists from here on, hidden; its captions take their
+        // fonts when it first shows.
+        application.CreateForm(AboutBox);
+        // The sound engine (a library and an audio device) comes up on its
+        // own thread as the player first presses a button, so that a start
+        // does only what the first frame needs; it is ready by the time the
+        // button comes up and the click plays its sound.
+        MainForm->OnButtonDown = [prepared = false]() mutable {
+            if (!std::exchange(prepared, true)) sound::PrepareSound();
+        };
         application.Run();
     } catch (const std::exception& error) {
         application.ShowException(error);

@@ -51,6 +51,7 @@ TControl::~TControl() = default;
 
 bool TControl::Visible() const { return native_->Visible(); }
 void TControl::SetVisible(bool visible) {
+    if (visible) BeforeShowing();
     if (!visible) announced_.clear();
     const bool hadFocus = !visible && native_->Visible() && native_->Focused();
     native_->SetVisible(visible);
@@ -82,12 +83,12 @@ void TControl::SetLeft(int left) {
 
 TLabel::TLabel(std::string name, std::unique_ptr<NativeControl> native, const std::string& caption,
                int designedWidth, int parentWidth)
-    : TControl(std::move(name), std::move(native)), parentWidth_(parentWidth) {
-    // The caption of the definition keeps the width it was designed for.
-    designedStretch_ = Fit(caption, designedWidth, 100);
-}
+    : TControl(std::move(name), std::move(native)),
+      designedCaption_(caption),
+      designedWidth_(designedWidth),
+      parentWidth_(parentWidth) {}
 
-int TLabel::Fit(const std::string& caption, int width, int from) {
+int TLabel::Stretch(const std::string& caption, int width, int from) const {
     // A caption of several lines keeps the width with its widest one.
     const std::vector<std::string_view> lines = text::SplitLines(caption);
     const auto measure = [&](int tried) {
@@ -97,16 +98,34 @@ int TLabel::Fit(const std::string& caption, int width, int from) {
         }
         return widest;
     };
-    const int stretch = FittedStretch(width, from, measure);
+    return FittedStretch(width, from, measure);
+}
+
+int TLabel::Fit(const std::string& caption, int width, int from) {
+    const int stretch = Stretch(caption, width, from);
     native().SetCaption(caption, stretch);
+    fitted_ = true;
     return stretch;
 }
 
-std::string TLabel::Caption() const { return native().Caption(); }
+int TLabel::DesignedStretch() {
+    if (designedStretch_ < 0) {
+        // The caption of the definition keeps the width it was designed for.
+        designedStretch_ = Stretch(designedCaption_, designedWidth_, 100);
+    }
+    return designedStretch_;
+}
+
+void TLabel::BeforeShowing() {
+    // A caption set before (a time, a score) was fitted then.
+    if (!fitted_) designedStretch_ = Fit(designedCaption_, designedWidth_, 100);
+}
+
+std::string TLabel::Caption() const { return fitted_ ? native().Caption() : designedCaption_; }
 
 void TLabel::SetCaption(const std::string& caption) {
     // A caption set later (a score, a time) may take the parent's width.
-    Fit(caption, parentWidth_, designedStretch_);
+    Fit(caption, parentWidth_, DesignedStretch());
     SetAccessibleName(fw::AccessibleName(TControlKind::Label, caption));
 }
 
@@ -228,12 +247,14 @@ bool TForm::KeyEvent(const TKeyEvent& event) {
     if (keysGate_ != nullptr && !keysGate_->Pass(event)) return false;
     // The presses at the game, for the name box (TGameKeysGate).
     if (IsGamePress(event)) pushes_.NotePush();
+    if (event.Phase == TKeyPhase::Press && event.PushesButton && OnButtonDown) OnButtonDown();
     return pushKeys_.Key(event);
 }
 
 bool TForm::ButtonMouseDown() {
     if (keysGate_ != nullptr && !keysGate_->PassClick()) return false;
     pushes_.NotePush();
+    if (OnButtonDown) OnButtonDown();
     return true;
 }
 
@@ -267,6 +288,9 @@ void TForm::ControlShown(TControl& control, bool visible, bool hadFocus) {
 void TForm::Show() {
     if (!shownBefore_) {
         shownBefore_ = true;
+        for (const auto& control : controls_) {
+            if (control->Visible()) control->BeforeShowing();
+        }
         if (definition_.Centered) {
             const canvas::TRect frame = native_->Frame();
             native_->MoveTo(CentredTopLeft(frame.Width(), frame.Height(), native_->WorkArea()));

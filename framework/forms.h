@@ -75,6 +75,9 @@ public:
     // The form the control stands on, told when the control hides or shows.
     TForm* Owner = nullptr;
 
+    // The control is about to show, by itself or with its window.
+    virtual void BeforeShowing() {}
+
 private:
     std::unique_ptr<NativeControl> native_;
     TAccessibleRole role_ = TAccessibleRole::Label;
@@ -95,14 +98,27 @@ public:
     // that all of it can show.
     void SetCaption(const std::string& caption);
 
+    // The designed caption is fitted when the label first shows: each font
+    // tried is loaded, and a label that is hidden at start-up must not keep
+    // the first frame waiting for it.
+    void BeforeShowing() override;
+
 private:
+    // The stretch from |from| percent at which |caption| keeps |width|.
+    int Stretch(const std::string& caption, int width, int from) const;
     // Shows |caption| in the font narrowed from |from| percent just enough
     // to keep |width|; returns the stretch it took.
     int Fit(const std::string& caption, int width, int from);
-
-    int parentWidth_;
     // Where a later caption's font starts: the designed caption's.
-    int designedStretch_ = 100;
+    int DesignedStretch();
+
+    std::string designedCaption_;
+    int designedWidth_;
+    int parentWidth_;
+    // The designed caption's stretch, once it was measured; -1 before.
+    int designedStretch_ = -1;
+    // A caption shows in its fitted font.
+    bool fitted_ = false;
 };
 
 class TButton : public TControl {
@@ -219,6 +235,10 @@ public:
     // keyboard player goes on with Space and Enter whichever button the
     // game shows.
     void ControlShown(TControl& control, bool visible, bool hadFocus);
+
+    // Runs as a key or the mouse goes down on one of the window's buttons,
+    // before the button is pushed: what the push needs can start meanwhile.
+    std::function<void()> OnButtonDown;
 
     // While a modal showing of the name box lasts, every key, every press of
     // the mouse on a button and every commit of an input method goes through

@@ -18,6 +18,11 @@
 # game that enters the score table.
 set -eu
 cd "$(dirname "$0")/.."
+# Both programs start with a session bus, as on a desktop: without one the
+# bare window's D-Bus library starts a bus of its own through dbus-launch on
+# its first start, and talks to it at every start, while the game keeps off a
+# bus that does not exist, so the two would not start alike.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then exec dbus-run-session -- "$0" "$@"; fi
 root=$(pwd)
 targets="pomuriko bench_bare_window bench_startup bench_perf bench_score_disk bench_sound_latency"
 build="$root/build-bench"

@@ -15,32 +15,16 @@
 # Markdown table on stdout: every run's count, the spread between runs and
 # the ratio of the medians to the yardstick's.
 set -eu
+# Both programs start with a session bus, as on a desktop: without one the
+# bare window's D-Bus library starts a bus of its own through dbus-launch on
+# its first start, and talks to it at every start, while the game keeps off a
+# bus that does not exist, so the two would not start alike.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then exec dbus-run-session -- "$0" "$@"; fi
 runs=2
 if [ "${1:-}" = "--runs" ]; then runs=$2; shift 2; fi
 [ $# -ge 2 ] || { echo "usage: $0 [--runs N] name=program ... yardstick=program" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb=""
-child=""
-cleanup() {
-    [ -n "$child" ] && kill -KILL "$child" 2>/dev/null && wait "$child" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "$0: the X server did not start" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+. "$(dirname "$0")/private_x.sh"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo gone; }
 

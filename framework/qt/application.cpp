@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -23,6 +24,9 @@
 namespace fw {
 
 namespace {
+
+// The most the pictures that the style keeps may take, in KiB.
+constexpr int kPixmapCacheKiB = 512;
 
 // What Qt says while the window system starts, held back until it is known
 // whether it started at all.
@@ -183,6 +187,11 @@ void QtApplication::Start(int& argc, char** argv) {
     // Closing a message box or the About box must not end the program; only
     // the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The style keeps the pictures of the buttons it drew, by their palette
+    // among others, and every box is made anew with palettes of its own: a
+    // session of many boxes would fill the cache's 10 MB with pictures that
+    // are never shown again. The main window and one box need far less.
+    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     InstallFontSubstitutes();
     InstallQtTranslation();
 }

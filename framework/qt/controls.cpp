@@ -68,6 +68,9 @@ QWidget* MakeLabel(QWidget* parent, const TControlDef& def, const TFontDef& font
     }
     label->setProperty(kDesignedFont, label->font());
     label->setContentsMargins(0, 0, 0, 0);
+    // The caption is there from the start; the label takes its size, which
+    // needs its font, when it first shows (TLabel).
+    label->setText(Text(def.Caption));
     label->move(bounds.Left, bounds.Top);
     return label;
 }

@@ -12,10 +12,16 @@ void InstallFontSubstitutes() {
         QStringLiteral("VL PGothic"),      QStringLiteral("TakaoPGothic"),
         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
     };
-    if (QFontDatabase::hasFamily(kDefaultFamily)) return;
+    // One look at the installed families: asking for each family by name
+    // would have fontconfig resolve every one of them as an alias.
+    const QStringList families = QFontDatabase::families();
+    const auto isInstalled = [&families](const QString& family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    };
+    if (isInstalled(kDefaultFamily)) return;
     QStringList installed;
     for (const auto& family : candidates) {
-        if (QFontDatabase::hasFamily(family)) installed << family;
+        if (isInstalled(family)) installed << family;
     }
     QFont::insertSubstitutions(kDefaultFamily, installed.isEmpty() ? candidates : installed);
 }

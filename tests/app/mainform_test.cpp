@@ -280,11 +280,15 @@ private slots:
         QFETCH(QString, caption);
         Start();
         const QRect restart = Widget("Restart")->geometry();
-        const QRect clear = Widget("ClearLabel")->geometry();
-        const QFont designed = Widget("Time_Clock")->font();
-        clock_ = {0, elapsed, 0, 9990};
-        for (int i = 0; i < 30; ++i) Click("ClickButton");
         auto* label = qobject_cast<QLabel*>(Widget("Time_Clock"));
+        // A short game first: the time and the other label of a finished game
+        // as they stand when nothing makes room.
+        clock_ = {0, 9990, 0, elapsed, 0, 9990};
+        for (int i = 0; i < 30; ++i) Click("ClickButton");
+        const QFont designed = label->font();
+        const QRect clear = Widget("ClearLabel")->geometry();
+        Click("Restart");
+        for (int i = 0; i < 30; ++i) Click("ClickButton");
         QCOMPARE(label->text(), caption);
         const QRect client = AppFixture::Window()->findChild<QWidget*>(QStringLiteral("ClientArea"))->rect();
         QVERIFY2(client.contains(label->geometry()), qPrintable(QString("label at %1,%2 size %3x%4")

@@ -124,6 +124,8 @@ TEST_F(Builder, CaptionsAreTheDefinitions) {
 // A label takes the size of its caption but keeps its designed width: a
 // caption too wide for it is drawn in a narrowed font.
 TEST_F(Builder, ALabelKeepsItsDesignedWidth) {
+    // A label takes its caption's size when it first shows.
+    form.Show();
     const std::pair<const char*, int> labels[] = {{"Clear", 96}, {"Tight", 80}, {"Small", 60}};
     for (const auto& [name, width] : labels) {
         SCOPED_TRACE(name);
@@ -139,6 +141,7 @@ TEST_F(Builder, ALabelKeepsItsDesignedWidth) {
 // The font a control inherits: a label without one of its own is drawn in
 // the form's 12 pixels, one with its own in those.
 TEST_F(Builder, ALabelIsDrawnInItsOwnFontOrTheForms) {
+    form.Show();
     const int small = form.Label("Small").BoundsRect().Height();
     const int large = form.Label("Clear").BoundsRect().Height();
     EXPECT_GE(small, 12);

@@ -36,7 +36,10 @@ public:
     FakeControl(const fw::TControlDef& def, const fw::TFontDef& font, FakeControl* parent, const canvas::TRect& bounds)
         : Def(def), Font(font), Parent(parent), Place(bounds), Text(def.Kind == fw::TControlKind::Label ? "" : def.Caption) {}
     std::string Caption() const override { return Text; }
-    int CaptionWidth(const std::string& caption, int stretch) const override { return WidthAt(caption, stretch); }
+    int CaptionWidth(const std::string& caption, int stretch) const override {
+        ++Measured;
+        return WidthAt(caption, stretch);
+    }
     void SetCaption(const std::string& caption, int stretch) override {
         Text = caption;
         Stretch = stretch;
@@ -72,6 +75,8 @@ public:
     canvas::TRect Place;
     std::string Text;
     int Stretch = 100;
+    // How often a caption was measured: each time is a font loaded.
+    mutable int Measured = 0;
     bool Shown = true;
     fw::TAccessibleRole Role = fw::TAccessibleRole::Label;
     std::string Name = "(never told)";
@@ -342,9 +347,64 @@ TEST_F(FormLayer, ThePressesAtTheGameAreNoted) {
     EXPECT_EQ(form.ButtonPushes().LastPushMs(), now);
 }
 
+// Each caption measured is a font loaded: a label measures its caption when
+// it first shows, so that the first frame waits for no label it does not show.
+// What a push needs can start while the key or the mouse is down.
+TEST_F(FormLayer, AButtonGoingDownIsToldBeforeItIsPushed) {
+    Form form(kPlaced);
+    int downs = 0;
+    form.OnButtonDown = [&downs] { ++downs; };
+    const struct {
+        const char* Name;
+        fw::TKeyEvent Event;
+        int Downs;
+    } cases[] = {
+        {"space pressed", {.Key = ' ', .PushesButton = true}, 1},
+        {"space held", {.Key = ' ', .PushesButton = true, .Phase = fw::TKeyPhase::Repeat}, 0},
+        {"space released", {.Key = ' ', .PushesButton = true, .Phase = fw::TKeyPhase::Release}, 0},
+        {"letter", {.Key = 'a'}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        downs = 0;
+        form.window.KeyEvent(c.Event);
+        EXPECT_EQ(downs, c.Downs);
+    }
+    downs = 0;
+    form.window.ButtonMouseDown();
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(FormLayer, ALabelIsFittedWhenItFirstShows) {
+    Form form(kPlaced);
+    const FakeControl& title = *form.window.Controls.at("Title");
+    const FakeControl& time = *form.window.Controls.at("Time");
+    EXPECT_EQ(title.Measured + time.Measured, 0);
+    // Its caption is known all the same.
+    EXPECT_EQ(form.Label("Time").Caption(), "0.00");
+    // A label that shows with its form is fitted as the form first shows,
+    // one that is hidden when it shows itself.
+    form.Show();
+    EXPECT_GT(title.Measured, 0);
+    EXPECT_EQ(title.Text, "abcdefgh");
+    EXPECT_EQ(time.Measured, 0);
+    form.Label("Time").Show();
+    EXPECT_EQ(time.Text, "0.00");
+    const int fitted = time.Measured;
+    EXPECT_GT(fitted, 0);
+    form.Label("Time").Hide();
+    form.Label("Time").Show();
+    EXPECT_EQ(time.Measured, fitted);
+}
+
 TEST_F(FormLayer, ALaterCaptionIsNarrowedFromTheDesignedOne) {
     Form form(kPlaced);
     const FakeControl& title = *form.window.Controls.at("Title");
+    // A caption set before the label ever showed keeps the same rule.
+    form.Label("Title").SetCaption("abcdefghijklmnopq");
+    EXPECT_EQ(title.Stretch, 59);
+    form.Label("Title").SetCaption("abcdefgh");
+    form.Show();
     // 80 pixels narrowed into 50: the widest stretch that fits.
     EXPECT_EQ(title.Stretch, 63);
     EXPECT_EQ(form.Label("Title").BoundsRect().Width(), 50);
