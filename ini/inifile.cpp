@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <map>
 #include <vector>
 
 namespace ini {
@@ -198,17 +197,14 @@ private:
         }
     }
 
-    // The first section of the name, found once for each name asked.
+    // The first section of the name. Folding keeps a name's length, so most
+    // headers differ from it before any folding.
     std::optional<std::size_t> SectionOf(std::string_view section) const {
-        std::string folded = FoldCase(section, kind_);
-        if (const auto known = known_.find(folded); known != known_.end()) return known->second;
+        const std::string folded = FoldCase(section, kind_);
         for (std::size_t h = 0; h < headers_.size(); ++h) {
             const Header& header = headers_[h];
-            // Folding keeps the length, so most names differ before any folding.
-            if (header.nameLength != folded.size()) continue;
-            const std::string_view name = TextOf(header.line).substr(header.nameOffset, header.nameLength);
-            if (FoldCase(name, kind_) == folded) {
-                known_.emplace(std::move(folded), h);
+            if (header.nameLength == folded.size() &&
+                FoldCase(TextOf(header.line).substr(header.nameOffset, header.nameLength), kind_) == folded) {
                 return h;
             }
         }
@@ -262,9 +258,6 @@ private:
     Text kind_ = Text::Cp932;
     std::vector<Line> lines_;
     std::vector<Header> headers_;
-    // The sections found so far: a folded name and its header's index. A
-    // write adds no header before one that is known, so these stay true.
-    mutable std::map<std::string, std::size_t, std::less<>> known_;
 };
 
 [[noreturn]] void CannotWrite(const std::string& path) {
