@@ -87,11 +87,11 @@ std::size_t NextOf(std::string_view text, std::size_t from, char c) {
     return at == std::string_view::npos ? text.size() : at;
 }
 
-// The text of a file split into lines once, with its sections' headers in
-// the order they stand, so that a look-up reads only the lines of its section
-// and a write edits the text and the lines in place: the work of an update
-// grows with the file's size once, not once for every key the score board
-// reads or writes.
+// The text of a file split into lines once, each header with where its name
+// stands, so that a look-up compares only headers and reads only the lines of
+// its section, and a write edits the text and the lines in place: the work of
+// an update grows with the file's size once, not once for every key the score
+// board reads or writes.
 class Document {
 public:
     Document() = default;
@@ -106,8 +106,7 @@ public:
             if (cr < pos) cr = NextOf(bytes, pos, '\r');
             if (lf < pos) lf = NextOf(bytes, pos, '\n');
             const std::size_t end = std::min(cr, lf);
-            lines_.push_back({pos, end});
-            NoteHeader(lines_.size() - 1);
+            lines_.push_back(MakeLine(pos, end));
             pos = end == bytes.size() ? end : end + (end == cr && lf == cr + 1 ? 2 : 1);
         }
     }
@@ -119,37 +118,36 @@ public:
     std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {
         const Lookup found = Find(section, key);
         if (!found.key) return std::nullopt;
-        const Line& line = lines_[*found.key];
-        return std::string_view(text_).substr(found.equals + 1, line.end - found.equals - 1);
+        return std::string_view(text_).substr(found.equals + 1, lines_[*found.key].end - found.equals - 1);
     }
 
     // Sets the key to the value, every other byte untouched: in place, or as
     // a new line after the last line of its section that is not blank, or in
-    // a new section at the end of the file.
+    // a new section at the end of the file. Where a section ends follows from
+    // the lines themselves, so a key line that reads as a header ("[k=]")
+    // keeps the lines true as well.
     void Set(std::string_view section, std::string_view key, std::string_view value) {
         const Lookup found = Find(section, key);
         const std::string keyLine = std::string(key).append("=").append(value).append("\r\n");
         if (found.key) {
+            const std::size_t line = *found.key;
             const std::size_t from = found.equals + 1;
-            const std::size_t oldLength = Next(*found.key) - from;
-            text_.replace(from, oldLength, std::string(value).append("\r\n"));
-            lines_[*found.key].end = from + value.size();
+            const std::size_t length = Next(line) - from;
+            text_.replace(from, length, keyLine, key.size() + 1);
+            lines_[line] = MakeLine(lines_[line].begin, from + value.size());
             // A shorter value moves the lines after it back: the unsigned sum wraps.
-            Shift(*found.key + 1, value.size() + 2 - oldLength);
-            KeepHeaders(*found.key);
+            Shift(line + 1, value.size() + 2 - length);
         } else if (found.section) {
-            const std::size_t after = found.lastFilled;
-            std::size_t at = Next(after);
-            if (at == lines_[after].end) {
+            const std::size_t line = found.lastFilled + 1;
+            std::size_t at = Next(found.lastFilled);
+            if (at == lines_[found.lastFilled].end) {
                 // The last line of a file that ends without a line break.
                 text_.insert(at, "\r\n");
                 at += 2;
             }
             text_.insert(at, keyLine);
-            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1, {at, at + keyLine.size() - 2});
-            Shift(after + 2, keyLine.size());
-            for (std::size_t h = *found.section + 1; h < headers_.size(); ++h) ++headers_[h].line;
-            KeepHeaders(after + 1);
+            Shift(line, keyLine.size());
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(line), MakeLine(at, at + keyLine.size() - 2));
         } else {
             if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_.append("\r\n");
             Append(std::string("[").append(section).append("]\r\n"));
@@ -160,27 +158,35 @@ public:
 private:
     // One line of the file: its text runs from |begin| to |end|, its line
     // break (CRLF, LF, CR or none at the end of the file) from |end| to
-    // where the next line begins.
+    // where the next line begins. A section's header, "[name]", also has
+    // where in it the name stands, never at its first byte.
     struct Line {
         std::size_t begin;
         std::size_t end;
-    };
+        std::uint32_t nameOffset = 0;
+        std::uint32_t nameLength = 0;
 
-    // A section's header line, "[name]", and where in it the name stands.
-    struct Header {
-        std::size_t line;
-        std::size_t nameOffset;
-        std::size_t nameLength;
+        bool header() const { return nameOffset != 0; }
     };
 
     // Where a key and its value stand, found the way Windows finds them: the
     // first section of that name, and in it the first key of that name.
     struct Lookup {
-        std::optional<std::size_t> section;  // index of the section's header in headers_
+        std::optional<std::size_t> section;  // index of the section's header line
         std::optional<std::size_t> key;      // index of the key's line
         std::size_t equals = 0;              // byte offset of the key's "=" in the text
         std::size_t lastFilled = 0;          // index of the section's last line that is not blank
     };
+
+    Line MakeLine(std::size_t begin, std::size_t end) const {
+        Line line{begin, end};
+        const std::string_view text = std::string_view(text_).substr(begin, end - begin);
+        if (const auto name = SectionNameOf(text, kind_)) {
+            line.nameOffset = static_cast<std::uint32_t>(name->data() - text.data());
+            line.nameLength = static_cast<std::uint32_t>(name->size());
+        }
+        return line;
+    }
 
     std::size_t Next(std::size_t line) const {
         return line + 1 < lines_.size() ? lines_[line + 1].begin : text_.size();
@@ -190,52 +196,31 @@ private:
         return std::string_view(text_).substr(lines_[line].begin, lines_[line].end - lines_[line].begin);
     }
 
-    void NoteHeader(std::size_t line) {
-        const std::string_view text = TextOf(line);
-        if (const auto name = SectionNameOf(text, kind_)) {
-            headers_.push_back({line, static_cast<std::size_t>(name->data() - text.data()), name->size()});
-        }
-    }
-
-    // The first section of the name. Folding keeps a name's length, so most
-    // headers differ from it before any folding.
-    std::optional<std::size_t> SectionOf(std::string_view section) const {
-        const std::string folded = FoldCase(section, kind_);
-        for (std::size_t h = 0; h < headers_.size(); ++h) {
-            const Header& header = headers_[h];
-            if (header.nameLength == folded.size() &&
-                FoldCase(TextOf(header.line).substr(header.nameOffset, header.nameLength), kind_) == folded) {
-                return h;
-            }
-        }
-        return std::nullopt;
-    }
-
     Lookup Find(std::string_view section, std::string_view key) const {
         Lookup found;
-        found.section = SectionOf(section);
+        const std::string folded = FoldCase(section, kind_);
+        std::size_t i = 0;
+        // Folding keeps a name's length, so most headers differ before any folding.
+        for (; i < lines_.size() && !found.section; ++i) {
+            const Line& line = lines_[i];
+            if (line.header() && line.nameLength == folded.size() &&
+                FoldCase(TextOf(i).substr(line.nameOffset, line.nameLength), kind_) == folded) {
+                found.section = found.lastFilled = i;
+            }
+        }
         if (!found.section) return found;
-        const std::size_t header = headers_[*found.section].line;
-        const std::size_t end = *found.section + 1 < headers_.size() ? headers_[*found.section + 1].line : lines_.size();
-        found.lastFilled = header;
-        const std::string folded = FoldCase(key, kind_);
-        for (std::size_t i = header + 1; i < end; ++i) {
+        const std::string foldedKey = FoldCase(key, kind_);
+        for (; i < lines_.size() && !lines_[i].header(); ++i) {
             const std::string_view text = TextOf(i);
             if (!Trim(text).empty()) found.lastFilled = i;
             const auto equals = text.find('=');
-            if (!found.key && equals != std::string_view::npos && FoldCase(Trim(text.substr(0, equals)), kind_) == folded) {
+            if (!found.key && equals != std::string_view::npos &&
+                FoldCase(Trim(text.substr(0, equals)), kind_) == foldedKey) {
                 found.key = i;
                 found.equals = lines_[i].begin + equals;
             }
         }
         return found;
-    }
-
-    // A key line written with a "]" in it may read as a section's header
-    // ("[k=]"), which changes where every later section ends: the text is
-    // then split again. The game's own keys never do this.
-    void KeepHeaders(std::size_t line) {
-        if (SectionNameOf(TextOf(line), kind_)) *this = Document(std::move(text_), kind_);
     }
 
     // The lines from |first| on moved by |by| bytes.
@@ -250,14 +235,12 @@ private:
     void Append(const std::string& line) {
         const std::size_t at = text_.size();
         text_.append(line);
-        lines_.push_back({at, at + line.size() - 2});
-        NoteHeader(lines_.size() - 1);
+        lines_.push_back(MakeLine(at, at + line.size() - 2));
     }
 
     std::string text_;
     Text kind_ = Text::Cp932;
     std::vector<Line> lines_;
-    std::vector<Header> headers_;
 };
 
 [[noreturn]] void CannotWrite(const std::string& path) {

@@ -318,7 +318,7 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
 // read anew, and after each write every read inside the update must agree
 // with a fresh read of that other file. The writes replace values by longer and shorter ones before
 // later sections, add keys to an earlier section, add a section and write
-// into it, and write a key line that reads as a header ("[k=]").
+// into it, and add or change a key line so that it reads as a header ("[k=]").
 struct ManyWritesCase {
     const char* name;
     std::string file;
@@ -336,10 +336,11 @@ TEST_P(IniManyWritesTest, AgreeWithOneUpdateEach) {
         {"2", "Time", "20000"}, {"1", "Name", "a much longer name than before"}, {"1", "Name", "s"},
         {"3", "Name", "c"},     {"New", "k", "v"},     {"new", "j", "w"},     {"1", "Extra", "e"},
         {"2", "[k", "]"},       {"2", "after", "x"},   {"3", "Time", "33"},   {"1", "Time", ""},
+        {"2", "[j", "]"},       {"2", "Time", "22"},
     };
     const std::pair<std::string, std::string> probes[] = {
         {"1", "Name"}, {"1", "Time"}, {"1", "Extra"}, {"2", "Name"}, {"2", "Time"}, {"2", "after"},
-        {"3", "Name"}, {"3", "Time"}, {"New", "k"},   {"new", "j"},  {"k=", "after"},
+        {"3", "Name"}, {"3", "Time"}, {"New", "k"},   {"new", "j"},  {"k=", "after"}, {"j=", "Time"},
     };
     TempFolder folder;
     const fs::path together = folder / "together.ini";
@@ -365,7 +366,8 @@ TEST_P(IniManyWritesTest, AgreeWithOneUpdateEach) {
 INSTANTIATE_TEST_SUITE_P(Ini, IniManyWritesTest,
                          testing::Values(
                              ManyWritesCase{"crlf_without_last_line_end",
-                                            "[1]\r\nName=a\r\nTime=1\r\n[2]\r\nName=b\r\n\r\n[3]\r\nTime=3"},
+                                            "[1]\r\nName=a\r\nTime=1\r\n[2]\r\nName=b\r\n[j=x\r\nTime=2\r\n\r\n"
+                                            "[3]\r\nTime=3"},
                              ManyWritesCase{"lf_with_duplicate_section", "[1]\nName=a\n[2]\nTime=2\n[1]\nName=dup\n"},
                              ManyWritesCase{"cr_only", "[2]\rk=v\r[1]\rName=x"},
                              ManyWritesCase{"empty", ""}),
