@@ -34,11 +34,11 @@ at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
 weston xwayland qt6-wayland \
 ibus ibus-anthy"
 
-# The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# wixl with msitools for the Windows Installer package and its checks,
-# icoutils to read the icon out of the exe, and the locales that a Japanese
-# Windows under Wine is made from.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils locales"
+# The mingw-w64 cross compiler (its win32 thread flavour), GoogleTest's
+# sources to build with it, Wine, wixl with msitools for the Windows Installer
+# package and its checks, icoutils to read the icon out of the exe, and the
+# locales that a Japanese Windows under Wine is made from.
+WINDOWS="g++-mingw-w64-x86-64-win32 mingw-w64 googletest wine64 wixl msitools icoutils locales"
 
 # msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and
