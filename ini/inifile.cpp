@@ -1,6 +1,5 @@
 #include "ini/inifile.h"
 
-#include "i18n/i18n.h"
 #include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
@@ -243,10 +242,6 @@ private:
     std::vector<Line> lines_;
 };
 
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
-}
-
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
 // The file's content as the engine works on it.
@@ -361,7 +356,7 @@ void TIniFile::Update(const std::function<void()>& change) {
         }
         if (Commit()) return;
     }
-    CannotWrite(fileName_);
+    RaiseWriteError(fileName_);
 }
 
 void TIniFile::Revert() {
@@ -374,7 +369,7 @@ void TIniFile::Revert() {
 void TIniFile::CheckWritable() const {
     if (!held_) return;
     const auto state = held_->content.state;
-    if (state == fileio::LoadedFile::State::Unreadable) CannotWrite(fileName_);
+    if (state == fileio::LoadedFile::State::Unreadable) RaiseWriteError(fileName_);
     fileio::CheckCanPut(fileName_, state == fileio::LoadedFile::State::Read);
 }
 
@@ -391,7 +386,7 @@ bool TIniFile::Commit() {
     const std::unique_ptr<Held> held = std::move(held_);
     const Content& content = held->content;
     if (!held->asRead || content.document.text() == *held->asRead) return true;
-    if (content.state == fileio::LoadedFile::State::Unreadable) CannotWrite(fileName_);
+    if (content.state == fileio::LoadedFile::State::Unreadable) RaiseWriteError(fileName_);
     const bool exists = content.state == fileio::LoadedFile::State::Read;
     const Document& document = content.document;
     const std::string bytes = document.kind() == Text::Utf8 ? Utf16File(document) : std::string();
