@@ -1,15 +1,17 @@
 # Cross-building for 64-bit Windows on Debian with mingw-w64.
 #
-# The "posix" flavour of the compiler implements std::thread, std::mutex and
-# std::condition_variable on winpthreads; GCC 12's "win32" flavour has none of
-# them, and the sound plays on a worker thread. Both the C++ runtime and
-# winpthreads are linked statically, so the exe needs no DLL beyond Windows' own.
+# The "win32" flavour of the compiler: its C++ runtime sits on Windows' own
+# threads, where the "posix" flavour brings winpthreads into every exe. Nothing
+# here needs std::thread or std::condition_variable, which GCC 12's win32
+# flavour lacks: the sound thread and the tests' threads are the system's own.
+# The C++ runtime is linked statically, so the exe needs no DLL beyond
+# Windows' own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
+set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})

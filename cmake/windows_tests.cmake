@@ -5,6 +5,9 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The compiler's win32 thread flavour lacks what GoogleTest's Notification is
+# built on; the header gives it one of its own.
+target_compile_options(gtest PUBLIC "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/win32/gtest_notification.h")
 
 # The test programs include a few POSIX calls (mkdtemp, chmod) that Windows
 # spells differently; this header gives them their Windows meaning.

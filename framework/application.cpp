@@ -83,8 +83,11 @@ void TApplication::ShowException(const char* message) noexcept {
         native_->ShowError(title_, ErrorReportText(message), owner != nullptr ? &owner->native() : nullptr);
     } catch (...) {
         // The report needs memory, a text conversion and a window; this needs
-        // none of them.
-        std::fprintf(stderr, "pomuriko: %s\n", message);
+        // none of them. Plain writes, as the printf family would bring a
+        // formatting library of its own into the Windows exe.
+        std::fputs("pomuriko: ", stderr);
+        std::fputs(message, stderr);
+        std::fputc('\n', stderr);
         std::fflush(stderr);
     }
 }

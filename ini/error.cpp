@@ -1,12 +1,15 @@
 #include "ini/error.h"
 
+#include "i18n/i18n.h"
+
 namespace ini {
 
 std::string FormatMessage(const std::string& pattern, const std::string& argument) {
-    std::string text = pattern;
-    const auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, argument);
-    return text;
+    const auto at = pattern.find("%s");
+    if (at == std::string::npos) return pattern;
+    return std::string(pattern, 0, at).append(argument).append(pattern, at + 2);
 }
+
+void RaiseWriteError(const std::string& path) { throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path)); }
 
 }  // namespace ini

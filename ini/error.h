@@ -16,4 +16,7 @@ public:
 // platform's formatted messages do ("ファイル %s は開けません").
 std::string FormatMessage(const std::string& pattern, const std::string& argument);
 
+// The write error of the settings file at |path|: "<path> に書き込めません".
+[[noreturn]] void RaiseWriteError(const std::string& path);
+
 }  // namespace ini

@@ -3,7 +3,6 @@
 // or the file has more than one name.
 #include "ini/file_io.h"
 
-#include "i18n/i18n.h"
 #include "ini/error.h"
 
 #include <fcntl.h>
@@ -30,10 +29,6 @@ namespace {
 // enough that a stuck copy shows as an error instead of a frozen window.
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
-
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
-}
 
 // Reads a regular file to its end; anything else is not read at all, since
 // a device or a pipe may never end.
@@ -78,7 +73,7 @@ std::string Target(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_symlink(path, error)) return path;
     std::string target = std::filesystem::weakly_canonical(path, error).string();
-    if (error) CannotWrite(path);
+    if (error) RaiseWriteError(path);
     return target;
 }
 
@@ -127,10 +122,10 @@ bool Reserve(int fd, off_t size) {
 // room, and a write that fails all the same puts the old bytes back.
 void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) CannotWrite(path);
+    if (fd < 0) RaiseWriteError(path);
     const auto fail = [&] {
         ::close(fd);
-        CannotWrite(path);
+        RaiseWriteError(path);
     };
     struct stat info {};
     std::string old;
@@ -151,7 +146,7 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
         ::fsync(fd);
         fail();
     }
-    if (::close(fd) != 0) CannotWrite(path);
+    if (::close(fd) != 0) RaiseWriteError(path);
 }
 
 enum class Placed { Yes, FileThere, Failed };
@@ -212,7 +207,7 @@ LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whi
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                CannotWrite(path);
+                RaiseWriteError(path);
             }
             if (whileWaiting) whileWaiting();
             std::this_thread::sleep_for(kLockPoll);
@@ -221,7 +216,7 @@ LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whi
         struct stat current {};
         const bool stillThere = ::stat(path.c_str(), &current) == 0 && SameFile(locked, current);
         if (!stillThere) {
-            if (std::chrono::steady_clock::now() >= deadline) CannotWrite(path);
+            if (std::chrono::steady_clock::now() >= deadline) RaiseWriteError(path);
             continue;
         }
         if (!ReadAll(fd, file.bytes)) {
@@ -238,14 +233,14 @@ void CheckCanPut(const std::string& path, bool exists) {
     const std::string target = Target(path);
     // A file that may be written takes its content one way or the other: by
     // a replace, or in place where the folder is closed. A new file needs the folder.
-    if (exists ? !FileMayBeWritten(target) : !MayWrite(FolderOf(target), W_OK | X_OK)) CannotWrite(path);
+    if (exists ? !FileMayBeWritten(target) : !MayWrite(FolderOf(target), W_OK | X_OK)) RaiseWriteError(path);
 }
 
 PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes) {
     const std::string target = Target(path);
     struct stat old {};
     if (exists) {
-        if (!FileMayBeWritten(target) || ::stat(target.c_str(), &old) != 0) CannotWrite(path);
+        if (!FileMayBeWritten(target) || ::stat(target.c_str(), &old) != 0) RaiseWriteError(path);
         // A replace would make a new file under this one name only.
         if (old.st_nlink > 1) {
             WriteInPlace(path, target, bytes);
@@ -265,7 +260,7 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
             WriteInPlace(path, target, bytes);
             return PutOutcome::Put;
         }
-        CannotWrite(path);
+        RaiseWriteError(path);
     }
 
     bool ok = WriteAll(fd, bytes, 0);
@@ -282,7 +277,7 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
         else placed = CreateFrom(temp, target);
     }
     if (placed != Placed::Yes) ::unlink(temp.c_str());
-    if (placed == Placed::Failed) CannotWrite(path);
+    if (placed == Placed::Failed) RaiseWriteError(path);
     if (placed == Placed::FileThere) return PutOutcome::FileAppeared;
 
     // Make the rename itself survive a power loss.

@@ -5,13 +5,10 @@
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 
-#include "i18n/i18n.h"
 #include "ini/cp932.h"
 #include "ini/error.h"
 
 #include <windows.h>
-// <windows.h> turns FormatMessage into FormatMessageW; the program's own is meant here.
-#undef FormatMessage
 
 #include <algorithm>
 #include <cstdint>
@@ -31,10 +28,6 @@ namespace {
 // enough that a stuck copy shows as an error instead of a frozen window.
 constexpr DWORD kLockWaitMs = 2000;
 constexpr DWORD kLockPollMs = 5;
-
-[[noreturn]] void CannotWrite(const std::string& path) {
-    throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path));
-}
 
 class OwnedHandle {
 public:
@@ -131,7 +124,7 @@ std::wstring Target(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return wide;
     std::wstring target = FinalTarget(wide);
-    if (target.empty()) CannotWrite(path);
+    if (target.empty()) RaiseWriteError(path);
     return target;
 }
 
@@ -188,26 +181,26 @@ bool WriteFrom(HANDLE h, std::int64_t offset, std::string_view bytes) {
 // content, so that a full disk shows before any byte changes; a write that
 // fails all the same puts the old bytes back.
 void WriteInPlaceTo(const std::string& path, const std::wstring& target, std::string_view bytes) {
-    if (!FileMayBeWritten(target)) CannotWrite(path);
+    if (!FileMayBeWritten(target)) RaiseWriteError(path);
     OwnedHandle h(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) CannotWrite(path);
+    if (!h.valid() || ::GetFileType(h.get()) != FILE_TYPE_DISK) RaiseWriteError(path);
     std::string old;
-    if (ReadAll(target, old) != LoadedFile::State::Read) CannotWrite(path);
+    if (ReadAll(target, old) != LoadedFile::State::Read) RaiseWriteError(path);
     const auto oldSize = static_cast<std::int64_t>(old.size());
     const auto size = static_cast<std::int64_t>(bytes.size());
     if (size > oldSize && !EndAt(h.get(), size)) {
         EndAt(h.get(), oldSize);
-        CannotWrite(path);
+        RaiseWriteError(path);
     }
     if (!WriteFrom(h.get(), 0, bytes) || !EndAt(h.get(), size) || !::FlushFileBuffers(h.get())) {
         // The old bytes had room before, so they have it again.
         WriteFrom(h.get(), 0, old);
         EndAt(h.get(), oldSize);
         ::FlushFileBuffers(h.get());
-        CannotWrite(path);
+        RaiseWriteError(path);
     }
-    if (!h.Close()) CannotWrite(path);
+    if (!h.Close()) RaiseWriteError(path);
 }
 
 // More than one name through hard links.
@@ -288,14 +281,14 @@ DWORD WaitForLock(HANDLE mutex, const std::function<void()>& whileWaiting) {
 LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting) {
     const std::wstring wide = WideFromUtf8(path);
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(wide).c_str());
-    if (mutex == nullptr) CannotWrite(path);
+    if (mutex == nullptr) RaiseWriteError(path);
     const DWORD waited = WaitForLock(mutex, whileWaiting);
     // WAIT_ABANDONED: the last holder died holding it. The file is whole all
     // the same unless it died halfway through a write in place, which no lock
     // could undo.
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         ::CloseHandle(mutex);
-        CannotWrite(path);
+        RaiseWriteError(path);
     }
     LoadedFile file;
     Platform::Hold(file.lock, mutex);
@@ -311,12 +304,12 @@ void CheckCanPut(const std::string& path, bool exists) {
     const std::wstring target = Target(path);
     // A file that may be written takes its content one way or the other: by
     // a replace, or in place where the folder is closed. A new file needs the folder.
-    if (exists ? !FileMayBeWritten(target) : !FolderTakesNewFile(target)) CannotWrite(path);
+    if (exists ? !FileMayBeWritten(target) : !FolderTakesNewFile(target)) RaiseWriteError(path);
 }
 
 PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes) {
     const std::wstring target = Target(path);
-    if (exists && !FileMayBeWritten(target)) CannotWrite(path);
+    if (exists && !FileMayBeWritten(target)) RaiseWriteError(path);
     // A replace would make a new file under this one name only.
     if (exists && HasOtherNames(target)) {
         WriteInPlaceTo(path, target, bytes);
@@ -330,7 +323,7 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
             WriteInPlaceTo(path, target, bytes);
             return PutOutcome::Put;
         }
-        CannotWrite(path);
+        RaiseWriteError(path);
     }
 
     bool ok = WriteAll(out.get(), bytes);
@@ -349,7 +342,7 @@ PutOutcome PutFile(const std::string& path, bool exists, std::string_view bytes)
     }
     if (!ok) ::DeleteFileW(temp.c_str());
     if (appeared) return PutOutcome::FileAppeared;
-    if (!ok) CannotWrite(path);
+    if (!ok) RaiseWriteError(path);
     return PutOutcome::Put;
 }
 

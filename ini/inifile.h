@@ -39,8 +39,8 @@ public:
 
     // Section and key names match without regard to ASCII letter case. A value
     // is read without its surrounding blanks and one pair of enclosing quotes,
-    // and at most its first 2047 bytes. A missing file, section or key, or a
-    // file that cannot be read, gives the default.
+    // up to a NUL byte in it, and at most its first 2047 bytes. A missing
+    // file, section or key, or a file that cannot be read, gives the default.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     // Any value that ParseIniInteger refuses gives the default.
@@ -49,7 +49,8 @@ public:
 
     // Replaces the key's value in place, or adds the key at the end of its
     // section, or adds the section at the end of the file; every other byte
-    // stays as it was. Outside Update() this is an update of its own. A write
+    // stays as it was. The value is written up to a NUL byte in it and
+    // without line breaks. Outside Update() this is an update of its own. A write
     // that cannot be made raises ini::Error "<path> に書き込めません" and leaves
     // the file as it was.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);

@@ -76,13 +76,13 @@ start_private_pulse
 "$WINESERVER" -p
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-"$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.15,1.1,1.1 \
+"$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.05,1.05,1.1 \
     "pomuriko=./pomuriko.sh" "bare window=./bench_bare_window_win32.sh" \
     "bare window with sound=./bench_bare_window_sound_win32.sh" \
     >"$work/startup.md" 2>"$work/startup.log" </dev/null ||
     { cat "$work/startup.log" >&2; exit 1; }
 if [ -n "${BASELINE:-}" ]; then
-    "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.15,1.1,1.1 \
+    "$work/bench_startup" --runs "${RUNS:-15}" --memory-runs "${MEMORY_RUNS:-3}" --clicks 29 --dir "$work/run" --goals 1.05,1.05,1.1 \
         "baseline=./baseline.sh" "bare window=./bench_bare_window_win32.sh" \
         "bare window with sound=./bench_bare_window_sound_win32.sh" \
         >"$work/baseline.md" 2>>"$work/startup.log" </dev/null ||

@@ -18,26 +18,27 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 
 # The test frameworks and the benchmark library; a private X server and the
 # tools that play the game on it and look at it; a sound server for the sound
-# tests; openbox for the frames; clang for the fuzzers; the Debian packaging
-# checks, and reuse, which checks that every file names its licence; the
-# accessibility bus and its Python client for what a screen reader reads;
-# weston with XWayland and Qt's Wayland plugin for the Wayland desktop;
-# ibus with anthy, a Japanese input method left on in the name box.
+# tests; openbox for the frames; strace, valgrind and GNU time for the score
+# write's benchmark; clang for the fuzzers; the Debian packaging checks, and
+# reuse, which checks that every file names its licence; the accessibility
+# bus and its Python client for what a screen reader reads; weston with
+# XWayland and Qt's Wayland plugin for the Wayland desktop; ibus with anthy,
+# a Japanese input method left on in the name box.
 TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
 libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
 pulseaudio pulseaudio-utils \
-xvfb xdotool imagemagick x11-utils x11-xserver-utils strace openbox dbus-x11 \
+xvfb xdotool imagemagick x11-utils x11-xserver-utils strace valgrind time openbox dbus-x11 \
 clang libclang-rt-dev \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin reuse \
 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
 weston xwayland qt6-wayland \
 ibus ibus-anthy"
 
-# The mingw-w64 cross compiler, GoogleTest's sources to build with it, Wine,
-# wixl with msitools for the Windows Installer package and its checks,
-# icoutils to read the icon out of the exe, and the locales that a Japanese
-# Windows under Wine is made from.
-WINDOWS="g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64 wixl msitools icoutils locales"
+# The mingw-w64 cross compiler (its win32 thread flavour), GoogleTest's
+# sources to build with it, Wine, wixl with msitools for the Windows Installer
+# package and its checks, icoutils to read the icon out of the exe, and the
+# locales that a Japanese Windows under Wine is made from.
+WINDOWS="g++-mingw-w64-x86-64-win32 mingw-w64 googletest wine64 wixl msitools icoutils locales"
 
 # msitools' library for Python, which writes the installer's summary; for a
 # release, strip-nondeterminism, which puts the zip's members in order, and

@@ -36,9 +36,12 @@ namespace sound {
 
 namespace {
 
-// A sink woken from idle drops the first few milliseconds it is given while it
-// comes up; that much silence in front keeps the clip's attack whole.
-constexpr std::uint32_t kLeadMs = 10;
+// A sink woken from idle drops what it is given before its first period has
+// passed; that much silence in front keeps the clip's attack whole, and every
+// millisecond more only delays the sound after the click. Two milliseconds,
+// about one period of a PulseAudio sink, is the least that keeps every attack
+// whole.
+constexpr std::uint32_t kLeadMs = 2;
 // What the server keeps queued ahead of playing: small, so a click is heard at once.
 constexpr std::uint32_t kTargetMs = 20;
 // A server that neither answers nor refuses is given up after this long.

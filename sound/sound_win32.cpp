@@ -1,11 +1,12 @@
 // Sound on Windows: the system's own playback, PlaySoundW with SND_ASYNC, on a
 // thread of its own. PlaySoundW returns before the sound ends, but it first
-// stops the sound still playing and opens the file, which took 10 ms a call
-// (p90 30 ms) under Wine: at 100 clicks a second the clicks would queue up
-// behind it. The UI thread only hands the path over; the sound thread starts
-// the newest one, so a start still cuts off the sound before it. The
-// multimedia library itself is loaded there too, after the first frame, so
-// that neither it nor the audio driver behind it lengthens the start.
+// stops the sound still playing and opens the file, which under Wine takes
+// longer than the time between two clicks of a fast player: on the UI thread
+// the clicks would queue up behind it. The UI thread only hands the path
+// over; the sound thread starts the newest one, so a start still cuts off the
+// sound before it. The multimedia library itself is loaded there too, after
+// the first frame, so that neither it nor the audio driver behind it
+// lengthens the start.
 #include "sound/sound.h"
 
 #include "ini/cp932.h"
@@ -21,13 +22,12 @@ namespace sound {
 
 namespace {
 
-
 using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
 
-// The hand-over uses the system's slim lock and condition variable, which
-// Wine keeps within the process: over the C++ library's, which go through
-// winpthreads' semaphores and so the Wine server, the UI thread's share of a
-// sound start had a 99th percentile of about 200 µs, against 40 µs here.
+// The thread, the lock and the condition variable of the hand-over are the
+// system's own: the Windows build takes no thread library beside the C++
+// runtime, and Wine keeps a slim lock and its condition variable within the
+// process, where a semaphore would go through the Wine server at every start.
 class SoundThread {
 public:
     SoundThread() {

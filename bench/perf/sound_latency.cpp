@@ -6,13 +6,20 @@
 // game is left alone for a few seconds and the wake-ups of its threads other
 // than the UI thread are counted.
 //
-//   bench_sound_latency [--clicks K] [--gap-ms G] [--rounds R] --monitor SOURCE --dir D label=program...
+//   bench_sound_latency [--clicks K] [--gap-ms G] [--rounds R] [--clip WAV] --monitor SOURCE --dir D label=program...
 //
 // Every click is made from silence, G ms after the one before, so that each
 // one's sound starts alone. Times of recorded frames come from the recorder's
 // stream: frame f is taken to have reached the monitor at t0 + f / rate, with
 // t0 the earliest any read allows; the recorder's own constant delay of a few
 // milliseconds is in every figure alike. Prints rows of a Markdown table.
+//
+// Each sound's first 20 ms are also held against the clip's own (--clip, by
+// default Tools/musha.wav in D): the clip is brought to the monitor's rate and
+// slid along the recording by up to 20 ms, and where it matches best says how
+// much of its beginning the sink dropped. An attack counts as whole when the
+// best match is within 1 ms of the clip's first sounding frame, with a
+// correlation of at least 0.9 and at least 80 % of the clip's energy there.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -25,10 +32,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <cstring>
@@ -92,6 +102,13 @@ public:
         }
         return std::nullopt;
     }
+    // A copy of the frames from `from`, as many as there are up to `count`.
+    std::vector<std::int16_t> Samples(std::size_t from, std::size_t count) {
+        std::lock_guard lock(mutex_);
+        if (from >= samples_.size()) return {};
+        const auto end = samples_.begin() + static_cast<std::ptrdiff_t>(std::min(samples_.size(), from + count));
+        return {samples_.begin() + static_cast<std::ptrdiff_t>(from), end};
+    }
     // Whether the last `frames` frames are all silent.
     bool QuietFor(std::size_t frames) {
         std::lock_guard lock(mutex_);
@@ -127,6 +144,76 @@ private:
     std::vector<std::int16_t> samples_;
     double base_ = 1e300;
 };
+
+// The clip's first channel at the monitor's rate (linear interpolation), from
+// a PCM WAV file of 16-bit samples; empty when the file cannot be read so.
+std::vector<double> LoadClip(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    unsigned channels = 0, rate = 0, bits = 0;
+    std::vector<double> frames;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::size_t size = u32(at + 4);
+        const std::size_t body = at + 8;
+        if (body + size > bytes.size()) break;
+        if (id == "fmt " && size >= 16 && u16(body) == 1) {
+            channels = u16(body + 2);
+            rate = u32(body + 4);
+            bits = u16(body + 14);
+        } else if (id == "data" && channels > 0 && bits == 16) {
+            for (std::size_t f = body; f + 2 * channels <= body + size; f += 2 * channels) {
+                frames.push_back(static_cast<std::int16_t>(u16(f)));
+            }
+        }
+        at = body + size + (size & 1);
+    }
+    if (frames.empty() || rate == 0) return {};
+    std::vector<double> out;
+    const double step = static_cast<double>(rate) / kRate;
+    for (double x = 0; x + 1 < static_cast<double>(frames.size()); x += step) {
+        const auto i = static_cast<std::size_t>(x);
+        out.push_back(frames[i] + (frames[i + 1] - frames[i]) * (x - static_cast<double>(i)));
+    }
+    return out;
+}
+
+constexpr std::size_t kAttackFrames = kRate / 50;  // 20 ms
+constexpr std::size_t kOneMs = kRate / 1000;
+
+// How many milliseconds of the clip's beginning are missing from a sound
+// whose first sounding frame is the first of `heard`, or nothing when no
+// placement of the clip matches it (see the top of this file).
+std::optional<double> AttackLostMs(const std::vector<double>& clip, const std::vector<std::int16_t>& heard) {
+    if (heard.size() < kAttackFrames) return std::nullopt;
+    std::size_t start = 0;
+    while (start < clip.size() && std::abs(clip[start]) < kThreshold) ++start;
+    double bestCorrelation = -1, bestEnergy = 0;
+    std::size_t bestLag = 0;
+    for (std::size_t lag = 0; lag <= kAttackFrames + kOneMs; ++lag) {
+        // The clip from `lag` frames before its first sounding frame onwards
+        // lies against the sound heard; lag kOneMs is the clip's own start.
+        double dot = 0, clipEnergy = 0, heardEnergy = 0;
+        for (std::size_t i = 0; i < kAttackFrames; ++i) {
+            const std::size_t c = start + lag + i;
+            const double a = c >= kOneMs && c - kOneMs < clip.size() ? clip[c - kOneMs] : 0.0;
+            dot += a * heard[i];
+            clipEnergy += a * a;
+            heardEnergy += static_cast<double>(heard[i]) * heard[i];
+        }
+        const double correlation = clipEnergy > 0 && heardEnergy > 0 ? dot / std::sqrt(clipEnergy * heardEnergy) : 0;
+        if (correlation > bestCorrelation) {
+            bestCorrelation = correlation;
+            bestLag = lag;
+            bestEnergy = clipEnergy > 0 ? heardEnergy / clipEnergy : 0;
+        }
+    }
+    if (bestCorrelation < 0.9 || bestEnergy < 0.8) return std::nullopt;
+    return (static_cast<double>(bestLag) - static_cast<double>(kOneMs)) / kOneMs;
+}
 
 struct Program {
     std::string label;
@@ -166,12 +253,14 @@ Window WaitForMap(Display* display, pid_t child) {
 
 struct Result {
     std::vector<double> latencyMs;
+    std::vector<double> attackLostMs;  // of each sound heard whose beginning matched the clip's
+    int attackUnmatched = 0;           // sounds heard that matched no placement of the clip
     double wakeupsPerSecond = 0;
     int silent = 0;  // clicks whose sound never came
 };
 
 Result PlayOnce(Display* display, const Program& program, const std::string& dir, const std::string& monitor,
-                int clicks, int gapMs) {
+                const std::vector<double>& clip, int clicks, int gapMs) {
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True);
@@ -217,6 +306,13 @@ Result PlayOnce(Display* display, const Program& program, const std::string& dir
                 ++result.silent;
             }
             std::this_thread::sleep_until(click + std::chrono::milliseconds(gapMs));
+            if (heard && !clip.empty()) {
+                if (const auto lost = AttackLostMs(clip, recorder.Samples(*heard, kAttackFrames))) {
+                    result.attackLostMs.push_back(*lost);
+                } else {
+                    ++result.attackUnmatched;
+                }
+            }
         }
         // Quiet: the sound has ended and nobody clicks.
         std::this_thread::sleep_for(1s);
@@ -247,6 +343,7 @@ int main(int argc, char** argv) {
     int rounds = 3;
     std::string monitor;
     std::string dir = ".";
+    std::string clipPath;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -255,9 +352,10 @@ int main(int argc, char** argv) {
         else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--monitor" && i + 1 < argc) monitor = argv[++i];
         else if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (arg == "--clip" && i + 1 < argc) clipPath = argv[++i];
         else if (const auto eq = arg.find('='); eq != std::string::npos) programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
         else {
-            std::fprintf(stderr, "usage: %s [--clicks K] [--gap-ms G] [--rounds R] --monitor SOURCE --dir D label=program...\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--clicks K] [--gap-ms G] [--rounds R] [--clip WAV] --monitor SOURCE --dir D label=program...\n", argv[0]);
             return 2;
         }
     }
@@ -268,18 +366,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: needs an X display with XTEST, a monitor source and programs\n", argv[0]);
         return 2;
     }
+    if (clipPath.empty()) clipPath = dir + "/Tools/musha.wav";
+    const std::vector<double> clip = LoadClip(clipPath);
+    if (clip.empty()) {
+        std::fprintf(stderr, "%s: cannot read the clip %s\n", argv[0], clipPath.c_str());
+        return 2;
+    }
     std::vector<Result> results(programs.size());
     try {
         // Rounds alternate the order, so that both see the same machine load.
         for (int round = 0; round < rounds; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = round % 2 == 0 ? k : programs.size() - 1 - k;
-                const Result r = PlayOnce(display, programs[p], dir, monitor, clicks, gapMs);
+                const Result r = PlayOnce(display, programs[p], dir, monitor, clip, clicks, gapMs);
                 std::fprintf(stderr, "%-12s round %d: latency median %.1f ms over %zu clicks (%d silent), %.1f wake-ups/s idle\n",
                              programs[p].label.c_str(), round + 1, Quantile(r.latencyMs, 0.5), r.latencyMs.size(),
                              r.silent, r.wakeupsPerSecond);
                 results[p].latencyMs.insert(results[p].latencyMs.end(), r.latencyMs.begin(), r.latencyMs.end());
                 results[p].silent += r.silent;
+                results[p].attackLostMs.insert(results[p].attackLostMs.end(), r.attackLostMs.begin(), r.attackLostMs.end());
+                results[p].attackUnmatched += r.attackUnmatched;
                 results[p].wakeupsPerSecond += r.wakeupsPerSecond / rounds;
             }
         }
@@ -290,10 +396,16 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const Result& r = results[p];
         if (r.latencyMs.empty()) continue;  // a program without the play button: the yardstick
-        std::printf("| Click to sound, %s: X click event to first sound in the sink's monitor, ms: median / p99 of %zu clicks "
-                    "(%d silent), each after %d ms of quiet | %.1f / %.1f | | | | |\n",
+        std::printf("| Click to sound, %s: X click event to first sound in the sink's monitor, ms: median / p95 / p99 of %zu "
+                    "clicks (%d silent), each after %d ms of quiet | %.1f / %.1f / %.1f | | | | |\n",
                     programs[p].label.c_str(), r.latencyMs.size(), r.silent, gapMs, Quantile(r.latencyMs, 0.5),
-                    Quantile(r.latencyMs, 0.99));
+                    Quantile(r.latencyMs, 0.95), Quantile(r.latencyMs, 0.99));
+        const auto whole = std::count_if(r.attackLostMs.begin(), r.attackLostMs.end(), [](double ms) { return ms <= 1.0; });
+        const double worst = r.attackLostMs.empty() ? 0 : *std::max_element(r.attackLostMs.begin(), r.attackLostMs.end());
+        std::printf("| Attack, %s: sounds whose first 20 ms match the clip's from its first sounding frame (within 1 ms), "
+                    "of those heard; the most of the clip's beginning missing, ms; sounds like no part of the clip | "
+                    "%ld of %zu; %.1f; %d | | | | |\n",
+                    programs[p].label.c_str(), static_cast<long>(whole), r.latencyMs.size(), worst, r.attackUnmatched);
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::printf("| Idle wake-ups per second, %s: all threads but the UI thread, 5 s after the last sound (mean of %d) "

@@ -17,7 +17,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -44,19 +43,25 @@ double Percentile(std::vector<double> v, double p) {
 // one short.
 class WaveOutWorker {
 public:
+    // The thread is the system's own, as the game's sound thread is.
     explicit WaveOutWorker(const std::string& wav) : wav_(wav), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-        thread_ = std::thread([this] { Run(); });
+        thread_ = ::CreateThread(nullptr, 0, &WaveOutWorker::Start, this, 0, nullptr);
     }
     ~WaveOutWorker() {
         stop_ = true;
         ::SetEvent(wake_);
-        thread_.join();
+        ::WaitForSingleObject(thread_, INFINITE);
+        ::CloseHandle(thread_);
         ::CloseHandle(wake_);
     }
     void Play() { ::SetEvent(wake_); }
     bool Opened() const { return opened_; }
 
 private:
+    static DWORD WINAPI Start(void* self) {
+        static_cast<WaveOutWorker*>(self)->Run();
+        return 0;
+    }
     void Run() {
         // The PCM format and data of a plain RIFF WAVE file.
         const auto fmt = wav_.find("fmt ");
@@ -84,7 +89,7 @@ private:
     HANDLE wake_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> opened_{false};
-    std::thread thread_;
+    HANDLE thread_ = nullptr;
 };
 
 void Measure(const char* name, int clicksPerSecond, int clicks, const std::function<bool()>& click) {

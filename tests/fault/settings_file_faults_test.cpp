@@ -1,8 +1,10 @@
 // The settings file as something other than a plain file with room to grow:
-// a named pipe in its place, and a disk that fills up during a write.
+// a named pipe in its place, a disk that fills up during a write, and a NUL
+// byte inside a stored name.
 #include "ini/error.h"
 #include "scores/ranking.h"
 #include "scores/score_table.h"
+#include "scores/score_text.h"
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
 
@@ -18,6 +20,7 @@
 namespace {
 
 using namespace faulttest;
+using namespace std::string_literals;
 
 class SettingsFileFaults : public testing::Test {
 protected:
@@ -33,6 +36,35 @@ TEST_F(SettingsFileFaults, NamedPipeReadsAsNoFile) {
     EXPECT_EQ(scores::ReadBackgroundNo(settings_), 0);
     EXPECT_EQ(scores::LoadScoreTable(scores::OpenSettingsFile(settings_)), scores::DefaultScoreTable);
     EXPECT_THROW(scores::WriteBackgroundNo(settings_, 3), ini::Error);
+}
+
+// A NUL byte inside rank 3's name, as another tool or a damaged disk may
+// leave it: the name ends there, as the profile functions read it. The score
+// box shows all five rows, and the next ranked game, which moves that row
+// down, writes the file as if the name had been empty, with no NUL in it.
+TEST_F(SettingsFileFaults, NulInsideANameEndsTheName) {
+    const std::string rank3 = "[3]\r\nName=";
+    const std::size_t name = kDefaultSettings.find(rank3) + rank3.size();
+    const std::size_t nameEnd = kDefaultSettings.find("\r\n", name);
+    std::string damaged = kDefaultSettings;
+    damaged.replace(name, nameEnd - name, "\0\x83\x70\x83\x70"s);
+    std::string empty = kDefaultSettings;
+    empty.erase(name, nameEnd - name);
+    WriteBytes(settings_, damaged);
+    const std::string twin = folder_ / "twin.ini";
+    WriteBytes(twin, empty);
+
+    scores::ScoreTable shown = scores::DefaultScoreTable;
+    shown[2].Name = "";
+    EXPECT_EQ(scores::ScoreMessage(scores::LoadScoreTable(scores::OpenSettingsFile(settings_))),
+              scores::ScoreMessage(shown));
+
+    const auto answer = [](auto&&...) { return "ぼく"s; };
+    ASSERT_EQ(scores::EnterRanking(settings_, 1000, answer), 1);
+    ASSERT_EQ(scores::EnterRanking(twin, 1000, answer), 1);
+    const std::string written = ReadBytes(settings_);
+    EXPECT_EQ(written, ReadBytes(twin));
+    EXPECT_EQ(written.find('\0'), std::string::npos) << "the NUL was written back";
 }
 
 // A disk that is full by the time the new version is written: the write is

@@ -9,16 +9,19 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <future>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -33,19 +36,59 @@ std::string Utf8Of(const fs::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
+// A task on a thread of its own. The thread is the system's: the Windows
+// build has no C++ thread library. Join() waits for the task and throws what
+// it threw; going away waits for it too.
+class Thread {
+public:
+    explicit Thread(std::function<void()> task)
+        : task_(std::move(task)), handle_(::CreateThread(nullptr, 0, &Thread::Run, this, 0, nullptr)) {
+        if (handle_ == nullptr) throw std::runtime_error("no thread");
+    }
+    ~Thread() { Wait(); }
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    void Join() {
+        Wait();
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        auto* thread = static_cast<Thread*>(self);
+        try {
+            thread->task_();
+        } catch (...) {
+            thread->error_ = std::current_exception();
+        }
+        return 0;
+    }
+    void Wait() {
+        if (handle_ == nullptr) return;
+        ::WaitForSingleObject(handle_, INFINITE);
+        ::CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+    std::function<void()> task_;
+    std::exception_ptr error_;
+    HANDLE handle_;
+};
+
 // Whether another holder, on a thread of its own, can have the lock. A mutex
 // belongs to a thread: its own holder could take it again. The holder lets it
 // go as its thread ends.
 bool FreeForOthers(const std::string& path) {
-    return std::async(std::launch::async, [&] {
-               try {
-                   ini::fileio::LockAndRead(path);
-                   return true;
-               } catch (const ini::Error&) {
-                   return false;
-               }
-           })
-        .get();
+    bool free = false;
+    Thread([&] {
+        try {
+            ini::fileio::LockAndRead(path);
+            free = true;
+        } catch (const ini::Error&) {
+        }
+    }).Join();
+    return free;
 }
 
 // A fresh folder whose name needs more than code page 932 and the ANSI calls:
@@ -146,7 +189,7 @@ TEST_F(Win32FileTest, LockIsExclusiveAndWaitsOnlySoLong) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "gave up before its time";
     // The game's own write waits for the lock alike, and reports the file.
     try {
-        std::async(std::launch::async, [&] { ini::TIniFile(path).WriteString("s", "k", "new"); }).get();
+        Thread([&] { ini::TIniFile(path).WriteString("s", "k", "new"); }).Join();
         ADD_FAILURE() << "the write went through";
     } catch (const ini::Error& error) {
         EXPECT_EQ(std::string(error.what()), path + " に書き込めません");
@@ -164,11 +207,11 @@ TEST_F(Win32FileTest, TaskRunsWhileTheLockIsHeld) {
     const std::string path = Utf8("settings.ini");
     auto held = std::make_unique<LoadedFile>(ini::fileio::LockAndRead(path));
     std::atomic<int> runs{0};
-    auto writer = std::async(std::launch::async, [&] { ini::TIniFile(path, [&] { ++runs; }).WriteString("s", "k", "new"); });
+    Thread writer([&] { ini::TIniFile(path, [&] { ++runs; }).WriteString("s", "k", "new"); });
     const auto deadline = std::chrono::steady_clock::now() + 1500ms;
-    while (runs < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (runs < 3 && std::chrono::steady_clock::now() < deadline) ::Sleep(1);
     held.reset();
-    EXPECT_NO_THROW(writer.get());
+    EXPECT_NO_THROW(writer.Join());
     EXPECT_GE(runs, 3) << "the task did not run while the lock was held";
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");
 }
@@ -192,7 +235,7 @@ TEST_F(Win32FileTest, LockGoesWithAHolderThatEnded) {
     Put("settings.ini", "[s]\r\nk=old\r\n");
     const std::string path = Utf8("settings.ini");
     ini::fileio::FileLock orphan;
-    std::thread([&] { orphan = std::move(ini::fileio::LockAndRead(path).lock); }).join();
+    Thread([&] { orphan = std::move(ini::fileio::LockAndRead(path).lock); }).Join();
     EXPECT_TRUE(FreeForOthers(path));
     ini::TIniFile(path).WriteString("s", "k", "new");
     EXPECT_EQ(Bytes("settings.ini"), "[s]\r\nk=new\r\n");

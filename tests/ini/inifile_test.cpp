@@ -18,10 +18,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 using testsupport::TempFolder;
 
@@ -86,6 +89,12 @@ const IniCase kIniCases[] = {
      "-", kLong.substr(0, 2046)},
     {"quotes_removed_before_the_cut", "[s]\r\nk=\"" + kLong.substr(0, 2047) + "\"\r\n", Call::ReadString, "s", "k",
      "-", kLong.substr(0, 2047)},
+    // A NUL byte ends the value, as the profile functions' C string does: the
+    // blanks are trimmed from the whole value first, the quotes looked for after.
+    {"nul_ends_value", "[3]\r\nName=\0\x83\x70\x83\x70\r\nTime=5000\r\n"s, Call::ReadString, "3", "Name", "-", ""},
+    {"blanks_before_nul_stay", "[s]\r\nk= ab \0cd \r\n"s, Call::ReadString, "s", "k", "-", "ab "},
+    {"quotes_looked_for_before_nul", "[s]\r\nk=\"ab\0cd\"\r\n"s, Call::ReadString, "s", "k", "-", "\"ab"},
+    {"integer_before_nul", "[s]\r\nk=42\0x\r\n"s, Call::ReadInteger, "s", "k", "-1", "42"},
     // Integers through the file; the forms themselves are in ini::ParseIniInteger's table.
     {"integer_in_quotes_and_blanks", "[s]\r\nk = '42' \r\n", Call::ReadInteger, "s", "k", "-1", "42"},
     {"integer_missing_key", "[s]\r\n", Call::ReadInteger, "s", "k", "-1", "-1"},
@@ -109,6 +118,7 @@ const IniCase kIniCases[] = {
     {"unmappable_character_becomes_question_mark", "", Call::WriteString, "s", "k", "\xF0\x9F\x98\x80x",
      "[s]\r\nk=?x\r\n"},
     {"empty_value", "", Call::WriteString, "s", "k", "", "[s]\r\nk=\r\n"},
+    {"nul_ends_written_value", "", Call::WriteString, "s", "k", "ab\0cd"s, "[s]\r\nk=ab\r\n"},
     {"blanks_written_unchanged", "", Call::WriteString, "s", "k", " v ", "[s]\r\nk= v \r\n"},
     {"integer_written_in_decimal", "[s]\r\nk=0x10\r\n", Call::WriteInteger, "s", "k", "-42", "[s]\r\nk=-42\r\n"},
 };
@@ -302,6 +312,66 @@ TEST(IniUpdate, WritesOnceAndOnlyWhenSomethingChanged) {
                  std::runtime_error);
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=new\r\n[t]\r\nn=5\r\n");
 }
+
+// Many writes in one update work on the lines split once: they must leave
+// the file as the same writes do one update at a time, each on the file as
+// read anew, and after each write every read inside the update must agree
+// with a fresh read of that other file. The writes replace values by longer and shorter ones before
+// later sections, add keys to an earlier section, add a section and write
+// into it, and add or change a key line so that it reads as a header ("[k=]").
+struct ManyWritesCase {
+    const char* name;
+    std::string file;
+};
+
+void PrintTo(const ManyWritesCase& c, std::ostream* os) { *os << c.name; }
+
+class IniManyWritesTest : public testing::TestWithParam<ManyWritesCase> {};
+
+TEST_P(IniManyWritesTest, AgreeWithOneUpdateEach) {
+    struct Write {
+        std::string section, key, value;
+    };
+    const Write writes[] = {
+        {"2", "Time", "20000"}, {"1", "Name", "a much longer name than before"}, {"1", "Name", "s"},
+        {"3", "Name", "c"},     {"New", "k", "v"},     {"new", "j", "w"},     {"1", "Extra", "e"},
+        {"2", "[k", "]"},       {"2", "after", "x"},   {"3", "Time", "33"},   {"1", "Time", ""},
+        {"2", "[j", "]"},       {"2", "Time", "22"},
+    };
+    const std::pair<std::string, std::string> probes[] = {
+        {"1", "Name"}, {"1", "Time"}, {"1", "Extra"}, {"2", "Name"}, {"2", "Time"}, {"2", "after"},
+        {"3", "Name"}, {"3", "Time"}, {"New", "k"},   {"new", "j"},  {"k=", "after"}, {"j=", "Time"},
+    };
+    TempFolder folder;
+    const fs::path together = folder / "together.ini";
+    const fs::path apart = folder / "apart.ini";
+    WriteBytes(together, GetParam().file);
+    WriteBytes(apart, GetParam().file);
+
+    ini::TIniFile ini(together.string());
+    ini.Update([&] {
+        for (const Write& w : writes) {
+            ini.WriteString(w.section, w.key, w.value);
+            const ini::TIniFile one(apart.string());
+            ini::TIniFile(apart.string()).WriteString(w.section, w.key, w.value);
+            for (const auto& [section, key] : probes) {
+                EXPECT_EQ(ini.ReadString(section, key, "-"), one.ReadString(section, key, "-"))
+                    << section << "/" << key << " after writing " << w.section << "/" << w.key;
+            }
+        }
+    });
+    EXPECT_EQ(ReadBytes(together), ReadBytes(apart));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniManyWritesTest,
+                         testing::Values(
+                             ManyWritesCase{"crlf_without_last_line_end",
+                                            "[1]\r\nName=a\r\nTime=1\r\n[2]\r\nName=b\r\n[j=x\r\nTime=2\r\n\r\n"
+                                            "[3]\r\nTime=3"},
+                             ManyWritesCase{"lf_with_duplicate_section", "[1]\nName=a\n[2]\nTime=2\n[1]\nName=dup\n"},
+                             ManyWritesCase{"cr_only", "[2]\rk=v\r[1]\rName=x"},
+                             ManyWritesCase{"empty", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another program holds the file's lock and does not let it go: the write
 // error after a short wait, never a hang, and the file as it was. The lock is

@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 enum class Call { Read, Write };
 
@@ -73,6 +74,9 @@ const ProfileCase kCases[] = {
      "Wine cuts inside the double-byte character and leaves a NUL byte in its place, counted in the length; ours "
      "stops before the character, so that neither half a character nor a NUL reaches a name"},
     {"integer_text", "[1]\r\nTime=0xBB8\r\n", Call::Read, "1", "Time", "-"},
+    {"nul_ends_value", "[3]\r\nName=\0\x83\x70\x83\x70\r\n"s, Call::Read, "3", "Name", "-"},
+    {"blanks_before_nul_stay", "[s]\r\nk= ab \0cd \r\n"s, Call::Read, "s", "k", "-"},
+    {"quotes_looked_for_before_nul", "[s]\r\nk=\"ab\0cd\"\r\n"s, Call::Read, "s", "k", "-"},
 
     // Writing.
     {"write_creates_file", std::nullopt, Call::Write, "s", "k", "v"},
