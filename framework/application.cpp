@@ -40,10 +40,6 @@ void TApplication::Title(const std::string& title) {
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
-void TApplication::AfterFirstPaint(std::function<void()> task) {
-    if (TForm* main = MainForm()) main->native().FirstPaint = [task = std::move(task)] { Guarded(task); };
-}
-
 void TApplication::Run() {
     TForm* main = MainForm();
     if (main == nullptr) return;

@@ -59,9 +59,6 @@ public:
         reference->RunCreateHandler();
     }
 
-    // Runs |task| once, after the main window's first frame is on screen.
-    void AfterFirstPaint(std::function<void()> task);
-
     // Shows the main window and hands events to the handlers until it is closed.
     void Run();
     // Ends the message loop; called when the main window closes.

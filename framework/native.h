@@ -148,10 +148,6 @@ public:
     // comes as no key event at all, only as what it made of the key. The
     // toolkit drops the commit where the answer is false.
     std::function<bool(const TCommitEvent&)> InputMethodCommit;
-
-    // Set by the form layer on the main window; the toolkit calls it once,
-    // after the window's first frame is on screen.
-    std::function<void()> FirstPaint;
 };
 
 // The exit code of a program that could not start its window system, or lost

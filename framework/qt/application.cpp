@@ -13,7 +13,6 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -97,28 +96,6 @@ void ReportLostWindowSystem(QtMsgType type, const QMessageLogContext& context, c
     std::fflush(stderr);
     std::_Exit(kExitCannotStart);
 }
-
-// Runs a task once the watched window has painted its first frame: posted from
-// inside the paint, so it runs after the frame is flushed.
-class AfterFirstPaintFilter : public QObject {
-public:
-    explicit AfterFirstPaintFilter(std::function<void()> task) : task_(std::move(task)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                task_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> task_;
-};
 
 // The application's native part on Qt: the QApplication, unless a test made
 // one already, and the end signals that stop its loop.
@@ -204,7 +181,6 @@ void QtApplication::SetTitle(const std::string& title) {
 
 void QtApplication::Run(NativeWindow& main) {
     QWidget* window = static_cast<qt::Window&>(main).Widget.get();
-    if (main.FirstPaint) window->installEventFilter(new AfterFirstPaintFilter(main.FirstPaint));
     window->activateWindow();
     qt::SetLoopRuns(true);
     QApplication::exec();

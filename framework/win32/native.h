@@ -299,7 +299,7 @@ private:
     bool active_ = false;
 };
 
-// Posted to a window after its first frame, to run its first-paint task
+// Posted to a window after its first frame: its icons are set then,
 // outside the paint.
 inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 // Posted to the main window when the console the program was started from

@@ -179,7 +179,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case kEndRequested: EndRequested(); return 0;
         case win32::kAfterFirstPaint:
             SetIcons();
-            if (FirstPaint) std::exchange(FirstPaint, nullptr)();
             return 0;
         default: break;
     }
