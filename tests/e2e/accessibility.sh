@@ -203,7 +203,7 @@ expect_tree "About box" "$SHOTS/tree-about.txt" \
     "$A${T}dialog${T}$A${T}shown" \
     "$A${T}panel${T}$A${T}shown" \
     "$A${T}image${T}ぽむりこのアイコン${T}shown" \
-    "$A${T}label${T}ぽむりこ${T}shown" \
+    "$A${T}label${T}ぽむりこ Version　1.0${T}shown" \
     "$A${T}label${T}Version　1.0${T}shown" \
     "$A${T}label${T}Copyright (C) ぽむりこ制作チーム${T}shown" \
     "$A${T}label${T}All rights reserved.${T}shown" \

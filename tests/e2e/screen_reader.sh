@@ -7,9 +7,10 @@
 # interruption; every check below waits for that with a deadline:
 # - 30 presses: the time and the name box's question;
 # - the score box: its five rows;
+# - the About box: the program's name and version as it opens;
 # - the scene's name, which changes every fifth press, is not spoken.
-# It also plays a game of 33 presses, opens the About box and chooses a
-# background, as a player does.
+# It also plays a game of 33 presses and chooses a background, as a player
+# does.
 #
 #   screen_reader.sh <pomuriko executable> <Tools folder> <log folder>
 #
@@ -250,6 +251,8 @@ answer 33 "" ぼく
 MARK=$(log_mark)
 menu about h a
 wait_until 5 window_shown "$ABOUT_TITLE" || fail "no About box"
+# The box is read as it opens: its caption, its lines and its button.
+expect_heard about "$MARK" 10 "^$ABOUT_TITLE dialog" "(^| )ぽむりこ( |\.?$)" "(^| )Version　1\.0( |\.?$)"
 shot "about-box"
 focus "$(find_window "$ABOUT_TITLE")"
 xdo key Return

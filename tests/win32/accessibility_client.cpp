@@ -203,7 +203,7 @@ void ReadAboutBox() {
     Expect(Walk(object, "about"), "About box",
            {{ROLE_SYSTEM_GROUPING, L"バージョン情報", true},
             {ROLE_SYSTEM_GRAPHIC, L"ぽむりこのアイコン", true},
-            {ROLE_SYSTEM_STATICTEXT, L"ぽむりこ", true},
+            {ROLE_SYSTEM_STATICTEXT, L"ぽむりこ Version\u30001.0", true},
             {ROLE_SYSTEM_STATICTEXT, L"Version\u30001.0", true},
             {ROLE_SYSTEM_STATICTEXT, L"Copyright (C) ぽむりこ制作チーム", true},
             {ROLE_SYSTEM_STATICTEXT, L"All rights reserved.", true},
