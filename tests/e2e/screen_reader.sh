@@ -8,9 +8,9 @@
 # - 30 presses: the time and the name box's question;
 # - the score box: its five rows;
 # - the About box: the program's name and version as it opens;
+# - a background chosen from the menu: spoken, and in the scene's name;
 # - the scene's name, which changes every fifth press, is not spoken.
-# It also plays a game of 33 presses and chooses a background, as a player
-# does.
+# It also plays a game of 33 presses, as a player does.
 #
 #   screen_reader.sh <pomuriko executable> <Tools folder> <log folder>
 #
@@ -265,6 +265,12 @@ MARK=$(log_mark)
 menu background f c a
 background_stored() { [ "$(ini_value Color Num)" = 1 ]; }
 wait_until 5 background_stored || problem "choosing 水中 stored no background 1"
+# Spoken as it is chosen, and the scene's name says it from then on.
+expect_heard background "$MARK" 10 "、背景は水中"
+tree() { timeout 30 "$PYTHON" "$(dirname "$0")/atspi_probe.py" tree "$GAME_PID"; }
+tree >"$SHOTS/tree-background.txt" || problem "cannot read the program's objects over AT-SPI"
+grep -qE "^$MAIN_TITLE	image	.*、背景は水中	shown\$" "$SHOTS/tree-background.txt" ||
+    problem "the scene's name does not say its background 水中 (see tree-background.txt)"
 shot "background"
 
 finish
