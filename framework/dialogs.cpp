@@ -54,6 +54,21 @@ constexpr int kNarrowestMessageBox = 160;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
+// What the main window tells of its own accord and shows now, each followed
+// by a pause: the names of its notifications, the finished game's time.
+std::string ShownResults() {
+    std::string results;
+    const TForm* main = Application->MainForm();
+    if (main == nullptr) return results;
+    for (const TControl* control : main->Controls()) {
+        if (control->AccessibleRole() == TAccessibleRole::Notification && control->Visible() &&
+            !control->AccessibleName().empty()) {
+            results += control->AccessibleName() + "、";
+        }
+    }
+    return results;
+}
+
 }  // namespace
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
@@ -86,6 +101,14 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     // The presses of the finished game stay out of the box, its keys and
     // the mouse on its buttons alike.
     TGameKeysGate gate(game != nullptr ? game->LastPushMs() : -1, application.Clock());
+    // Each press kept out cut short what a screen reader was saying of the
+    // time and of this box. Once the player pauses, the question is said
+    // again after the time, and keeps that name for a reader that goes back.
+    TLabel& question = box.Label("Prompt");
+    gate.BurstOver = [&question] {
+        question.SetAccessibleName(ShownResults() + question.AccessibleName());
+        question.Announce();
+    };
     box.SetKeysGate(&gate);
     // Cancel, Escape and the close box give the default text; an end that
     // the desktop asked for gives none (ShowModal throws SessionEnded).

@@ -5,12 +5,13 @@
 # read utterance by utterance. Orca stops speech at every key press, so what
 # the player hears once the keys stop is what Orca spoke after its last
 # interruption; every check below waits for that with a deadline:
-# - 30 presses: the time and the name box's question;
+# - 30 presses: the time and the name box's question, once;
+# - 33 presses (a player who cannot see the count presses on): the box's
+#   question again after the time, once the presses stop;
 # - the score box: its five rows;
 # - the About box: the program's name and version as it opens;
 # - a background chosen from the menu: spoken, and in the scene's name;
 # - the scene's name, which changes every fifth press, is not spoken.
-# It also plays a game of 33 presses, as a player does.
 #
 #   screen_reader.sh <pomuriko executable> <Tools folder> <log folder>
 #
@@ -166,7 +167,9 @@ presses() {  # count: Space pressed and released that many times, 60 ms apart
 }
 TIME_HEARD='^notification [0-9]+\.[0-9]{2}s\.?$'
 QUESTION_HEARD='歴代[1-5]位です'
-heard_time() { heard "$1" | grep -oE "$TIME_HEARD" | grep -oE '[0-9]+\.[0-9]{2}s' | head -n 1; }
+REPEATED_HEARD='[0-9]+\.[0-9]{2}s、歴代[1-5]位です'
+# The time heard, on its own or before the question.
+heard_time() { heard "$1" | grep -oE "$TIME_HEARD|$REPEATED_HEARD" | grep -oE '[0-9]+\.[0-9]{2}s' | head -n 1; }
 
 # The time the game measured as the label writes it below 10 s, from the
 # row of <name> in the settings file.
@@ -213,6 +216,9 @@ answer() {  # count typed name
 # time, the box and its question follow it.
 play 30
 expect_heard 30-presses "$PLAYED" 10 "$TIME_HEARD" "$QUESTION_HEARD"
+# No press was kept out of the box, so nothing was cut off, and the box does
+# not say it all again.
+never_within 1000 hears "$PLAYED" "$REPEATED_HEARD" || problem "30 presses: the box repeated the time unasked"
 answer 30 reader reader
 
 # The scene's name changes every fifth press; Orca keeps that to itself, the
@@ -243,7 +249,11 @@ back_to_main "score box"
 
 # ------------------------------------------------------- 33 presses --
 
+# A player who cannot see the count presses on: the 31st press cuts off the
+# time, the next ones the box. Once they stop, the box says its question
+# again after the time.
 play 33
+expect_heard 33-presses "$PLAYED" 10 "$REPEATED_HEARD"
 answer 33 "" ぼく
 
 # ------------------------------------------------------------ About box --
