@@ -88,7 +88,10 @@ SPEECH_PID=$!
 wait_until 10 test -S "$WORK/speech/speechd.sock" || fail "speech-dispatcher did not start"
 export SPEECHD_ADDRESS="unix_socket:$WORK/speech/speechd.sock"
 
-"$PYTHON" "$(dirname "$0")/orca_session.py" "$WORK/orca" "$ORCA_LOG" >"$SHOTS/orca.out" 2>&1 &
+# Orca's own words (roles, key names) in English, whatever the machine's
+# language, so that the checks below read them.
+LC_ALL=C.UTF-8 LANGUAGE=en "$PYTHON" "$(dirname "$0")/orca_session.py" "$WORK/orca" "$ORCA_LOG" \
+    >"$SHOTS/orca.out" 2>&1 &
 ORCA_PID=$!
 
 # ------------------------------------------------------ what Orca says --
