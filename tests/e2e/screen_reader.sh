@@ -41,9 +41,7 @@ E2E_TAG=reader
 
 # Debian's own Python: Orca and its bindings are installed for it alone.
 PYTHON=/usr/bin/python3
-need_tools Xvfb xdotool xwininfo import timeout iconv pulseaudio speech-dispatcher
-"$PYTHON" -c 'import orca, pyatspi, speechd' 2>/dev/null ||
-    fail "Orca or its speech client is not installed for $PYTHON (scripts/setup.sh installs them)"
+need_tools Xvfb xdotool xwininfo import timeout iconv pulseaudio speech-dispatcher dbus-update-activation-environment
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 make_work "$PROGRAM" pomuriko
 INI="$WORK/pomuriko.ini"
@@ -59,6 +57,14 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
 start_xvfb
 export QT_QPA_PLATFORM=xcb
+# The accessibility bus is started by the session bus when its first client
+# asks, with the session bus's environment: it must have this run's folders
+# and display, or its socket would lie in the folder that every run without
+# them shares.
+dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME DISPLAY ||
+    fail "cannot hand the session bus this run's environment"
+"$PYTHON" -c 'import orca, pyatspi, speechd' 2>/dev/null ||
+    fail "Orca or its speech client is not installed for $PYTHON (scripts/setup.sh installs them)"
 
 PULSE_PID="" SPEECH_PID="" ORCA_PID=""
 before_cleanup() {
@@ -280,7 +286,7 @@ background_stored() { [ "$(ini_value Color Num)" = 1 ]; }
 wait_until 5 background_stored || problem "choosing 水中 stored no background 1"
 # Spoken as it is chosen, and the scene's name says it from then on.
 expect_heard background "$MARK" 10 "、背景は水中"
-tree() { timeout 30 "$PYTHON" "$(dirname "$0")/atspi_probe.py" tree "$GAME_PID"; }
+tree() { timeout 30 "$PYTHON" "$(dirname "$0")/atspi_probe.py" tree "$GAME_PID" 2>>"$SHOTS/probe.log"; }
 tree >"$SHOTS/tree-background.txt" || problem "cannot read the program's objects over AT-SPI"
 grep -qE "^$MAIN_TITLE	image	.*、背景は水中	shown\$" "$SHOTS/tree-background.txt" ||
     problem "the scene's name does not say its background 水中 (see tree-background.txt)"
