@@ -54,19 +54,21 @@ constexpr int kNarrowestMessageBox = 160;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
-// What the main window tells of its own accord and shows now, each followed
-// by a pause: the names of its notifications, the finished game's time.
-std::string ShownResults() {
-    std::string results;
+// |question| after what the main window tells of its own accord and shows
+// now: the names of its notifications, the finished game's time.
+std::string AfterShownResults(const std::string& question) {
+    std::string said = question;
     const TForm* main = Application->MainForm();
-    if (main == nullptr) return results;
-    for (const TControl* control : main->Controls()) {
-        if (control->AccessibleRole() == TAccessibleRole::Notification && control->Visible() &&
-            !control->AccessibleName().empty()) {
-            results += control->AccessibleName() + "、";
+    if (main == nullptr) return said;
+    const std::vector<TControl*> controls = main->Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        if ((*control)->AccessibleRole() == TAccessibleRole::Notification && (*control)->Visible() &&
+            !(*control)->AccessibleName().empty()) {
+            // TRANSLATORS: a result the game showed (%1$s, the time), then the name box's question (%2$s).
+            said = i18n::Format(i18n::Tr("%1$s、%2$s"), {(*control)->AccessibleName(), said});
         }
     }
-    return results;
+    return said;
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     // again after the time, and keeps that name for a reader that goes back.
     TLabel& question = box.Label("Prompt");
     gate.BurstOver = [&question] {
-        question.SetAccessibleName(ShownResults() + question.AccessibleName());
+        question.SetAccessibleName(AfterShownResults(question.AccessibleName()));
         question.Announce();
     };
     box.SetKeysGate(&gate);

@@ -15,11 +15,11 @@ struct Background {
     const char* Name;
 };
 constexpr std::array<Background, 6> kBackgrounds = {{
-    {kSilver, "コンクリート"},
-    {kAqua, "水中"},
-    {kGreen, "芝生"},
-    {kOlive, "土"},
-    {kWhite, "雪"},
+    {kSilver, i18n::Mark("コンクリート")},
+    {kAqua, i18n::Mark("水中")},
+    {kGreen, i18n::Mark("芝生")},
+    {kOlive, i18n::Mark("土")},
+    {kWhite, i18n::Mark("雪")},
     {kYellow, nullptr},
 }};
 }  // namespace
@@ -68,8 +68,8 @@ std::string SceneName(const SceneLayout& layout) {
         ChestnutSceneName(layout.ChestnutSprite ? *layout.ChestnutSprite - kFirstChestnutSprite : kChestnutBites);
     for (const Background& background : kBackgrounds) {
         if (background.Name != nullptr && layout.Background == background.Colour) {
-            name += "、背景は";
-            name += background.Name;
+            // TRANSLATORS: the scene in words (%1$s), then its background as the menu names it (%2$s).
+            return i18n::Format(i18n::Tr("%1$s、背景は%2$s"), {name, i18n::Tr(background.Name)});
         }
     }
     return name;

@@ -39,6 +39,12 @@ ABOUT_TITLE="バージョン情報"
 E2E_TAG=reader
 . "$(dirname "$0")/lib.sh"
 
+# One language for every program here, whatever the machine's: the game in
+# its own, Japanese, and Orca's words (roles, key names) in English, which the
+# checks below read; a locale that every system has.
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
+
 # Debian's own Python: Orca and its bindings are installed for it alone.
 PYTHON=/usr/bin/python3
 need_tools Xvfb xdotool xwininfo import timeout iconv pulseaudio speech-dispatcher dbus-update-activation-environment
@@ -94,10 +100,7 @@ SPEECH_PID=$!
 wait_until 10 test -S "$WORK/speech/speechd.sock" || fail "speech-dispatcher did not start"
 export SPEECHD_ADDRESS="unix_socket:$WORK/speech/speechd.sock"
 
-# Orca's own words (roles, key names) in English, whatever the machine's
-# language, so that the checks below read them.
-LC_ALL=C.UTF-8 LANGUAGE=en "$PYTHON" "$(dirname "$0")/orca_session.py" "$WORK/orca" "$ORCA_LOG" \
-    >"$SHOTS/orca.out" 2>&1 &
+"$PYTHON" "$(dirname "$0")/orca_session.py" "$WORK/orca" "$ORCA_LOG" >"$SHOTS/orca.out" 2>&1 &
 ORCA_PID=$!
 
 # ------------------------------------------------------ what Orca says --
