@@ -12,4 +12,10 @@ TAboutBox::TAboutBox()
       Version(Label("Version")),
       Copyright(Label("Copyright")),
       OKButton(Button("OKButton")),
-      Rights(Label("Rights")) {}
+      Rights(Label("Rights")) {
+    // A screen reader that reads a box as it opens leaves out the lines of
+    // fewer than three words, taking them for the labels of its controls.
+    // The program's name and its version stand side by side on one line, so
+    // the first of them is named by that whole line.
+    ProductName.SetAccessibleName(ProductName.AccessibleName() + " " + Version.AccessibleName());
+}

@@ -82,6 +82,9 @@ void TMainForm::SetBackground(std::int32_t number) {
     BackgroundNo_ = number;
     scores::WriteBackgroundNo(Services_.SettingsFile, number, Services_.WhileLocked);
     DrawScene();
+    // The menu shows no sign of the choice; a player who cannot see the
+    // colour hears the scene with its new background.
+    BackImage.Announce();
 }
 
 namespace {

@@ -43,6 +43,11 @@ TForm::TForm(const TFormDef& definition)
     native_->KeyEvent = [this](const TKeyEvent& event) { return KeyEvent(event); };
     native_->ButtonMouseDown = [this] { return ButtonMouseDown(); };
     native_->InputMethodCommit = [this](const TCommitEvent& commit) { return InputMethodCommit(commit); };
+    native_->Timer = [this] {
+        if (keysGate_ == nullptr) return;
+        keysGate_->Tick();
+        KeptOut();
+    };
     BuildMenu();
     BuildControls();
     native_->Finish();

@@ -54,6 +54,23 @@ constexpr int kNarrowestMessageBox = 160;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
+// |question| after what the main window tells of its own accord and shows
+// now: the names of its notifications, the finished game's time.
+std::string AfterShownResults(const std::string& question) {
+    std::string said = question;
+    const TForm* main = Application->MainForm();
+    if (main == nullptr) return said;
+    const std::vector<TControl*> controls = main->Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        if ((*control)->AccessibleRole() == TAccessibleRole::Notification && (*control)->Visible() &&
+            !(*control)->AccessibleName().empty()) {
+            // TRANSLATORS: a result the game showed (%1$s, the time), then the name box's question (%2$s).
+            said = i18n::Format(i18n::Tr("%1$s、%2$s"), {(*control)->AccessibleName(), said});
+        }
+    }
+    return said;
+}
+
 }  // namespace
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText,
@@ -86,6 +103,14 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
     // The presses of the finished game stay out of the box, its keys and
     // the mouse on its buttons alike.
     TGameKeysGate gate(game != nullptr ? game->LastPushMs() : -1, application.Clock());
+    // Each press kept out cut short what a screen reader was saying of the
+    // time and of this box. Once the player pauses, the question is said
+    // again after the time, and keeps that name for a reader that goes back.
+    TLabel& question = box.Label("Prompt");
+    gate.BurstOver = [&question] {
+        question.SetAccessibleName(AfterShownResults(question.AccessibleName()));
+        question.Announce();
+    };
     box.SetKeysGate(&gate);
     // Cancel, Escape and the close box give the default text; an end that
     // the desktop asked for gives none (ShowModal throws SessionEnded).

@@ -200,6 +200,12 @@ TMenuItem* TForm::FindMenuItem(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<TControl*> TForm::Controls() const {
+    std::vector<TControl*> controls;
+    for (const auto& control : controls_) controls.push_back(control.get());
+    return controls;
+}
+
 TLabel& TForm::Label(std::string_view name) const { return Expect<TLabel>(FindControl(name), name); }
 TButton& TForm::Button(std::string_view name) const { return Expect<TButton>(FindControl(name), name); }
 TImage& TForm::Image(std::string_view name) const { return Expect<TImage>(FindControl(name), name); }
@@ -243,8 +249,13 @@ bool TForm::FocusFirst() {
     return false;
 }
 
+bool TForm::KeptOut() {
+    if (const std::int64_t ms = keysGate_->MsUntilBurstOver(); ms >= 0) native_->Wait(static_cast<int>(ms));
+    return false;
+}
+
 bool TForm::KeyEvent(const TKeyEvent& event) {
-    if (keysGate_ != nullptr && !keysGate_->Pass(event)) return false;
+    if (keysGate_ != nullptr && !keysGate_->Pass(event)) return KeptOut();
     // The presses at the game, for the name box (TGameKeysGate).
     if (IsGamePress(event)) pushes_.NotePush();
     if (event.Phase == TKeyPhase::Press && event.PushesButton && OnButtonDown) OnButtonDown();
@@ -252,14 +263,15 @@ bool TForm::KeyEvent(const TKeyEvent& event) {
 }
 
 bool TForm::ButtonMouseDown() {
-    if (keysGate_ != nullptr && !keysGate_->PassClick()) return false;
+    if (keysGate_ != nullptr && !keysGate_->PassClick()) return KeptOut();
     pushes_.NotePush();
     if (OnButtonDown) OnButtonDown();
     return true;
 }
 
 bool TForm::InputMethodCommit(const TCommitEvent& commit) {
-    return keysGate_ == nullptr || keysGate_->PassCommit(commit);
+    if (keysGate_ != nullptr && !keysGate_->PassCommit(commit)) return KeptOut();
+    return true;
 }
 
 int TForm::FocusedButton() const {

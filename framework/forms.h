@@ -207,6 +207,8 @@ public:
     TMenuItem& MenuItem(std::string_view name) const;
     TControl* FindControl(std::string_view name) const;
     TMenuItem* FindMenuItem(std::string_view name) const;
+    // Every control, in definition order.
+    std::vector<TControl*> Controls() const;
 
     // Binds every event of the definition to the handler of its name; called
     // by a form class once, from its constructor. A handler name that is not
@@ -242,7 +244,8 @@ public:
 
     // While a modal showing of the name box lasts, every key, every press of
     // the mouse on a button and every commit of an input method goes through
-    // |gate| first; null for none.
+    // |gate| first, and the window's timer tells the gate when its burst is
+    // over; null for none.
     void SetKeysGate(TGameKeysGate* gate) { keysGate_ = gate; }
     // When a key or the mouse last pushed one of the window's buttons, on
     // the application's steady clock: the name box keeps the game's burst
@@ -266,6 +269,8 @@ private:
     bool KeyEvent(const TKeyEvent& event);
     bool ButtonMouseDown();
     bool InputMethodCommit(const TCommitEvent& commit);
+    // A press the gate kept out: the timer waits for the end of its burst.
+    bool KeptOut();
     // The window's buttons by their number for the keys (TPushKeys).
     int FocusedButton() const;
     int ShownButton(bool TControlDef::* role) const;

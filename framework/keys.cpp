@@ -1,5 +1,7 @@
 #include "framework/keys.h"
 
+#include <algorithm>
+
 namespace fw {
 
 TGameKeysGate::TGameKeysGate(std::int64_t lastGameKeyMs, TSteadyClock clock)
@@ -9,18 +11,34 @@ bool TGameKeysGate::InBurst() {
     if (burstLastMs_ < 0) return false;
     const std::int64_t now = clock_();
     if (now - burstLastMs_ >= kBurstGapMs || now - openedMs_ >= kLongestBurstMs) {
-        burstLastMs_ = -1;
+        EndBurst();
         return false;
     }
     burstLastMs_ = now;
+    keptOut_ = true;
     return true;
+}
+
+void TGameKeysGate::EndBurst() {
+    burstLastMs_ = -1;
+    if (std::exchange(keptOut_, false) && BurstOver) BurstOver();
+}
+
+std::int64_t TGameKeysGate::MsUntilBurstOver() const {
+    if (burstLastMs_ < 0 || !keptOut_) return -1;
+    const std::int64_t end = std::min(burstLastMs_ + kBurstGapMs, openedMs_ + kLongestBurstMs);
+    return std::max<std::int64_t>(0, end - clock_());
+}
+
+void TGameKeysGate::Tick() {
+    if (MsUntilBurstOver() == 0) EndBurst();
 }
 
 bool TGameKeysGate::Pass(const TKeyEvent& event) {
     switch (event.Phase) {
         case TKeyPhase::Press:
             if (event.PushesButton && InBurst()) return false;
-            burstLastMs_ = -1;
+            if (burstLastMs_ >= 0) EndBurst();
             down_.insert(event.Key);
             return true;
         case TKeyPhase::Repeat: return down_.contains(event.Key);
@@ -43,7 +61,7 @@ bool TGameKeysGate::PassCommit(const TCommitEvent& commit) {
         if (InBurst()) return false;
         committedDown_ = true;
     }
-    burstLastMs_ = -1;
+    if (burstLastMs_ >= 0) EndBurst();
     return true;
 }
 

@@ -144,15 +144,27 @@ public:
     // Whether text that an input method commits may reach the name field.
     bool PassCommit(const TCommitEvent& commit);
 
+    // Runs once, when a burst that kept a press out is over: each press of it
+    // cut short what a screen reader was saying of the result and of the box.
+    std::function<void()> BurstOver;
+    // How long from now until such a burst is over, if it goes on; -1 where
+    // no press was kept out or the burst is over. The box waits that long
+    // and then ticks.
+    std::int64_t MsUntilBurstOver() const;
+    void Tick();
+
 private:
     // Whether a press now belongs to the game's burst; if so, the burst goes
     // on from it, and else it is over for good.
     bool InBurst();
+    void EndBurst();
 
     TSteadyClock clock_;
     std::int64_t openedMs_;
     // The burst's last press; -1 once it is over.
     std::int64_t burstLastMs_;
+    // The burst kept a press out and has not yet told of its end.
+    bool keptOut_ = false;
     // The keys pressed in the box and not yet released.
     std::set<int> down_;
     // A blank that an input method committed passed, and no key has come up

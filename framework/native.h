@@ -148,6 +148,11 @@ public:
     // comes as no key event at all, only as what it made of the key. The
     // toolkit drops the commit where the answer is false.
     std::function<bool(const TCommitEvent&)> InputMethodCommit;
+
+    // The form layer's timer of the window: Timer runs once, |ms| from now.
+    // A new wait replaces the one before.
+    virtual void Wait(int ms) = 0;
+    std::function<void()> Timer;
 };
 
 // The exit code of a program that could not start its window system, or lost

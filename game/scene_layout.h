@@ -69,7 +69,9 @@ SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int
 // eaten and the mouse is done.
 constexpr int kChestnutBites = static_cast<int>(kSpriteFiles.size()) - kFirstChestnutSprite;
 std::string ChestnutSceneName(int bites);
-// The name of the scene that |layout| draws.
+// The name of the scene that |layout| draws: the chestnut's stage, then the
+// background as the menu names it (「ねずみと、まるごとのくり、背景は水中」); a
+// background that no menu item chooses goes unnamed.
 std::string SceneName(const SceneLayout& layout);
 
 }  // namespace game

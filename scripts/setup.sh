@@ -21,9 +21,10 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 # tests; openbox for the frames; strace, valgrind and GNU time for the score
 # write's benchmark; clang for the fuzzers; the Debian packaging checks, and
 # reuse, which checks that every file names its licence; the accessibility
-# bus and its Python client for what a screen reader reads; weston with
-# XWayland and Qt's Wayland plugin for the Wayland desktop; ibus with anthy,
-# a Japanese input method left on in the name box.
+# bus and its Python client for what a screen reader reads, and the screen
+# reader Orca with its speech server and voice for what it speaks; weston
+# with XWayland and Qt's Wayland plugin for the Wayland desktop; ibus with
+# anthy, a Japanese input method left on in the name box.
 TEST="pkg-config qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6 \
 libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
 pulseaudio pulseaudio-utils \
@@ -31,6 +32,7 @@ xvfb xdotool imagemagick x11-utils x11-xserver-utils strace valgrind time openbo
 clang libclang-rt-dev \
 dpkg-dev lintian appstream desktop-file-utils libglib2.0-bin reuse \
 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi dbus-daemon \
+orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
 weston xwayland qt6-wayland \
 ibus ibus-anthy"
 

@@ -15,6 +15,10 @@ namespace {
 // The form layer's role of a widget, kept on the widget so that a change
 // shows at once: Qt keeps one accessible interface per widget.
 constexpr const char* kRoleProperty = "accessibleRole";
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The object name of a window's announcer (Control::Announce).
+constexpr const char* kAnnouncer = "announcer";
+#endif
 
 QAccessible::Role QtRole(TAccessibleRole role) {
     switch (role) {
@@ -89,8 +93,20 @@ void Control::Announce(const std::string& name) {
     QAccessibleAnnouncementEvent announcement(Widget, QString::fromStdString(name));
     QAccessible::updateAccessibility(&announcement);
 #else
-    // Before Qt 6.8 the bus carries no announcement.
-    (void)name;
+    // Before Qt 6.8 the bus carries no announcement. A screen reader speaks a
+    // notification as it shows, so the window's announcer, a notification
+    // that never shows on the screen, tells the bus that it shows the name.
+    QWidget* window = Widget->window();
+    auto* announcer = window->findChild<QWidget*>(kAnnouncer, Qt::FindDirectChildrenOnly);
+    if (announcer == nullptr) {
+        announcer = new QWidget(window);
+        announcer->setObjectName(kAnnouncer);
+        announcer->hide();
+        announcer->setProperty(kRoleProperty, int(QAccessible::Notification));
+    }
+    announcer->setAccessibleName(QString::fromStdString(name));
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 #endif
 }
 

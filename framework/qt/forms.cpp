@@ -155,6 +155,10 @@ canvas::TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.w
 Window::Window(const TFormDef& def, Window* owner) : Widget(MakeFormWindow(*this)), owner_(owner) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, Widget.get(), [this] { SettleKeys(); });
+    wait_.setSingleShot(true);
+    QObject::connect(&wait_, &QTimer::timeout, Widget.get(), [this] {
+        if (Timer) Timer();
+    });
     QWidget* w = Widget.get();
     w->setObjectName(Text(def.Name));
     w->setWindowTitle(Text(def.Caption));

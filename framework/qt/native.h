@@ -118,6 +118,7 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override {}
+    void Wait(int ms) override { wait_.start(ms); }
 
     // A key event of Qt's for |target| (a control, or the window itself), on
     // its way into the one key stream of the window (TKeyEvent): X reports a
@@ -160,6 +161,8 @@ private:
     // ButtonMouseDown.
     QObject* controlEvents_ = nullptr;
     QTimer timer_;
+    // The form layer's (Wait).
+    QTimer wait_;
 };
 
 // A form's window to a screen reader: the game's window, or a box (accessible.cpp).

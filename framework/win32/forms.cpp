@@ -199,6 +199,10 @@ void FormWindow::WakeModalLoop() {
     if (window_ != nullptr) PostMessageW(window_, WM_NULL, 0, 0);
 }
 
+void FormWindow::Wait(int ms) {
+    if (window_ != nullptr) SetTimer(window_, kFormTimer, static_cast<UINT>(ms), nullptr);
+}
+
 void FormWindow::EndModal() {
     // Enabled before this one hides, so the main window takes the activation back.
     EnableWindows(disabled_);

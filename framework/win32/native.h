@@ -186,6 +186,7 @@ public:
     void RunModalLoop(const std::function<bool()>& done) override;
     void WakeModalLoop() override;
     void EndModal() override;
+    void Wait(int ms) override;
 
     const TFormDef& Def() const { return def_; }
     // The form's window; null until it is made (Realize).
@@ -305,6 +306,8 @@ inline constexpr UINT kAfterFirstPaint = WM_APP + 1;
 // Posted to the main window when the console the program was started from
 // closes, or the user logs off from it.
 inline constexpr UINT kEndRequested = WM_APP + 2;
+// The id of a form's timer (FormWindow::Wait).
+inline constexpr UINT_PTR kFormTimer = 1;
 
 // The program's UTF-8 text for the wide calls, and back.
 inline std::wstring Wide(const std::string& utf8) { return ini::WideFromUtf8(utf8); }

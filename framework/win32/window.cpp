@@ -176,6 +176,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // The session ends: the game ends as "終了" does.
             if (wParam) EndRequested();
             return 0;
+        case WM_TIMER:
+            if (wParam != kFormTimer) break;
+            KillTimer(window_, kFormTimer);
+            if (Timer) Timer();
+            return 0;
         case kEndRequested: EndRequested(); return 0;
         case win32::kAfterFirstPaint:
             SetIcons();

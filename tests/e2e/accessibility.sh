@@ -74,7 +74,7 @@ M="$MAIN_TITLE"
 tree >"$SHOTS/tree-start.txt" || fail "cannot read the program's objects over AT-SPI"
 expect_tree "main window at the start" "$SHOTS/tree-start.txt" \
     "$M${T}frame${T}$M${T}shown" \
-    "$M${T}image${T}ねずみと、まるごとのくり${T}shown" \
+    "$M${T}image${T}ねずみと、まるごとのくり、背景はコンクリート${T}shown" \
     "$M${T}push button${T}ぽむりこ！${T}shown" \
     "$M${T}push button${T}もっと食べる？${T}hidden" \
     "$M${T}label${T}お食事中 !${T}hidden" \
@@ -145,14 +145,14 @@ TIME=$(printf '%d.%02ds' $((MS / 1000)) $((MS % 1000 / 10)))
 log "time measured: $TIME"
 expect_tree "after the game" "$SHOTS/tree-finished.txt" \
     "$M${T}notification${T}$TIME${T}shown" \
-    "$M${T}image${T}くりを食べおえたねずみ${T}shown" \
+    "$M${T}image${T}くりを食べおえたねずみ、背景はコンクリート${T}shown" \
     "$M${T}label${T}ぽむりこぅ!${T}shown" \
     "$M${T}push button${T}もっと食べる？${T}shown"
 expect_all_named "after the game" "$SHOTS/tree-finished.txt"
 
 # The scene told of every bite as it went.
 for stage in ひとくち ふたくち みくち よくち いつくち; do
-    grep -qF "${T}image${T}ねずみと、${stage}食べられたくり${T}" "$WORK/events" ||
+    grep -qF "${T}image${T}ねずみと、${stage}食べられたくり、背景はコンクリート${T}" "$WORK/events" ||
         problem "the scene was never named \"ねずみと、${stage}食べられたくり\""
 done
 
@@ -203,7 +203,7 @@ expect_tree "About box" "$SHOTS/tree-about.txt" \
     "$A${T}dialog${T}$A${T}shown" \
     "$A${T}panel${T}$A${T}shown" \
     "$A${T}image${T}ぽむりこのアイコン${T}shown" \
-    "$A${T}label${T}ぽむりこ${T}shown" \
+    "$A${T}label${T}ぽむりこ Version　1.0${T}shown" \
     "$A${T}label${T}Version　1.0${T}shown" \
     "$A${T}label${T}Copyright (C) ぽむりこ制作チーム${T}shown" \
     "$A${T}label${T}All rights reserved.${T}shown" \

@@ -2,7 +2,8 @@
 // like the game's, driven through their window messages. The name box: its
 // field takes only what the settings file stores, the keys of a finished game
 // stay out of it by the same rule as on Linux, on a steady clock the test
-// sets, and every way of closing it gives the answer it must. The message
+// sets, its question is raised again once their burst is over, and every way
+// of closing it gives the answer it must. The message
 // box: every line of its text shows, and Enter and Escape close it.
 #include "framework/application.h"
 #include "framework/dialogs.h"
@@ -254,6 +255,40 @@ TEST(InputBoxWin32, AKeyHeldSinceTheGameStaysOut) {
     EXPECT_TRUE(whileHeld == L"ぼく");
     EXPECT_TRUE(afterFreshPress == L" ");
     EXPECT_EQ(answer, " ");
+}
+
+int alertsRaised = 0;
+void CALLBACK CountAlert(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) { ++alertsRaised; }
+
+// A press of the burst cut short what a screen reader was saying; the box's
+// own timer finds the burst over once the player pauses, and the box raises
+// its question as an alert again, once.
+TEST(InputBoxWin32, SaysItsQuestionAgainOnceTheBurstIsOver) {
+    now = 1000;
+    gamePushes.NotePush();
+    alertsRaised = 0;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, CountAlert,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    int alertsInBurst = -1;
+    std::vector<std::function<void(HWND, HWND)>> script = {
+        [&](HWND, HWND edit) {
+            now = 1100;
+            Key(edit, VK_SPACE);
+        },
+        [&](HWND, HWND) {
+            alertsInBurst = alertsRaised;
+            now = 1400;
+        },
+    };
+    // The timer's 250 ms go by while nothing happens.
+    for (int i = 0; i < 8; ++i) script.push_back([](HWND, HWND) {});
+    script.push_back([](HWND box, HWND) { PressOk(box); });
+    const std::string answer = RunBox(script);
+    UnhookWinEvent(hook);
+    EXPECT_EQ(answer, "ぼく");
+    EXPECT_EQ(alertsInBurst, 0);
+    EXPECT_EQ(alertsRaised, 1);
 }
 
 // A key pressed afresh in the box after the pause is typed as usual, and a

@@ -146,6 +146,14 @@ public:
     }
     void WakeModalLoop() override { ++Woken; }
     void EndModal() override { ++ModalEnded; }
+    void Wait(int ms) override { WaitingMs = ms; }
+    // The form layer's timer, if a wait was asked for.
+    void RunTimer() {
+        if (WaitingMs < 0) return;
+        WaitingMs = -1;
+        Timer();
+    }
+    int WaitingMs = -1;
     // A key event as the toolkit hands it up: whether it goes on to the control.
     bool Key(int key, fw::TKeyPhase phase) {
         return KeyEvent({.Key = key, .PushesButton = key == ' ' || key == '\r', .Enter = key == '\r',
@@ -710,6 +718,57 @@ TEST_F(NameBox, TheEndOfTheSessionLeavesItWithoutAnAnswer) {
     EXPECT_EQ(terminated, 1);
     // No further box waits on the player.
     EXPECT_THROW(Ask(), fw::SessionEnded);
+}
+
+// Each press kept out of the box cut short what a screen reader said of the
+// time and of the box: once the burst is over, on the timer the box set for
+// it, the question is said again after the time the main window shows. A
+// press after the pause cut nothing short.
+TEST_F(NameBox, SaysItsQuestionAgainWithTheTimeOnceTheBurstIsOver) {
+    Form* main = nullptr;
+    application.CreateForm(main, kPlaced);
+    fw::TLabel& time = main->Label("Time");
+    time.SetAccessibleRole(fw::TAccessibleRole::Notification);
+    time.SetCaption("1.76s");
+    time.Show();
+    const struct {
+        const char* Name;
+        std::int64_t PressAfterMs;
+        int Wait;
+        std::vector<std::string> Said;
+        const char* Question;
+    } cases[] = {
+        {"a press of the burst", 30, 250, {"1.76s、歴代3位です"}, "1.76s、歴代3位です"},
+        {"a press after the pause", 300, -1, {}, "歴代3位です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fw::TButtonKeys game([this] { return now; });
+        game.NotePush();
+        int waited = 0;
+        std::vector<std::string> saidBefore, said;
+        std::string question;
+        nextModal = {[&](FakeWindow& box) {
+            FakeControl& prompt = *box.Controls.at("Prompt");
+            now += c.PressAfterMs;
+            box.Key(' ', true);
+            box.Key(' ', false);
+            waited = box.WaitingMs;
+            now += 249;
+            box.RunTimer();
+            saidBefore = prompt.Announced;
+            now += 1;
+            box.RunTimer();
+            said = prompt.Announced;
+            question = prompt.Name;
+            Press(box, "OKButton");
+        }};
+        Ask(&game);
+        EXPECT_EQ(waited, c.Wait);
+        EXPECT_TRUE(saidBefore.empty());
+        EXPECT_EQ(said, c.Said);
+        EXPECT_EQ(question, c.Question);
+    }
 }
 
 TEST_F(FormLayer, TheScoreBoxWrapsLongLinesAndCentresItsOK) {

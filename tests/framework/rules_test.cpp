@@ -40,14 +40,25 @@ fw::TCommitEvent ScriptCommit(const std::string& step) {
 // "S-800" its release, and "M+300" a press of the mouse on one of the box's
 // buttons. Keys: S Space, E Enter, A the letter a; B and J are commits of an
 // input method (ScriptCommit). Gives one letter an event: p where it passes,
-// k where it is kept out.
-std::string Gate(std::int64_t lastGameKeyMs, const std::string& script) {
+// k where it is kept out. With |ends|, the end of the burst too: "T+400" is
+// the box's timer at 400 ms, "?+300" asks how long the box waits for the end
+// ("[50]", "[-1]" for not at all), and "o" stands where the burst told of it.
+std::string Gate(std::int64_t lastGameKeyMs, const std::string& script, bool ends = false) {
     std::int64_t now = 0;
     fw::TGameKeysGate gate(lastGameKeyMs, [&now] { return now; });
     std::istringstream steps(script);
     std::string answers;
+    if (ends) gate.BurstOver = [&answers] { answers += 'o'; };
     for (std::string step; steps >> step;) {
         now = std::stoll(step.substr(2));
+        if (step[0] == 'T') {
+            gate.Tick();
+            continue;
+        }
+        if (step[0] == '?') {
+            answers += "[" + std::to_string(gate.MsUntilBurstOver()) + "]";
+            continue;
+        }
         const bool passes = step[0] == 'M'                     ? gate.PassClick()
                             : step[0] == 'B' || step[0] == 'J' ? gate.PassCommit(ScriptCommit(step))
                                                                : gate.Pass(ScriptKey(step));
@@ -108,6 +119,29 @@ const GateCase kGateCases[] = {
     // Text other than blanks is the player's, and ends the burst as a letter does.
     {"japanese committed during the burst", 0, "B+50 J+100 B+150", "kpp"},
 };
+
+// The end of a burst that kept a press out is told once, as the box's timer
+// finds it over or as a press after it comes; a burst that kept nothing out
+// cut nothing short, and tells nothing.
+const GateCase kBurstEndCases[] = {
+    {"a pause", 0, "S+100 S-110 ?+110 T+349 ?+349 T+350 T+400 S+500", "kk[240][1]op"},
+    {"the longest burst", 0, Hammered('S', 200, 1800, 200) + "?+1900 T+2000", "kkkkkkkkkkkkkkkkkk[100]o"},
+    {"a letter before the pause", 0, "S+100 S-110 A+200", "kkop"},
+    {"a press after the pause, without the timer", 0, "S+100 S-110 S+400 S-410 T+450", "kkopp"},
+    {"the mouse", 0, "M+100 ?+100 T+350", "k[250]o"},
+    {"nothing kept out", 0, "?+10 T+300 E+300 E-310", "[-1]pp"},
+    {"a held key's repeats alone", -1, "S*900 ?+900 S-990", "k[-1]k"},
+    // Blanks an input method commits are presses like the keys'.
+    {"blanks committed, then a pause", 0, "B+70 S-100 ?+100 T+320", "kk[220]o"},
+    {"japanese committed during the burst", 0, "B+50 J+100", "kop"},
+};
+
+TEST(GameKeysGate, TellsOfTheEndOfABurstThatKeptAPressOut) {
+    for (const GateCase& c : kBurstEndCases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Gate(c.LastGameKeyMs, c.Script, true), c.Answers);
+    }
+}
 
 TEST(GameKeysGate, KeepsTheFinishedGamesPressesOut) {
     for (const GateCase& c : kGateCases) {

@@ -273,4 +273,27 @@ TEST(ChestnutSceneName, TellsEachStageApart) {
     EXPECT_EQ(stages.size(), static_cast<std::size_t>(game::kChestnutBites + 1));
 }
 
+TEST(SceneName, SaysTheBackgroundAsTheMenuNamesIt) {
+    const struct {
+        const char* Case;
+        std::int32_t Clicks;
+        std::int32_t BackgroundNo;
+        const char* Name;
+    } cases[] = {
+        {"concrete", 0, 0, "ねずみと、まるごとのくり、背景はコンクリート"},
+        {"under water", 5, 1, "ねずみと、ひとくち食べられたくり、背景は水中"},
+        {"lawn", 29, 2, "ねずみと、いつくち食べられたくり、背景は芝生"},
+        {"earth, finished", 30, 3, "くりを食べおえたねずみ、背景は土"},
+        {"snow", 0, 4, "ねずみと、まるごとのくり、背景は雪"},
+        // No menu item gives these: the scene goes by its chestnut alone.
+        {"yellow from a file edited by hand", 0, 5, "ねずみと、まるごとのくり"},
+        {"a number with no colour", 0, 6, "ねずみと、まるごとのくり"},
+        {"a negative number", 30, -1, "くりを食べおえたねずみ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        EXPECT_EQ(game::SceneName(game::LayoutScene(c.Clicks, 0, c.BackgroundNo)), c.Name);
+    }
+}
+
 }  // namespace

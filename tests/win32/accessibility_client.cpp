@@ -203,7 +203,7 @@ void ReadAboutBox() {
     Expect(Walk(object, "about"), "About box",
            {{ROLE_SYSTEM_GROUPING, L"バージョン情報", true},
             {ROLE_SYSTEM_GRAPHIC, L"ぽむりこのアイコン", true},
-            {ROLE_SYSTEM_STATICTEXT, L"ぽむりこ", true},
+            {ROLE_SYSTEM_STATICTEXT, L"ぽむりこ Version\u30001.0", true},
             {ROLE_SYSTEM_STATICTEXT, L"Version\u30001.0", true},
             {ROLE_SYSTEM_STATICTEXT, L"Copyright (C) ぽむりこ制作チーム", true},
             {ROLE_SYSTEM_STATICTEXT, L"All rights reserved.", true},
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
 
     const std::vector<Seen> start = Walk(client, "start");
     Expect(start, "at the start",
-           {{ROLE_SYSTEM_GRAPHIC, L"ねずみと、まるごとのくり", true},
+           {{ROLE_SYSTEM_GRAPHIC, L"ねずみと、まるごとのくり、背景はコンクリート", true},
             {ROLE_SYSTEM_ALERT, L"0.00s", false},
             {ROLE_SYSTEM_STATICTEXT, L"ぽむりこぅ!", false},
             {ROLE_SYSTEM_STATICTEXT, L"お食事中 !", false},
@@ -409,13 +409,13 @@ int main(int argc, char** argv) {
         }
     }
     bool bites = false;
-    for (const Heard& h : heard) bites = bites || (h.Event == EVENT_OBJECT_NAMECHANGE && h.Name == L"ねずみと、みくち食べられたくり");
+    for (const Heard& h : heard) bites = bites || (h.Event == EVENT_OBJECT_NAMECHANGE && h.Name == L"ねずみと、みくち食べられたくり、背景はコンクリート");
     if (!bites) Fault("the scene's name did not follow the chestnut");
 
     const std::vector<Seen> finished = Walk(client, "finished");
     const Heard* result = told(EVENT_OBJECT_NAMECHANGE);
     Expect(finished, "after the game",
-           {{ROLE_SYSTEM_GRAPHIC, L"くりを食べおえたねずみ", true},
+           {{ROLE_SYSTEM_GRAPHIC, L"くりを食べおえたねずみ、背景はコンクリート", true},
             {ROLE_SYSTEM_ALERT, result != nullptr ? result->Name.c_str() : L"(no time)", true},
             {ROLE_SYSTEM_STATICTEXT, L"ぽむりこぅ!", true},
             {ROLE_SYSTEM_PUSHBUTTON, L"ぽむりこ！", false},
