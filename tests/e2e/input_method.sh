@@ -168,7 +168,11 @@ fi
 
 # After a pause the keys are the player's: "boku" composes ぼく, Space turns
 # it into kanji and Return commits it; then a blank and "kuri", committed as
-# they are typed, and Return for "OK".
+# they are typed, and Return for "OK". Linux only: Wine's bridge to the input
+# method hands a conversion's commit over after keys typed later have
+# already reached the field, so at a typist's pace the order of the text is
+# not the program's to keep there.
+if [ "$FRAMED" = 0 ]; then
 new_game "typed"
 clicks 30
 to_name_box "typed"
@@ -198,5 +202,6 @@ case "$typed" in
     "") problem "typed: no rank holds a name that ends in \"　くり\"" ;;
     "　くり" | *[a-z]* | ぼく*) problem "typed: \"boku\" and Space did not become kanji: \"$typed\"" ;;
 esac
+fi
 
 finish
