@@ -17,7 +17,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <utility>
 
 class RankingWindowTest : public QObject {
     Q_OBJECT
@@ -28,14 +27,9 @@ private slots:
 
 void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
     testsupport::AppFixture app;
-    std::int32_t clock = 1000;
-    app.Clock = [&clock] { return std::exchange(clock, 5500); };
-    std::int64_t steady = 1000;
-    app.SteadyClock = [&steady] { return std::exchange(steady, 5500); };
+    app.GameLasts(4500);
     // The real input box, answered below as the player would.
-    TMainForm::Services services = app.Services();
-    services.AskName = TMainForm::NameBox;
-    app.Start(services);
+    app.StartWithNameBox();
 
     // After a pause, the player types a name through the input method, over
     // the selected default, and presses Enter.
@@ -50,9 +44,7 @@ void RankingWindowTest::gameEntersTheTableWithTheTypedName() {
         QApplication::sendEvent(edit, &typing);
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    for (int click = 1; click <= 30; ++click) {
-        QTest::mouseClick(testsupport::AppFixture::Widget("ClickButton"), Qt::LeftButton);
-    }
+    testsupport::AppFixture::ClickThroughAGame();
     QVERIFY(*named);
     QCOMPARE(title, QStringLiteral("名前を入れてください"));
     QCOMPARE(prompt, QStringLiteral("歴代3位です"));

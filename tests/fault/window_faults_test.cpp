@@ -71,7 +71,7 @@ private:
     }
 
     void PlayGame() {
-        for (int click = 0; click < 30; ++click) QTest::mouseClick(Widget("ClickButton"), Qt::LeftButton);
+        testsupport::AppFixture::ClickThroughAGame();
         QVERIFY(MainForm->Button("Restart").Visible());
     }
 

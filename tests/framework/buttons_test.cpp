@@ -5,6 +5,7 @@
 #include "framework/forms.h"
 #include "framework/qt/native.h"
 #include "tests/support/qt_tests.h"
+#include "tests/support/test_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,20 +45,20 @@ const std::array kNoteControls = {
     fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 30,
                     .Caption = "  ぽむりこ！", .TabOrder = 0},
 };
-const fw::TFormDef kNoteForm = {.Name = "NoteForm", .Caption = "note", .Border = fw::TBorderStyle::Dialog,
-                                .ClientWidth = 100, .ClientHeight = 50, .Left = 0, .Top = 0, .Centered = true,
-                                .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
-                                .Controls = kNoteControls, .Menu = {}};
+const fw::TFormDef kNoteForm =
+    testsupport::TestForm{.Name = "NoteForm", .Caption = "note", .ClientWidth = 100, .ClientHeight = 50,
+                          .Controls = kNoteControls}
+        .Def();
 const std::array kTwoButtons = {
     fw::TControlDef{.Name = "Play", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 30,
                     .Caption = "  ぽむりこ！", .TabOrder = 0},
     fw::TControlDef{.Name = "Again", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 40, .Width = 80,
                     .Height = 30, .Caption = "もっと食べる？", .Visible = false, .TabOrder = 1},
 };
-const fw::TFormDef kTwoButtonForm = {.Name = "TwoButtonForm", .Caption = "two", .Border = fw::TBorderStyle::Dialog,
-                                     .ClientWidth = 100, .ClientHeight = 80, .Left = 0, .Top = 0, .Centered = true,
-                                     .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText},
-                                     .ShowIcon = false, .Controls = kTwoButtons, .Menu = {}};
+const fw::TFormDef kTwoButtonForm =
+    testsupport::TestForm{.Name = "TwoButtonForm", .Caption = "two", .ClientWidth = 100, .ClientHeight = 80,
+                          .Controls = kTwoButtons}
+        .Def();
 
 }  // namespace
 

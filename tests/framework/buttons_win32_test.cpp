@@ -8,6 +8,7 @@
 #include "framework/pushbutton.h"
 #include "framework/win32/native.h"
 #include "framework/win32/toolkit.h"
+#include "tests/support/test_form.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,11 @@ const std::array kControls = {
     fw::TControlDef{.Name = "Time", .Kind = fw::TControlKind::Label, .Left = 100, .Top = 50, .Width = 40,
                     .Height = 12, .Caption = "0.00s"},
 };
-const fw::TFormDef kForm = {.Name = "Buttons", .Caption = "buttons", .Border = fw::TBorderStyle::ToolWindow,
-                            .ClientWidth = 189, .ClientHeight = 80, .Left = 40, .Top = 40, .Centered = false,
-                            .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
-                            .Controls = kControls, .Menu = {}};
+const fw::TFormDef kForm =
+    testsupport::TestForm{.Name = "Buttons", .Caption = "buttons", .Border = fw::TBorderStyle::ToolWindow,
+                          .ClientWidth = 189, .ClientHeight = 80, .Left = 40, .Top = 40, .Centered = false,
+                          .Controls = kControls}
+        .Def();
 
 class ButtonForm : public fw::TForm {
 public:
@@ -64,10 +66,12 @@ struct Message {
 
 constexpr LPARAM kInside = MAKELPARAM(20, 20);
 constexpr LPARAM kOutside = MAKELPARAM(200, 20);
-constexpr LPARAM kKeyDown = 1;
-// Bit 30: the key was down already, as Windows marks its auto-repeat.
-constexpr LPARAM kKeyRepeat = 1 | (1L << 30);
-constexpr LPARAM kKeyUp = 1 | (1L << 30) | (1L << 31);
+
+// The messages of |key| as Windows marks them: a fresh press, a press of its
+// auto-repeat (bit 30: the key was down already), and its release.
+constexpr Message KeyDown(WPARAM key) { return {WM_KEYDOWN, key, 1}; }
+constexpr Message KeyRepeat(WPARAM key) { return {WM_KEYDOWN, key, 1 | (1L << 30)}; }
+constexpr Message KeyUp(WPARAM key) { return {WM_KEYUP, key, 1 | (1L << 30) | (1L << 31)}; }
 
 // A key message to |window| as the program's message loop hands it out.
 void Dispatch(HWND window, const Message& m) {
@@ -101,37 +105,25 @@ TEST(DrawnButtonWin32, ClicksAsTheSystemsPushButton) {
          Way::ToTheButton,
          {{WM_LBUTTONDOWN, MK_LBUTTON, kInside}, {WM_MOUSEMOVE, MK_LBUTTON, kOutside}, {WM_LBUTTONUP, 0, kOutside}},
          0},
-        {"space", Way::ThroughTheLoop, {{WM_KEYDOWN, VK_SPACE, kKeyDown}, {WM_KEYUP, VK_SPACE, kKeyUp}}, 1},
+        {"space", Way::ThroughTheLoop, {KeyDown(VK_SPACE), KeyUp(VK_SPACE)}, 1},
         // A held key is one press, however long its auto-repeat runs.
         {"space held",
          Way::ThroughTheLoop,
-         {{WM_KEYDOWN, VK_SPACE, kKeyDown},
-          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
-          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
-          {WM_KEYUP, VK_SPACE, kKeyUp}},
+         {KeyDown(VK_SPACE), KeyRepeat(VK_SPACE), KeyRepeat(VK_SPACE), KeyUp(VK_SPACE)},
          1},
         // Wine marks a fresh press of a key whose release it missed as if the
         // key were down: a key this program saw come up presses again.
         {"space pressed again, marked down",
          Way::ThroughTheLoop,
-         {{WM_KEYDOWN, VK_SPACE, kKeyDown},
-          {WM_KEYUP, VK_SPACE, kKeyUp},
-          {WM_KEYDOWN, VK_SPACE, kKeyRepeat},
-          {WM_KEYUP, VK_SPACE, kKeyUp}},
+         {KeyDown(VK_SPACE), KeyUp(VK_SPACE), KeyRepeat(VK_SPACE), KeyUp(VK_SPACE)},
          2},
         // The form has no default button: Enter pushes the focused one, as it goes down.
-        {"enter",
-         Way::ThroughTheLoop,
-         {{WM_KEYDOWN, VK_RETURN, kKeyDown}, {WM_KEYDOWN, VK_RETURN, kKeyRepeat}, {WM_KEYUP, VK_RETURN, kKeyUp}},
-         1},
+        {"enter", Way::ThroughTheLoop, {KeyDown(VK_RETURN), KeyRepeat(VK_RETURN), KeyUp(VK_RETURN)}, 1},
         // No cancel button, and the dialog manager must not press one either.
-        {"escape", Way::ThroughTheLoop, {{WM_KEYDOWN, VK_ESCAPE, kKeyDown}, {WM_KEYUP, VK_ESCAPE, kKeyUp}}, 0},
+        {"escape", Way::ThroughTheLoop, {KeyDown(VK_ESCAPE), KeyUp(VK_ESCAPE)}, 0},
         // The form layer pushes the buttons for the keys: the button window
         // itself takes no Space, or a press would count twice.
-        {"space past the form layer",
-         Way::ToTheButton,
-         {{WM_KEYDOWN, VK_SPACE, kKeyDown}, {WM_KEYUP, VK_SPACE, kKeyUp}},
-         0},
+        {"space past the form layer", Way::ToTheButton, {KeyDown(VK_SPACE), KeyUp(VK_SPACE)}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -180,10 +172,10 @@ TEST(DrawnButtonWin32, ShowsTheLookOfItsState) {
     SendMessageW(other, WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(looks(other, {}));
     // Held down by Space, and up again as it is pushed.
-    Dispatch(play, {WM_KEYDOWN, VK_SPACE, kKeyDown});
+    Dispatch(play, KeyDown(VK_SPACE));
     EXPECT_TRUE(looks(play, {.Pressed = true, .Focused = true}));
     EXPECT_EQ(form.Clicks, 0);
-    Dispatch(play, {WM_KEYUP, VK_SPACE, kKeyUp});
+    Dispatch(play, KeyUp(VK_SPACE));
     EXPECT_TRUE(looks(play, {.Focused = true}));
     EXPECT_EQ(form.Clicks, 1);
 }

@@ -200,32 +200,49 @@ TEST(InputBoxWin32, EveryWayOutGivesItsAnswer) {
     }
 }
 
-// The game's last press at 1000 ms, when the box opens: Space 100 ms later
-// and a click on OK 200 ms after that belong to its burst and stay out;
-// Enter after a pause of 250 ms closes the box.
+// The game's last press at 1000 ms, when the box opens. Space 100 ms later
+// and a click on OK 200 ms after that belong to its burst and stay out, and
+// Enter after a pause of 250 ms closes the box; Space pressed afresh after
+// the pause is typed as usual, and a click on OK takes the box.
 TEST(InputBoxWin32, TheFinishedGamesPressesStayOut) {
-    now = 1000;
-    gamePushes.NotePush();
-    std::wstring afterSpace;
-    const std::string answer = RunBox({
-        [&](HWND, HWND edit) {
-            now = 1100;
-            Key(edit, VK_SPACE);
-        },
-        [&](HWND box, HWND edit) {
-            afterSpace = TextOf(edit);
-            now = 1300;
-            Click(Button(box, L"OK"));
-        },
-        [&](HWND, HWND edit) {
-            now = 1550;
-            Key(edit, VK_RETURN);
-        },
-        [&](HWND box, HWND) { PressOk(box); },
-    });
-    EXPECT_TRUE(afterSpace == L"ぼく");
-    EXPECT_EQ(answer, "ぼく");
-    EXPECT_EQ(nextStep, 3U) << "the click should have stayed out, and Enter after the pause closed the box";
+    struct Case {
+        const char* Name;
+        std::int64_t SpaceAt;
+        std::int64_t ClickAt;
+        const wchar_t* AfterSpace;
+        const char* Answer;
+        // The step that closes the box: 2 the click on OK, 3 Enter after the pause.
+        std::size_t ClosedAt;
+    };
+    const Case cases[] = {
+        {"in the burst", 1100, 1300, L"ぼく", "ぼく", 3},
+        {"after the pause", 2000, 2000, L" ", " ", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now = 1000;
+        gamePushes.NotePush();
+        std::wstring afterSpace;
+        const std::string answer = RunBox({
+            [&](HWND, HWND edit) {
+                now = c.SpaceAt;
+                Key(edit, VK_SPACE);
+            },
+            [&](HWND box, HWND edit) {
+                afterSpace = TextOf(edit);
+                now = c.ClickAt;
+                Click(Button(box, L"OK"));
+            },
+            [&](HWND, HWND edit) {
+                now = c.ClickAt + 250;
+                Key(edit, VK_RETURN);
+            },
+            [](HWND box, HWND) { PressOk(box); },
+        });
+        EXPECT_TRUE(afterSpace == c.AfterSpace);
+        EXPECT_EQ(answer, c.Answer);
+        EXPECT_EQ(nextStep, c.ClosedAt) << "the box should have closed at step " << c.ClosedAt;
+    }
 }
 
 // Space held down since the game: its auto-repeat stays out of the box even
@@ -289,28 +306,6 @@ TEST(InputBoxWin32, SaysItsQuestionAgainOnceTheBurstIsOver) {
     EXPECT_EQ(answer, "ぼく");
     EXPECT_EQ(alertsInBurst, 0);
     EXPECT_EQ(alertsRaised, 1);
-}
-
-// A key pressed afresh in the box after the pause is typed as usual, and a
-// click on OK takes the box.
-TEST(InputBoxWin32, PressesAfterThePauseReachTheBox) {
-    now = 1000;
-    gamePushes.NotePush();
-    std::wstring shown;
-    const std::string answer = RunBox({
-        [&](HWND, HWND edit) {
-            now = 2000;
-            Key(edit, VK_SPACE);
-        },
-        [&](HWND box, HWND edit) {
-            shown = TextOf(edit);
-            Click(Button(box, L"OK"));
-        },
-        [&](HWND box, HWND) { PressOk(box); },
-    });
-    EXPECT_TRUE(shown == L" ");
-    EXPECT_EQ(answer, " ");
-    EXPECT_EQ(nextStep, 2U) << "the click on OK should have closed the box";
 }
 
 // Whether |window| has an input method to type with.

@@ -10,6 +10,7 @@
 #include "framework/qt/toolkit.h"
 #include "ini/error.h"
 #include "tests/support/modal.h"
+#include "tests/support/test_form.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -24,18 +25,19 @@ const std::array kMainControls = {
     fw::TControlDef{.Name = "Go", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 24,
                     .Caption = "go", .TabOrder = 0, .OnClick = "Fail"},
 };
-const fw::TFormDef kMainForm = {.Name = "MainForm", .Caption = "main", .Border = fw::TBorderStyle::ToolWindow,
-                                .ClientWidth = 189, .ClientHeight = 100, .Left = 20, .Top = 20, .Centered = false,
-                                .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = true,
-                                .Controls = kMainControls, .Menu = {}};
+const fw::TFormDef kMainForm =
+    testsupport::TestForm{.Name = "MainForm", .Caption = "main", .Border = fw::TBorderStyle::ToolWindow,
+                          .ClientWidth = 189, .ClientHeight = 100, .Left = 20, .Top = 20, .Centered = false,
+                          .ShowIcon = true, .Controls = kMainControls}
+        .Def();
 const std::array kBoxControls = {
     fw::TControlDef{.Name = "OK", .Kind = fw::TControlKind::Button, .Left = 8, .Top = 8, .Width = 80, .Height = 24,
                     .Caption = "OK", .TabOrder = 0, .ModalResult = fw::mrOk},
 };
-const fw::TFormDef kBoxForm = {.Name = "AboutBox", .Caption = "about", .Border = fw::TBorderStyle::Dialog,
-                               .ClientWidth = 150, .ClientHeight = 80, .Left = 0, .Top = 0, .Centered = true,
-                               .Color = canvas::clBtnFace, .Font = {-12, false, canvas::clWindowText}, .ShowIcon = false,
-                               .Controls = kBoxControls, .Menu = {}};
+const fw::TFormDef kBoxForm =
+    testsupport::TestForm{.Name = "AboutBox", .Caption = "about", .ClientWidth = 150, .ClientHeight = 80,
+                          .Controls = kBoxControls}
+        .Def();
 
 class MainForm : public fw::TForm {
 public:

@@ -7,15 +7,10 @@
 #
 #   catalogues.sh <source folder> <work folder>
 set -u
-if [ $# -ne 2 ]; then
-    echo "usage: $0 <source folder> <work folder>" >&2
-    exit 2
-fi
-SOURCE=$1
-WORK=$2
+. "$(dirname "$0")/checks.sh"
+arguments 2 "<source folder> <work folder>" "$@"
+SOURCE=$1 WORK=$2
 mkdir -p "$WORK"
-status=0
-problem() { echo "FAIL: $*" >&2; status=1; }
 
 for catalogue in "$SOURCE"/po/*.po "$SOURCE"/po/pomuriko.pot; do
     msgfmt --check -o /dev/null "$catalogue" || problem "msgfmt --check refuses $catalogue"

@@ -66,11 +66,7 @@ xdo key Return
 wait_until 10 window_gone "$ABOUT_TITLE" || fail "the About box did not close"
 
 # A ranked game, named with what the box offers.
-eval "$(xdo getwindowgeometry --shell "$main")"
-border=$(((WIDTH - 189) / 2))
-xdo mousemove $((X + border + 136)) $((Y + HEIGHT - border - 120 + 84))
-xdo click --repeat 30 --delay 120 1
-wait_until 10 window_shown "$NAME_TITLE" || fail "no name box titled $NAME_TITLE after 30 clicks"
+click_through_game "$main"
 box=$(find_window "$NAME_TITLE" | head -n 1)
 check_caption "$box" "$NAME_TITLE" "name box"
 shot "name-box"

@@ -91,13 +91,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     testsupport::AppFixture app;
-    std::int32_t clock = 1000;
-    app.Clock = [&clock] { return std::exchange(clock, 5500); };
-    std::int64_t steady = 1000;
-    app.SteadyClock = [&steady] { return std::exchange(steady, 5500); };
-    TMainForm::Services services = app.Services();
-    services.AskName = TMainForm::NameBox;
-    app.Start(services);
+    app.GameLasts(4500);
+    app.StartWithNameBox();
     Window("main window", testsupport::AppFixture::Window());
     Window("about box", fw::qt::WindowOf(*AboutBox));
 
@@ -106,9 +101,7 @@ int main(int argc, char** argv) {
         app.ButtonsNowMs += 1000;
         QTest::keyClick(box->findChild<QLineEdit*>(), Qt::Key_Return);
     });
-    for (int click = 1; click <= 30; ++click) {
-        QTest::mouseClick(testsupport::AppFixture::Widget("ClickButton"), Qt::LeftButton);
-    }
+    testsupport::AppFixture::ClickThroughAGame();
     if (!*named) Line(QStringLiteral("no name box"));
     Window("main window after a game", testsupport::AppFixture::Window());
 

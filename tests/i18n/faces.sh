@@ -7,16 +7,10 @@
 #
 #   faces.sh <face_texts program> <faces folder> <work folder>
 set -u
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <face_texts program> <faces folder> <work folder>" >&2
-    exit 2
-fi
-PROGRAM=$1
-FACES=$2
-WORK=$3
+. "$(dirname "$0")/checks.sh"
+arguments 3 "<face_texts program> <faces folder> <work folder>" "$@"
+PROGRAM=$1 FACES=$2 WORK=$3
 mkdir -p "$WORK"
-status=0
-problem() { echo "FAIL: $*" >&2; status=1; }
 
 for case in ja:ja_JP.UTF-8 ja:C ja:de_DE.UTF-8 en:en_US.UTF-8; do
     face=${case%%:*} locale=${case#*:}

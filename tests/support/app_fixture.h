@@ -15,11 +15,13 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -82,6 +84,25 @@ public:
         return *MainForm;
     }
     TMainForm& Start() { return Start(Services()); }
+    // Starts the game with the real name box, which the test answers as a
+    // player would.
+    TMainForm& StartWithNameBox() {
+        TMainForm::Services services = Services();
+        services.AskName = TMainForm::NameBox;
+        return Start(services);
+    }
+
+    // Sets both game clocks so that the next game lasts |ms|: each reads 1000
+    // at the game's start and 1000 + |ms| from then on.
+    void GameLasts(std::int32_t ms) {
+        Clock = [reading = std::int32_t{1000}, ms]() mutable { return std::exchange(reading, 1000 + ms); };
+        SteadyClock = [reading = std::int64_t{1000}, ms]() mutable { return std::exchange(reading, 1000 + ms); };
+    }
+
+    // The thirty clicks of a whole game on the play button.
+    static void ClickThroughAGame() {
+        for (int click = 1; click <= 30; ++click) QTest::mouseClick(Widget("ClickButton"), Qt::LeftButton);
+    }
 
     // Only the application object, for tests that build windows of their own.
     fw::TApplication& StartApplication() {

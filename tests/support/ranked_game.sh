@@ -29,20 +29,27 @@ wine_work() {  # name
 }
 held_wine() { "${HELD[@]}" "$WINE" "$@"; }
 
-# Thirty clicks on ぽむりこ！ and the name typed into the box that follows.
-# Under Wine the window's frame and menu bar lie inside its X window: the
-# same frame left, right and below the 189 x 120 scene, the rest above it.
-play_ranked_game() {  # name
-    local main box border
-    main=$(find_window "$MAIN_TITLE" | head -n 1)
-    [ -n "$main" ] || fail "no main window"
-    eval "$(xdo getwindowgeometry --shell "$main")"
+# Thirty clicks on ぽむりこ！ in the main window, and the wait for the name
+# box that follows. Under Wine the window's frame and menu bar lie inside its
+# X window: the same frame left, right and below the 189 x 120 scene, the
+# rest above it.
+click_through_game() {  # main window
+    local border
+    eval "$(xdo getwindowgeometry --shell "$1")"
     border=$(((WIDTH - 189) / 2))
     xdo mousemove $((X + border + 136)) $((Y + HEIGHT - border - 120 + 84))
     # One xdotool for the thirty clicks: a start of it for each click took
     # the game past the slowest stored time on a busy machine.
     xdo click --repeat 30 --delay 120 1
-    wait_until 10 window_shown "$NAME_TITLE" || fail "no name box after 30 clicks"
+    wait_until 10 window_shown "$NAME_TITLE" || fail "no name box titled $NAME_TITLE after 30 clicks"
+}
+
+# A whole game and the name typed into the box that follows.
+play_ranked_game() {  # name
+    local main box
+    main=$(find_window "$MAIN_TITLE" | head -n 1)
+    [ -n "$main" ] || fail "no main window"
+    click_through_game "$main"
     box=$(find_window "$NAME_TITLE" | head -n 1)
     # Qt types into the focused window, Wine into the one under the pointer:
     # the name is typed once the box has both.

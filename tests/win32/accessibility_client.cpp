@@ -60,6 +60,15 @@ std::wstring NameOf(IAccessible* object, VARIANT child) {
     return text;
 }
 
+// What |child| of |object| holds as its value, or "(none)" where it has none.
+std::wstring ValueOf(IAccessible* object, VARIANT child) {
+    BSTR value = nullptr;
+    if (object->get_accValue(child, &value) != S_OK || value == nullptr) return L"(none)";
+    std::wstring text(value, SysStringLen(value));
+    SysFreeString(value);
+    return text;
+}
+
 struct Seen {
     LONG Role = 0;
     std::wstring Name;
@@ -191,15 +200,23 @@ bool WaitWindow(const wchar_t* caption, bool shown, HWND* found = nullptr) {
     return false;
 }
 
+// The accessible object of the program's box |caption| once it shows; null,
+// with a fault, where there is none.
+IAccessible* BoxObject(const wchar_t* caption, const char* what, HWND* box) {
+    IAccessible* object = nullptr;
+    if (!WaitWindow(caption, true, box) || AccessibleObjectFromWindow(*box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                                                      reinterpret_cast<void**>(&object)) != S_OK) {
+        Fault(std::string(what) + " gives no accessible object");
+        return nullptr;
+    }
+    return object;
+}
+
 // The About box, which the player has opened, closed by its close box.
 void ReadAboutBox() {
     HWND box = nullptr;
-    IAccessible* object = nullptr;
-    if (!WaitWindow(L"バージョン情報", true, &box) || AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                                     reinterpret_cast<void**>(&object)) != S_OK) {
-        Fault("the About box gives no accessible object");
-        return;
-    }
+    IAccessible* object = BoxObject(L"バージョン情報", "the About box", &box);
+    if (object == nullptr) return;
     Expect(Walk(object, "about"), "About box",
            {{ROLE_SYSTEM_GROUPING, L"バージョン情報", true},
             {ROLE_SYSTEM_GRAPHIC, L"ぽむりこのアイコン", true},
@@ -211,18 +228,6 @@ void ReadAboutBox() {
     object->Release();
     PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (!WaitWindow(L"バージョン情報", false)) Fault("the About box did not close");
-}
-
-// The accessible object of the program's box |caption| once it shows; null,
-// with a fault, where there is none.
-IAccessible* BoxObject(const wchar_t* caption, const char* what, HWND* box) {
-    IAccessible* object = nullptr;
-    if (!WaitWindow(caption, true, box) || AccessibleObjectFromWindow(*box, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
-                                                      reinterpret_cast<void**>(&object)) != S_OK) {
-        Fault(std::string(what) + " gives no accessible object");
-        return nullptr;
-    }
-    return object;
 }
 
 // The score box, which the player has opened: one text of its own object
@@ -273,11 +278,7 @@ void ReadNameBox() {
             {ROLE_SYSTEM_PUSHBUTTON, L"OK", true},
             {ROLE_SYSTEM_PUSHBUTTON, L"キャンセル", true}});
     if (const LONG field = Find(seen, ROLE_SYSTEM_TEXT, L"歴代1位です", true); field != 0) {
-        BSTR value = nullptr;
-        const std::wstring text = object->get_accValue(Child(field), &value) == S_OK && value != nullptr
-                                      ? std::wstring(value, SysStringLen(value))
-                                      : L"(none)";
-        if (value != nullptr) SysFreeString(value);
+        const std::wstring text = ValueOf(object, Child(field));
         std::printf("name\tvalue\t%s\n", Utf8(text).c_str());
         if (text != L"ぼく") Fault("the name field's value is \"" + Utf8(text) + "\", not \"ぼく\"");
         VARIANT state, focus;
@@ -309,11 +310,7 @@ void ReadNameBox() {
         VariantInit(&role);
         const bool text = own->get_accRole(Child(CHILDID_SELF), &role) == S_OK && role.vt == VT_I4 &&
                           role.lVal == ROLE_SYSTEM_TEXT;
-        BSTR value = nullptr;
-        const std::wstring shown = own->get_accValue(Child(CHILDID_SELF), &value) == S_OK && value != nullptr
-                                       ? std::wstring(value, SysStringLen(value))
-                                       : L"(none)";
-        if (value != nullptr) SysFreeString(value);
+        const std::wstring shown = ValueOf(own, Child(CHILDID_SELF));
         const std::wstring name = NameOf(own, Child(CHILDID_SELF));
         std::printf("field window\t%s\t%s\t%s\n", text ? "edit" : "other", Utf8(name).c_str(), Utf8(shown).c_str());
         if (!text || name != L"歴代1位です" || shown != L"ぼく") {
