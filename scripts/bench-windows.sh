@@ -57,15 +57,8 @@ for exe in pomuriko ${BASELINE:+baseline} bench_bare_window_win32 bench_bare_win
     chmod +x "$work/run/$exe.sh"
 done
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -br >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
+. "$root/bench/x_server.sh"
+start_private_x -br
 # A sound device, as a player has: a private PulseAudio daemon with a null
 # sink, which Wine's audio driver plays into. Without one, every sound start
 # sent Wine's driver looking for a device that is not there.

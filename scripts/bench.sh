@@ -68,15 +68,9 @@ start_private_pulse
 
 # A private X server on the first free display, with a black root window so
 # that an unpainted window cannot pass for the silver first scene.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -br >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-display=":$(cat "$work/display")"
+. "$root/bench/x_server.sh"
+start_private_x -br
+display=$DISPLAY
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 DISPLAY="$display" "$build/bench/perf/bench_startup" --runs "${RUNS:-30}" --memory-runs "${MEMORY_RUNS:-5}" --clicks 29 --dir "$work" \
