@@ -20,6 +20,8 @@
 // much of its beginning the sink dropped. An attack counts as whole when the
 // best match is within 1 ms of the clip's first sounding frame, with a
 // correlation of at least 0.9 and at least 80 % of the clip's energy there.
+#include "launch.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -237,20 +239,6 @@ long BackgroundSwitches(pid_t pid) {
     return total;
 }
 
-Window WaitForMap(Display* display, pid_t child) {
-    const auto deadline = Clock::now() + 20s;
-    while (Clock::now() < deadline) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
-        }
-        if (waitpid(child, nullptr, WNOHANG) == child) throw std::runtime_error("the program ended early");
-        std::this_thread::sleep_for(2ms);
-    }
-    throw std::runtime_error("no window appeared");
-}
-
 struct Result {
     std::vector<double> latencyMs;
     std::vector<double> attackLostMs;  // of each sound heard whose beginning matched the clip's
@@ -262,18 +250,10 @@ struct Result {
 Result PlayOnce(Display* display, const Program& program, const std::string& dir, const std::string& monitor,
                 const std::vector<double>& clip, int clicks, int gapMs) {
     const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, True);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        unsetenv("QT_QPA_PLATFORM");
-        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = launch::Start(display, dir, program.path);
     Result result;
     try {
-        const Window window = WaitForMap(display, child);
+        const Window window = launch::WaitForMap(display, child, Clock::now() + 20s);
         // The sound output comes up after the first frame; a player's first
         // click comes later still.
         std::this_thread::sleep_for(1s);

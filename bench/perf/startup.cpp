@@ -22,6 +22,8 @@
 // The first start-up round warms the file cache and is not counted. Prints
 // rows of a Markdown table (figure, measured, yardstick, ratio, goal, met) on
 // stdout and one line per start on stderr.
+#include "launch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -98,51 +100,12 @@ double CpuMs(pid_t pid) {
     return ns / 1e6;
 }
 
-bool Exited(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid;
-}
-
-std::optional<long> WindowPid(Display* display, Window window) {
-    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::optional<long> pid;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
-        data != nullptr && items == 1 && format == 32) {
-        pid = *reinterpret_cast<long*>(data);
-    }
-    if (data != nullptr) XFree(data);
-    return pid;
-}
-
 unsigned long PixelAt(Display* display, Window window, int x, int y) {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return 0;
     const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
     return pixel;
-}
-
-// Waits for the child's top-level window to be mapped.
-Window WaitForMap(Display* display, pid_t child, Clock::time_point t0) {
-    const int fd = ConnectionNumber(display);
-    while (Clock::now() - t0 < kGiveUp) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type != MapNotify || event.xmap.override_redirect) continue;
-            const auto owner = WindowPid(display, event.xmap.window);
-            if (!owner || *owner == child) return event.xmap.window;
-        }
-        if (Exited(child)) throw std::runtime_error("the program ended before its window appeared");
-        pollfd wait{fd, POLLIN, 0};
-        poll(&wait, 1, 5);
-    }
-    throw std::runtime_error("no window appeared");
 }
 
 void RunAndWait(const std::vector<std::string>& argv) {
@@ -160,22 +123,12 @@ void RunAndWait(const std::vector<std::string>& argv) {
 
 Start StartOnce(Display* display, const Program& program, const std::string& dir, int clicks) {
     const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, True);  // forget the events of earlier runs
-
     const auto t0 = Clock::now();
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        unsetenv("QT_QPA_PLATFORM");
-        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = launch::Start(display, dir, program.path);
 
     Start result;
     try {
-        const Window window = WaitForMap(display, child, t0);
+        const Window window = launch::WaitForMap(display, child, t0 + kGiveUp);
         result.mappedMs = MsSince(t0);
 
         XWindowAttributes attributes{};
@@ -193,7 +146,7 @@ Start StartOnce(Display* display, const Program& program, const std::string& dir
                 break;
             }
             if (Clock::now() - t0 > kGiveUp) throw std::runtime_error("the first scene never showed");
-            if (Exited(child)) throw std::runtime_error("the program ended before its first scene");
+            if (launch::Exited(child)) throw std::runtime_error("the program ended before its first scene");
             std::this_thread::sleep_for(200us);
         }
         result.paintedMs = MsSince(t0);
