@@ -21,14 +21,23 @@ E2E_TAG=a11y
 . "$(dirname "$0")/lib.sh"
 scenario_arguments "$@"
 
-need_tools Xvfb xdotool xwininfo import timeout
-PROBE=(/usr/bin/python3 "$(dirname "$0")/atspi_probe.py")
-"${PROBE[0]}" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/setup.sh installs it)"
+need_tools Xvfb xdotool xwininfo import timeout dbus-update-activation-environment
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 make_work "$PROGRAM" pomuriko
 INI="$WORK/pomuriko.ini"
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 start_xvfb
 export QT_QPA_PLATFORM=xcb
+# The accessibility bus is started by the session bus when its first client
+# asks, with the session bus's environment: it must have this run's folders
+# and display, or its socket would lie in the folder that every run without
+# them shares, and two runs at once would read each other's programs.
+dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME DISPLAY ||
+    fail "cannot hand the session bus this run's environment"
+PROBE=(/usr/bin/python3 "$(dirname "$0")/atspi_probe.py")
+"${PROBE[0]}" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/setup.sh installs it)"
 # Qt joins the accessibility bus when a screen reader is on; here none is.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
