@@ -115,7 +115,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     // place would keep the read waiting for ever.
     const ini::fileio::LoadedFile file = ini::fileio::ReadFile(fileName, kMaxBmpFileBytes);
     if (file.state != ini::fileio::LoadedFile::State::Read) {
-        throw ini::Error(ini::FormatMessage(i18n::Tr(kCannotOpen), fileName));
+        throw ini::Error(i18n::Format(i18n::Tr(kCannotOpen), {fileName}));
     }
     // The name says nothing about the content: the file is read as a BMP or not at all.
     if (!DecodeBmp(file.bytes, picture_)) throw ini::Error(i18n::Tr(kInvalidBitmap));

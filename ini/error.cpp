@@ -4,12 +4,6 @@
 
 namespace ini {
 
-std::string FormatMessage(const std::string& pattern, const std::string& argument) {
-    const auto at = pattern.find("%s");
-    if (at == std::string::npos) return pattern;
-    return std::string(pattern, 0, at).append(argument).append(pattern, at + 2);
-}
-
-void RaiseWriteError(const std::string& path) { throw Error(FormatMessage(i18n::Tr("%s に書き込めません"), path)); }
+void RaiseWriteError(const std::string& path) { throw Error(i18n::Format(i18n::Tr("%s に書き込めません"), {path})); }
 
 }  // namespace ini

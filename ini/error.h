@@ -12,10 +12,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Replaces the first "%s" of a message template with an argument, as the
-// platform's formatted messages do ("ファイル %s は開けません").
-std::string FormatMessage(const std::string& pattern, const std::string& argument);
-
 // The write error of the settings file at |path|: "<path> に書き込めません".
 [[noreturn]] void RaiseWriteError(const std::string& path);
 

@@ -37,10 +37,8 @@ namespace sound {
 namespace {
 
 // A sink woken from idle drops what it is given before its first period has
-// passed; that much silence in front keeps the clip's attack whole, and every
-// millisecond more only delays the sound after the click. Two milliseconds,
-// about one period of a PulseAudio sink, is the least that keeps every attack
-// whole.
+// passed; that much silence in front keeps the clip's attack whole, and any
+// more only delays the sound after the click.
 constexpr std::uint32_t kLeadMs = 2;
 // What the server keeps queued ahead of playing: small, so a click is heard at once.
 constexpr std::uint32_t kTargetMs = 20;

@@ -43,7 +43,11 @@ wait_for() {  # title: waits until a window of the program with that caption sho
     echo "$0: no window \"$1\"" >&2
     exit 1
 }
-wait_gone() { for _ in $(seq 200); do [ -z "$(shown "$1")" ] && return 0; sleep 0.05; done; }
+wait_gone() {
+    for _ in $(seq 200); do [ -z "$(shown "$1")" ] && return 0; sleep 0.05; done
+    echo "$0: window \"$1\" stayed" >&2
+    exit 1
+}
 for _ in $(seq 200); do
     main=$(xdotool search --onlyvisible --pid "$child" 2>/dev/null | head -n 1)
     [ -n "$main" ] && break

@@ -3,7 +3,6 @@
 #include "framework/win32/native.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace fw {
 
