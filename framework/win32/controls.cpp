@@ -50,7 +50,10 @@ void Control::Repaint() const {
 }
 
 void Control::MakeWindow() {
+    // The text a field is made with is the form layer's, not the player's.
+    settingText_ = true;
     window_ = IsEdit() ? CreateEditWindow(*this, fieldText_, fieldSelection_) : CreateButtonWindow(*this);
+    settingText_ = false;
 }
 
 void Control::PlaceWindow() {
