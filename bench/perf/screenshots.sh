@@ -14,8 +14,8 @@ program=$1
 out=$2
 mkdir -p "$out"
 
-. "$(dirname "$0")/private_x.sh"
 . "$(dirname "$0")/../../tests/e2e/captions.sh"
+. "$(dirname "$0")/private_x.sh"
 
 cp "$program" "$work/program"
 ln -s "$(pwd)/Tools" "$work/Tools"

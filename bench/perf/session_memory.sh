@@ -15,6 +15,8 @@
 # program without a name box (the bare window) is clicked alike. The program
 # starts from the current folder, which should hold Tools/.
 set -eu
+# The captions of the windows it waits for.
+. "$(dirname "$0")/../../tests/e2e/captions.sh"
 games="" boxes=""
 while [ $# -gt 1 ]; do
     case $1 in
@@ -27,7 +29,6 @@ done
 program=$1
 
 . "$(dirname "$0")/private_x.sh"
-. "$(dirname "$0")/../../tests/e2e/captions.sh"
 
 # The program's settings file goes beside a copy of it, not beside the build.
 cp "$program" "$work/program"
