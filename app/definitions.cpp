@@ -4,6 +4,7 @@
 #include "i18n/i18n.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -35,21 +36,25 @@ const std::array kMainFormControls = {
                 .TabOrder = 1, .OnClick = "FileStartMenuClick"},
 };
 
-const std::array kMainMenu = {
-    TMenuItemDef{"FileMenu", i18n::Tr("ファイル(&F)"), 0},
-    TMenuItemDef{"FileStartMenu", i18n::Tr("再ゲーム(&G)"), 1, "FileStartMenuClick"},
-    TMenuItemDef{"N1", i18n::Tr("背景色(&C)"), 1},
-    TMenuItemDef{"S1", i18n::Tr("コンクリート(&S)"), 2, "S1Click"},
-    TMenuItemDef{"A1", i18n::Tr("水中(&A)"), 2, "A1Click"},
-    TMenuItemDef{"G1", i18n::Tr("芝生(&G)"), 2, "G1Click"},
-    TMenuItemDef{"T1", i18n::Tr("土(&T)"), 2, "T1Click"},
-    TMenuItemDef{"W1", i18n::Tr("雪(&W)"), 2, "W1Click"},
-    TMenuItemDef{"FileExitMenu", i18n::Tr("終了(&X)"), 1, "FileExitMenuClick"},
-    // On the bar itself, with no drop-down: it runs at once.
-    TMenuItemDef{"Score", i18n::Tr("スコア(&S)"), 0, "ScoreClick"},
-    TMenuItemDef{"HelpMenu", i18n::Tr("ヘルプ(&H)"), 0},
-    TMenuItemDef{"HelpAboutMenu", i18n::Tr("バージョン情報(&A)"), 1, "HelpAboutMenuClick"},
-};
+// The background items under 背景色(&C) are the game's list of choices.
+const std::vector<TMenuItemDef> kMainMenu = [] {
+    std::vector<TMenuItemDef> menu = {
+        {"FileMenu", i18n::Tr("ファイル(&F)"), 0},
+        {"FileStartMenu", i18n::Tr("再ゲーム(&G)"), 1, "FileStartMenuClick"},
+        {"N1", i18n::Tr("背景色(&C)"), 1},
+    };
+    for (const game::BackgroundChoice& choice : game::kBackgroundChoices) {
+        menu.push_back({choice.Item, i18n::Tr(choice.Caption), 2, choice.OnClick});
+    }
+    menu.insert(menu.end(), {
+        {"FileExitMenu", i18n::Tr("終了(&X)"), 1, "FileExitMenuClick"},
+        // On the bar itself, with no drop-down: it runs at once.
+        {"Score", i18n::Tr("スコア(&S)"), 0, "ScoreClick"},
+        {"HelpMenu", i18n::Tr("ヘルプ(&H)"), 0},
+        {"HelpAboutMenu", i18n::Tr("バージョン情報(&A)"), 1, "HelpAboutMenuClick"},
+    });
+    return menu;
+}();
 
 const std::array kAboutBoxControls = {
     TControlDef{.Name = "Panel1", .Kind = TControlKind::Panel, .Left = 8, .Top = 8, .Width = 257, .Height = 97,

@@ -11,7 +11,6 @@
 #include "scores/settings.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 void TMainForm::FormCreate(fw::TObject* /*Sender*/) {
@@ -89,15 +88,14 @@ void TMainForm::SetBackground(std::int32_t number) {
 
 namespace {
 
-// The background menu's items in the menu's order: an item's place is the
-// number its choice stores, and game::BackgroundColor gives that number's colour.
-constexpr std::array<std::string_view, 5> kBackgroundItems = {"S1", "A1", "G1", "T1", "W1"};
-
-// Evaluated while compiling, so a handler that names no item of the table does not build.
+// The number that the choice of a background item stores: its place in the
+// game's list, whose colour game::BackgroundColor gives. Evaluated while
+// compiling, so a handler that names no item of the list does not build.
 consteval std::int32_t BackgroundNumberOf(std::string_view item) {
-    const auto found = std::find(kBackgroundItems.begin(), kBackgroundItems.end(), item);
-    if (found == kBackgroundItems.end()) throw "not an item of the background menu";
-    return static_cast<std::int32_t>(found - kBackgroundItems.begin());
+    const auto found = std::find_if(game::kBackgroundChoices.begin(), game::kBackgroundChoices.end(),
+                                    [item](const game::BackgroundChoice& choice) { return choice.Item == item; });
+    if (found == game::kBackgroundChoices.end()) throw "not an item of the background menu";
+    return static_cast<std::int32_t>(found - game::kBackgroundChoices.begin());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ bool TGameKeysGate::Pass(const TKeyEvent& event) {
 }
 
 bool IsBlank(std::u16string_view text) {
-    return !text.empty() && text.find_first_not_of(u" \u3000") == std::u16string_view::npos;
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t unit) { return IsBlank(unit); });
 }
 
 bool TGameKeysGate::PassCommit(const TCommitEvent& commit) {

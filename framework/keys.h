@@ -48,6 +48,9 @@ struct TCommitEvent {
     int RepeatOf = 0;
 };
 
+// A blank: the space, and the ideographic space that a Japanese input method
+// makes of Space. A line of text breaks after blanks, never before one.
+constexpr bool IsBlank(char32_t point) { return point == U' ' || point == U'\u3000'; }
 // Whether committed text is only blanks, as an input method makes of Space.
 bool IsBlank(std::u16string_view text);
 

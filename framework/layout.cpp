@@ -1,5 +1,6 @@
 #include "framework/layout.h"
 
+#include "framework/keys.h"
 #include "text/lines.h"
 #include "text/utf.h"
 
@@ -54,8 +55,6 @@ int FittedStretch(int width, int stretch, const std::function<int(int stretch)>&
 }
 
 namespace {
-
-bool IsBlank(char32_t point) { return point == U' ' || point == U'\u3000'; }
 
 // Kana, kanji and the full-width forms, between any two of which a line may break.
 bool IsJapanese(char32_t point) { return point >= 0x2E80 && !IsBlank(point); }

@@ -8,25 +8,14 @@ namespace game {
 namespace {
 constexpr int kClicksPerChestnut = 5;
 
-struct Background {
-    Color Colour;
-    // As the menu names it; yellow, which only a settings file edited by
-    // hand chooses, has no item and no name.
-    const char* Name;
-};
-constexpr std::array<Background, 6> kBackgrounds = {{
-    {kSilver, i18n::Mark("コンクリート")},
-    {kAqua, i18n::Mark("水中")},
-    {kGreen, i18n::Mark("芝生")},
-    {kOlive, i18n::Mark("土")},
-    {kWhite, i18n::Mark("雪")},
-    {kYellow, nullptr},
-}};
+// Yellow follows the menu's colours.
+constexpr auto kYellowNo = static_cast<std::int32_t>(kBackgroundChoices.size());
 }  // namespace
 
 std::optional<Color> BackgroundColor(std::int32_t backgroundNo) {
-    if (backgroundNo < 0 || backgroundNo >= static_cast<std::int32_t>(kBackgrounds.size())) return std::nullopt;
-    return kBackgrounds[static_cast<std::size_t>(backgroundNo)].Colour;
+    if (backgroundNo == kYellowNo) return kYellow;
+    if (backgroundNo < 0 || backgroundNo > kYellowNo) return std::nullopt;
+    return kBackgroundChoices[static_cast<std::size_t>(backgroundNo)].Colour;
 }
 
 SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int32_t backgroundNo) {
@@ -66,8 +55,8 @@ std::string ChestnutSceneName(int bites) {
 std::string SceneName(const SceneLayout& layout) {
     std::string name =
         ChestnutSceneName(layout.ChestnutSprite ? *layout.ChestnutSprite - kFirstChestnutSprite : kChestnutBites);
-    for (const Background& background : kBackgrounds) {
-        if (background.Name != nullptr && layout.Background == background.Colour) {
+    for (const BackgroundChoice& background : kBackgroundChoices) {
+        if (layout.Background == background.Colour) {
             // TRANSLATORS: the scene in words (%1$s), then its background as the menu names it (%2$s).
             return i18n::Format(i18n::Tr("%1$s、背景は%2$s"), {name, i18n::Tr(background.Name)});
         }

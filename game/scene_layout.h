@@ -3,6 +3,8 @@
 // number, which chestnut and which mouse picture go with a click count, and
 // where they stand. Plain values, so the whole rule reads as one table; the
 // scene only puts the pixels on the canvas.
+#include "i18n/i18n.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -56,6 +58,29 @@ struct SceneLayout {
     bool operator==(const SceneLayout&) const = default;
 };
 
+// The backgrounds the player chooses from the menu, in the menu's order: an
+// item's place is the number its choice stores. The menu's items, their
+// handlers and the scene's name all come from this one list.
+struct BackgroundChoice {
+    // The menu item, named by its caption's mnemonic, and its handler.
+    const char* Item;
+    const char* OnClick;
+    // The item's caption and the background in words, marked for the catalogue.
+    const char* Caption;
+    const char* Name;
+    Color Colour;
+};
+inline constexpr std::array<BackgroundChoice, 5> kBackgroundChoices = {{
+    {"S1", "S1Click", i18n::Mark("コンクリート(&S)"), i18n::Mark("コンクリート"), kSilver},
+    {"A1", "A1Click", i18n::Mark("水中(&A)"), i18n::Mark("水中"), kAqua},
+    {"G1", "G1Click", i18n::Mark("芝生(&G)"), i18n::Mark("芝生"), kGreen},
+    {"T1", "T1Click", i18n::Mark("土(&T)"), i18n::Mark("土"), kOlive},
+    {"W1", "W1Click", i18n::Mark("雪(&W)"), i18n::Mark("雪"), kWhite},
+}};
+
+// The colour of background number |backgroundNo|: one of the menu's, or
+// yellow for the number after them, which only a settings file edited by hand
+// chooses; none for any other number.
 std::optional<Color> BackgroundColor(std::int32_t backgroundNo);
 
 // The scene after |clickCount| clicks with the mouse's top edge at |mouseTop|,
@@ -70,8 +95,8 @@ SceneLayout LayoutScene(std::int32_t clickCount, std::int32_t mouseTop, std::int
 constexpr int kChestnutBites = static_cast<int>(kSpriteFiles.size()) - kFirstChestnutSprite;
 std::string ChestnutSceneName(int bites);
 // The name of the scene that |layout| draws: the chestnut's stage, then the
-// background as the menu names it (「ねずみと、まるごとのくり、背景は水中」); a
-// background that no menu item chooses goes unnamed.
+// background as kBackgroundChoices names it (「ねずみと、まるごとのくり、背景は水中」);
+// a background that no menu item chooses goes unnamed.
 std::string SceneName(const SceneLayout& layout);
 
 }  // namespace game

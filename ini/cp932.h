@@ -25,11 +25,4 @@ std::optional<std::string> Utf16LeToUtf8(std::string_view utf16);
 // The program's own text is valid UTF-8; a byte that is not becomes U+FFFD.
 std::string Utf8ToUtf16Le(std::string_view utf8);
 
-#ifdef _WIN32
-// The program's UTF-8 text as the UTF-16 of Windows' wide calls, and back.
-// A byte that is not valid UTF-8, or a lone surrogate, becomes U+FFFD.
-std::wstring WideFromUtf8(std::string_view utf8);
-std::string Utf8FromWide(std::wstring_view wide);
-#endif
-
 }  // namespace ini

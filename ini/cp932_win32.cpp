@@ -14,45 +14,37 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
-// Code page 932's bytes as wide characters, and back.
-std::wstring Widen(DWORD flags, std::string_view bytes) {
+// Code page 932's bytes as wide characters; a byte sequence the code page
+// does not define gives nothing.
+std::wstring Widen(std::string_view bytes) {
     if (bytes.empty()) return {};
     const int size = static_cast<int>(bytes.size());
-    const int n = ::MultiByteToWideChar(kCp932, flags, bytes.data(), size, nullptr, 0);
+    const int n = ::MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
     if (n <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(kCp932, flags, bytes.data(), size, wide.data(), n);
+    ::MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), n);
     return wide;
 }
 
-std::string Narrow(DWORD flags, std::wstring_view wide, const char* defaultChar) {
+// Wide characters as code page 932's bytes, each one it lacks as "?". Without
+// WC_NO_BEST_FIT_CHARS Windows would write a look-alike instead ("é" as "e");
+// a name is kept or visibly marked, never quietly changed.
+std::string Narrow(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
-    const int n = ::WideCharToMultiByte(kCp932, flags, wide.data(), size, nullptr, 0, defaultChar, nullptr);
+    const int n = ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
     if (n <= 0) throw std::runtime_error("WideCharToMultiByte failed");
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(kCp932, flags, wide.data(), size, bytes.data(), n, defaultChar, nullptr);
+    ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), n, "?", nullptr);
     return bytes;
 }
 
 }  // namespace
 
-// UTF-16 is what Windows' wide characters hold, unit for unit.
-std::wstring WideFromUtf8(std::string_view utf8) {
-    const std::u16string utf16 = text::Utf16FromUtf8(utf8);
-    return {utf16.begin(), utf16.end()};
-}
-
-std::string Utf8FromWide(std::wstring_view wide) {
-    return text::Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
-}
-
 std::string Utf8ToCp932(std::string_view utf8) {
     // Broken UTF-8 becomes U+FFFD here, which code page 932 cannot hold, so it
-    // ends as "?" like any other character the code page lacks. Without
-    // WC_NO_BEST_FIT_CHARS Windows would write a look-alike instead ("é" as
-    // "e"); a name is kept or visibly marked, never quietly changed.
-    std::wstring wide = WideFromUtf8(utf8);
+    // ends as "?" like any other character the code page lacks.
+    std::wstring wide = text::WideFromUtf8(utf8);
     // Code page 932 holds nothing beyond the first 65536 code points, so a
     // character written as a surrogate pair becomes one "?", not one for each
     // half as WideCharToMultiByte would make it.
@@ -63,12 +55,12 @@ std::string Utf8ToCp932(std::string_view utf8) {
         if (pair) ++i;
     }
     wide.resize(kept);
-    return Narrow(WC_NO_BEST_FIT_CHARS, wide, "?");
+    return Narrow(wide);
 }
 
 bool Cp932Holds(std::string_view utf8) {
     // As Utf8ToCp932 converts: a character it would write as "?" is not held.
-    const std::wstring wide = WideFromUtf8(utf8);
+    const std::wstring wide = text::WideFromUtf8(utf8);
     if (wide.empty()) return true;
     for (const wchar_t c : wide) {
         if (IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c)) return false;
@@ -84,12 +76,12 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     // that code page 932 does not define is it taken apart character by
     // character, each bad byte becoming one U+FFFD, so that what follows a bad
     // byte still reads as it would without it.
-    std::wstring wide = Widen(MB_ERR_INVALID_CHARS, cp932);
+    std::wstring wide = Widen(cp932);
     if (wide.empty() && !cp932.empty()) {
         for (std::size_t i = 0; i < cp932.size();) {
             const bool lead = ::IsDBCSLeadByteEx(kCp932, static_cast<BYTE>(cp932[i])) && i + 1 < cp932.size();
             const std::size_t length = lead ? 2 : 1;
-            const std::wstring one = Widen(MB_ERR_INVALID_CHARS, cp932.substr(i, length));
+            const std::wstring one = Widen(cp932.substr(i, length));
             if (one.empty()) {
                 wide.push_back(L'\xFFFD');
                 ++i;
@@ -99,7 +91,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
             }
         }
     }
-    return Utf8FromWide(wide);
+    return text::Utf8FromWide(wide);
 }
 
 }  // namespace ini

@@ -5,8 +5,8 @@
 #include "ini/file_io.h"
 #include "ini/file_io_win32.h"
 
-#include "ini/cp932.h"
 #include "ini/error.h"
+#include "text/utf.h"
 
 #include <windows.h>
 
@@ -120,7 +120,7 @@ std::wstring FinalTarget(const std::wstring& path) {
 }
 
 std::wstring Target(const std::string& path) {
-    const std::wstring wide = WideFromUtf8(path);
+    const std::wstring wide = text::WideFromUtf8(path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return wide;
     std::wstring target = FinalTarget(wide);
@@ -258,7 +258,7 @@ void FileLock::Release() {
 
 LoadedFile ReadFile(const std::string& path, std::size_t limit) {
     LoadedFile file;
-    file.state = ReadAll(WideFromUtf8(path), file.bytes, limit);
+    file.state = ReadAll(text::WideFromUtf8(path), file.bytes, limit);
     return file;
 }
 
@@ -279,7 +279,7 @@ DWORD WaitForLock(HANDLE mutex, const std::function<void()>& whileWaiting) {
 }
 
 LoadedFile LockAndRead(const std::string& path, const std::function<void()>& whileWaiting) {
-    const std::wstring wide = WideFromUtf8(path);
+    const std::wstring wide = text::WideFromUtf8(path);
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(wide).c_str());
     if (mutex == nullptr) RaiseWriteError(path);
     const DWORD waited = WaitForLock(mutex, whileWaiting);

@@ -15,13 +15,11 @@ std::optional<std::string> Utf16LeToUtf8(std::string_view utf16) {
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(utf16[2 * i]) |
                                          static_cast<unsigned char>(utf16[2 * i + 1]) << 8);
     }
-    std::string utf8;
-    for (std::size_t at = 0; at < units.size();) {
-        const text::TDecoded read = text::DecodeUtf16(units, at);
-        if (read.Point == text::kReplacement && units[at] != text::kReplacement) return std::nullopt;
-        text::AppendUtf8(utf8, read.Point);
-        at += read.Length;
-    }
+    std::string utf8 = text::Utf8FromUtf16(units);
+    // A lone surrogate reads as U+FFFD, which is written back as U+FFFD and
+    // not as the surrogate: only valid UTF-16 comes back unit for unit. A
+    // U+FFFD that the file itself holds is a character like any other.
+    if (text::Utf16FromUtf8(utf8) != units) return std::nullopt;
     return utf8;
 }
 

@@ -1,7 +1,7 @@
 #include "scores/executable_path.h"
 
 #ifdef _WIN32
-#include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <windows.h>
 #else
@@ -26,7 +26,7 @@ std::string ExecutablePath() {
         }
         wide.resize(wide.size() * 2);
     }
-    return ini::Utf8FromWide(std::wstring_view(wide.data(), wide.size()));
+    return text::Utf8FromWide(std::wstring_view(wide.data(), wide.size()));
 }
 #else
 std::string ExecutablePath() {

@@ -1,8 +1,8 @@
 #include "scores/settings_location.h"
 
-#include "ini/cp932.h"
 #include "ini/error.h"
 #include "ini/file_io.h"
+#include "text/utf.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,7 +27,7 @@ bool MakeFoldersAbove(const std::string& file) {
 #ifdef _WIN32
     const auto cut = file.find_last_of("\\/");
     if (cut == std::string::npos) return true;
-    const std::wstring wide = ini::WideFromUtf8(file.substr(0, cut));
+    const std::wstring wide = text::WideFromUtf8(file.substr(0, cut));
     // Each folder on the way down is made where it is missing. A part that
     // cannot be made (a drive, a server's share) is passed over: what counts
     // is whether the last one stands at the end.
@@ -98,7 +98,7 @@ std::string LocalAppData() {
     PWSTR wide = nullptr;
     if (getPath != nullptr && freeMemory != nullptr &&
         SUCCEEDED(getPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &wide))) {
-        utf8 = ini::Utf8FromWide(wide);
+        utf8 = text::Utf8FromWide(wide);
         freeMemory(wide);
     }
     return utf8;

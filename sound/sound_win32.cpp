@@ -9,7 +9,7 @@
 // lengthens the start.
 #include "sound/sound.h"
 
-#include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <windows.h>
 
@@ -89,7 +89,7 @@ SoundThread& Sound() {
 
 void PlaySoundAsync(const std::string& path) noexcept {
     try {
-        Sound().Start(ini::WideFromUtf8(path));
+        Sound().Start(text::WideFromUtf8(path));
     } catch (...) {
         // No memory or no thread: the click goes on without its sound.
     }

@@ -40,14 +40,54 @@ TDecoded DecodeUtf8(std::string_view utf8, std::size_t at) {
     return {point, length};
 }
 
-TDecoded DecodeUtf16(std::u16string_view utf16, std::size_t at) {
-    const char32_t unit = utf16[at];
+namespace {
+
+// UTF-16 in units of either type that holds it: char16_t, and on Windows
+// wchar_t.
+template <class Unit>
+TDecoded DecodeUnits(std::basic_string_view<Unit> utf16, std::size_t at) {
+    const char32_t unit = static_cast<char16_t>(utf16[at]);
     if (unit < 0xD800 || unit >= 0xE000) return {unit, 1};
-    if (unit < 0xDC00 && at + 1 < utf16.size() && utf16[at + 1] >= 0xDC00 && utf16[at + 1] < 0xE000) {
-        return {0x10000 + ((unit - 0xD800) << 10) + (utf16[at + 1] - 0xDC00), 2};
+    const char32_t next = at + 1 < utf16.size() ? static_cast<char16_t>(utf16[at + 1]) : 0;
+    if (unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+        return {0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), 2};
     }
     return {kReplacement, 1};
 }
+
+template <class Unit>
+std::basic_string<Unit> UnitsFromUtf8(std::string_view utf8) {
+    static_assert(sizeof(Unit) == sizeof(char16_t), "UTF-16 takes units of 16 bits");
+    std::basic_string<Unit> utf16;
+    utf16.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const TDecoded read = DecodeUtf8(utf8, at);
+        at += read.Length;
+        if (read.Point >= 0x10000) {
+            utf16 += static_cast<Unit>(0xD800 + ((read.Point - 0x10000) >> 10));
+            utf16 += static_cast<Unit>(0xDC00 + ((read.Point - 0x10000) & 0x3FF));
+        } else {
+            utf16 += static_cast<Unit>(read.Point);
+        }
+    }
+    return utf16;
+}
+
+template <class Unit>
+std::string Utf8FromUnits(std::basic_string_view<Unit> utf16) {
+    std::string utf8;
+    utf8.reserve(utf16.size());
+    for (std::size_t at = 0; at < utf16.size();) {
+        const TDecoded read = DecodeUnits(utf16, at);
+        AppendUtf8(utf8, read.Point);
+        at += read.Length;
+    }
+    return utf8;
+}
+
+}  // namespace
+
+TDecoded DecodeUtf16(std::u16string_view utf16, std::size_t at) { return DecodeUnits(utf16, at); }
 
 void AppendUtf8(std::string& utf8, char32_t point) {
     if ((point >= 0xD800 && point < 0xE000) || point > 0x10FFFF) point = kReplacement;
@@ -68,31 +108,12 @@ void AppendUtf8(std::string& utf8, char32_t point) {
     }
 }
 
-std::u16string Utf16FromUtf8(std::string_view utf8) {
-    std::u16string utf16;
-    utf16.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const TDecoded read = DecodeUtf8(utf8, at);
-        at += read.Length;
-        if (read.Point >= 0x10000) {
-            utf16 += static_cast<char16_t>(0xD800 + ((read.Point - 0x10000) >> 10));
-            utf16 += static_cast<char16_t>(0xDC00 + ((read.Point - 0x10000) & 0x3FF));
-        } else {
-            utf16 += static_cast<char16_t>(read.Point);
-        }
-    }
-    return utf16;
-}
+std::u16string Utf16FromUtf8(std::string_view utf8) { return UnitsFromUtf8<char16_t>(utf8); }
+std::string Utf8FromUtf16(std::u16string_view utf16) { return Utf8FromUnits(utf16); }
 
-std::string Utf8FromUtf16(std::u16string_view utf16) {
-    std::string utf8;
-    utf8.reserve(utf16.size());
-    for (std::size_t at = 0; at < utf16.size();) {
-        const TDecoded read = DecodeUtf16(utf16, at);
-        AppendUtf8(utf8, read.Point);
-        at += read.Length;
-    }
-    return utf8;
-}
+#ifdef _WIN32
+std::wstring WideFromUtf8(std::string_view utf8) { return UnitsFromUtf8<wchar_t>(utf8); }
+std::string Utf8FromWide(std::wstring_view wide) { return Utf8FromUnits(wide); }
+#endif
 
 }  // namespace text

@@ -35,4 +35,12 @@ void AppendUtf8(std::string& utf8, char32_t point);
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 
+#ifdef _WIN32
+// The same for the wide calls of Windows, whose wchar_t holds UTF-16 unit for
+// unit: one conversion serves both, so the tables of char16_t cases speak for
+// these too.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+#endif
+
 }  // namespace text

@@ -14,6 +14,7 @@ program=$1
 out=$2
 mkdir -p "$out"
 
+. "$(dirname "$0")/../../tests/e2e/captions.sh"
 . "$(dirname "$0")/private_x.sh"
 
 cp "$program" "$work/program"
@@ -35,18 +36,18 @@ window() {  # caption: the program's window that shows it, once it has painted
     exit 1
 }
 
-main=$(window "ポムリコ連打")
+main=$(window "$MAIN_TITLE")
 import -window "$main" "$out/main.png"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool windowfocus --sync "$main" key alt+s
-box=$(window "ぽむりこ")
+box=$(window "$APP_TITLE")
 import -window "$box" "$out/score.png"
 xdotool key Return
 sleep 0.5
 xdotool windowfocus --sync "$main" key alt+h
 sleep 0.3
 xdotool key a
-box=$(window "バージョン情報")
+box=$(window "$ABOUT_TITLE")
 import -window "$box" "$out/about.png"
 xdotool key Return
 sleep 0.5
@@ -57,6 +58,6 @@ xdotool click 1
 sleep 0.7
 import -window "$main" "$out/playing.png"
 xdotool click --repeat 29 --delay 40 1
-box=$(window "名前を入れてください")
+box=$(window "$NAME_TITLE")
 import -window "$box" "$out/name.png"
 xdotool key Escape

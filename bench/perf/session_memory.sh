@@ -15,6 +15,8 @@
 # program without a name box (the bare window) is clicked alike. The program
 # starts from the current folder, which should hold Tools/.
 set -eu
+# The captions of the windows it waits for.
+. "$(dirname "$0")/../../tests/e2e/captions.sh"
 games="" boxes=""
 while [ $# -gt 1 ]; do
     case $1 in
@@ -73,9 +75,9 @@ for target in ${games//,/ }; do
     while [ "$played" -lt "$target" ]; do
         xdotool mousemove "$play_x" "$play_y" click --repeat 30 --delay 10 1
         sleep 0.2
-        if [ -n "$(shown "名前を入れてください")" ]; then
+        if [ -n "$(shown "$NAME_TITLE")" ]; then
             xdotool key Escape
-            wait_gone "名前を入れてください"
+            wait_gone "$NAME_TITLE"
         fi
         xdotool mousemove "$restart_x" "$restart_y" click 1
         played=$((played + 1))
@@ -87,9 +89,9 @@ opened=0
 for target in ${boxes//,/ }; do
     while [ "$opened" -lt "$target" ]; do
         xdotool windowfocus --sync "$main" key alt+s
-        wait_for "ぽむりこ"
+        wait_for "$APP_TITLE"
         xdotool key Return
-        wait_gone "ぽむりこ"
+        wait_gone "$APP_TITLE"
         opened=$((opened + 1))
     done
     sleep 0.5

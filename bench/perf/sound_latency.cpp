@@ -21,6 +21,7 @@
 // best match is within 1 ms of the clip's first sounding frame, with a
 // correlation of at least 0.9 and at least 80 % of the clip's energy there.
 #include "launch.h"
+#include "sound/wav.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -147,35 +148,17 @@ private:
     double base_ = 1e300;
 };
 
-// The clip's first channel at the monitor's rate (linear interpolation), from
-// a PCM WAV file of 16-bit samples; empty when the file cannot be read so.
+// The clip's first channel at the monitor's rate (linear interpolation), read
+// as the game reads it; empty when the file cannot be read so.
 std::vector<double> LoadClip(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
-    unsigned channels = 0, rate = 0, bits = 0;
+    const std::optional<sound::Clip> clip = sound::DecodeWav(bytes.data(), bytes.size());
+    if (!clip || clip->Frames() == 0 || clip->rate == 0) return {};
     std::vector<double> frames;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(at, 4);
-        const std::size_t size = u32(at + 4);
-        const std::size_t body = at + 8;
-        if (body + size > bytes.size()) break;
-        if (id == "fmt " && size >= 16 && u16(body) == 1) {
-            channels = u16(body + 2);
-            rate = u32(body + 4);
-            bits = u16(body + 14);
-        } else if (id == "data" && channels > 0 && bits == 16) {
-            for (std::size_t f = body; f + 2 * channels <= body + size; f += 2 * channels) {
-                frames.push_back(static_cast<std::int16_t>(u16(f)));
-            }
-        }
-        at = body + size + (size & 1);
-    }
-    if (frames.empty() || rate == 0) return {};
+    for (std::size_t f = 0; f < clip->Frames(); ++f) frames.push_back(clip->samples[f * clip->channels]);
     std::vector<double> out;
-    const double step = static_cast<double>(rate) / kRate;
+    const double step = static_cast<double>(clip->rate) / kRate;
     for (double x = 0; x + 1 < static_cast<double>(frames.size()); x += step) {
         const auto i = static_cast<std::size_t>(x);
         out.push_back(frames[i] + (frames[i + 1] - frames[i]) * (x - static_cast<double>(i)));

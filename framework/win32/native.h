@@ -17,7 +17,7 @@
 #include <windows.h>
 
 #include "framework/native.h"
-#include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <functional>
 #include <map>
@@ -310,8 +310,8 @@ inline constexpr UINT kEndRequested = WM_APP + 2;
 inline constexpr UINT_PTR kFormTimer = 1;
 
 // The program's UTF-8 text for the wide calls, and back.
-inline std::wstring Wide(const std::string& utf8) { return ini::WideFromUtf8(utf8); }
-inline std::string Utf8(const std::wstring& wide) { return ini::Utf8FromWide(wide); }
+inline std::wstring Wide(const std::string& utf8) { return text::WideFromUtf8(utf8); }
+inline std::string Utf8(const std::wstring& wide) { return text::Utf8FromWide(wide); }
 // An edit field's UTF-16 for the wide calls, and back: the same units on Windows.
 inline std::wstring WideOf(const std::u16string& text) { return {text.begin(), text.end()}; }
 inline std::u16string Utf16Of(const std::wstring& text) { return {text.begin(), text.end()}; }

@@ -9,12 +9,9 @@
 # scenario_arguments; INI and the client area's place (CLIENT_X, CLIENT_Y)
 # before it uses the helpers that read them.
 
-# The captions of the game's windows (the error report and the score box
-# carry the program's title), and the size of the main window's client area.
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-APP_TITLE="ぽむりこ"
-ABOUT_TITLE="バージョン情報"
+# The captions of the game's windows, and the size of the main window's
+# client area.
+. "$(dirname "${BASH_SOURCE[0]}")/captions.sh"
 CLIENT_W=189
 CLIENT_H=120
 

@@ -31,11 +31,6 @@ PROGRAM=$1
 TOOLS=$2
 SHOTS=$3
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
-APP_TITLE="ぽむりこ"
-ABOUT_TITLE="バージョン情報"
-
 E2E_TAG=reader
 . "$(dirname "$0")/lib.sh"
 

@@ -21,8 +21,6 @@ set -uo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 <pomuriko executable> <Tools folder> <screenshot folder>" >&2; exit 2; }
 PROGRAM=$1 TOOLS=$2 SHOTS=$3
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
 CLIENT_H=120
 # Qt's own title bar on Wayland (its "bradient" decoration) is 30 pixels
 # high, with its buttons 18 wide from the right edge: close, maximize and

@@ -22,9 +22,6 @@ E2E_TAG=file-size-limit
 need_tools Xvfb xdotool xwininfo import cmp
 export QT_QPA_PLATFORM=xcb
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-ERROR_TITLE="ぽむりこ"
-
 make_work "$PROGRAM" pomuriko
 start_xvfb
 
@@ -64,11 +61,11 @@ for CASE in replaced in-place; do
     fi
 
     menu "$CASE-background" f c a
-    if wait_until 10 window_shown "$ERROR_TITLE"; then
+    if wait_until 10 window_shown "$APP_TITLE"; then
         shot "$CASE-error"
-        focus "$(find_window "$ERROR_TITLE" | head -n 1)"
+        focus "$(find_window "$APP_TITLE" | head -n 1)"
         xdo key Return
-        wait_until 5 window_gone "$ERROR_TITLE" || problem "$CASE: the error box did not close"
+        wait_until 5 window_gone "$APP_TITLE" || problem "$CASE: the error box did not close"
     else
         problem "$CASE: no error box for the write the limit stopped"
     fi

@@ -24,7 +24,6 @@ E2E_TAG=hostile-start
 need_tools Xvfb xdotool xwininfo import cmp
 export QT_QPA_PLATFORM=xcb
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 # A folder that cannot be made, not even by root.
 NO_HOME=/proc/pomuriko-no-home
 

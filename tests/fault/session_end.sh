@@ -18,8 +18,6 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLS=$2
 SHOTS=$3
 E2E_TAG=session-end
-NAME_TITLE="名前を入れてください"
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 . "$HERE/../e2e/lib.sh"
 need_tools Xvfb xdotool timeout cmp
 

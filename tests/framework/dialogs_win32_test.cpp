@@ -378,10 +378,10 @@ TEST(MessageBoxWin32, ShowsEveryLineAndClosesOnEnterAndEscape) {
         };
         nextStep = 0;
         const UINT_PTR timer = SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR, DWORD) {
-            HWND box = FindWindowW(fw::win32::kFormClass, ini::WideFromUtf8(fw::Application->Title()).c_str());
+            HWND box = FindWindowW(fw::win32::kFormClass, text::WideFromUtf8(fw::Application->Title()).c_str());
             if (box != nullptr && IsWindowVisible(box) && nextStep < steps.size()) steps[nextStep++](box, nullptr);
         });
-        fw::ShowMessage(ini::Utf8FromWide(lines[0] + L"\n" + lines[1]));
+        fw::ShowMessage(text::Utf8FromWide(lines[0] + L"\n" + lines[1]));
         KillTimer(nullptr, timer);
         EXPECT_TRUE(closed) << "the box stayed open after the key";
         EXPECT_EQ(place.Height(), first.cy + second.cy);

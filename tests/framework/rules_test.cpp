@@ -257,6 +257,7 @@ TEST(Layout, LongLinesWrapWhereTheTextAllows) {
         {"after the blanks", "ab cd ef gh", {"ab ", "cd ", "ef gh"}},
         {"no place to break", "xxxxxxxxxxxx", {"xxxxx", "xxxxx", "xx"}},
         {"between kana", "ぼくぼくぼくぼ", {"ぼくぼくぼ", "くぼ"}},
+        {"not before an ideographic space", "ぼくぼくぼ\u3000く", {"ぼくぼく", "ぼ\u3000く"}},
         // The name in letters starts a line of its own rather than breaking.
         {"a name in letters after kana", "1位 マウスabcdefg", {"1位 マウ", "ス", "abcde", "fg"}},
         {"line feeds", "\n1位 a\n2位 b", {"", "1位 a", "2位 b"}},

@@ -436,19 +436,20 @@ std::string Utf16(const std::u16string& text) {
 TEST(IniUtf16, ReadAndWrittenAsUtf16) {
     TempFolder folder;
     const fs::path path = folder / "settings.ini";
-    WriteBytes(path, Utf16(u"; \u00E9t\u00E9 \U0001F600\r\n[1]\r\nName = \"\u307C\u304F\"\r\nTime=3000\r\n"));
+    WriteBytes(path, Utf16(u"; \u00E9t\u00E9 \U0001F600 \uFFFD\r\n[1]\r\nName = \"\u307C\u304F\"\r\nTime=3000\r\n"));
     ini::TIniFile ini(path.string());
     EXPECT_EQ(ini.ReadString("1", "name", "-"), "ぼく");
     EXPECT_EQ(ini.ReadInteger("1", "Time", 0), 3000);
 
     ini.WriteString("1", "Name", "たろう");
     ini.WriteInteger("Check", "Num", -7);
-    EXPECT_EQ(ReadBytes(path), Utf16(u"; \u00E9t\u00E9 \U0001F600\r\n[1]\r\nName =\u305F\u308D\u3046\r\nTime=3000\r\n"
+    EXPECT_EQ(ReadBytes(path), Utf16(u"; \u00E9t\u00E9 \U0001F600 \uFFFD\r\n[1]\r\nName =\u305F\u308D\u3046\r\nTime=3000\r\n"
                                      u"[Check]\r\nNum=-7\r\n"));
     EXPECT_EQ(ini.ReadString("1", "Name", "-"), "たろう");
 
-    // Half a character at the end, and a lone surrogate.
-    for (const std::string& broken : {Utf16(u"[1]\r\nName=x\r\n") + "\x41", Utf16(u"[1]\r\nName=\xD800\r\n")}) {
+    // Half a character at the end, and a lone half of a surrogate pair.
+    for (const std::string& broken : {Utf16(u"[1]\r\nName=x\r\n") + "\x41", Utf16(u"[1]\r\nName=\xD800\r\n"),
+                                      Utf16(u"[1]\r\nName=\xDC00\r\n")}) {
         WriteBytes(path, broken);
         EXPECT_EQ(ini.ReadString("1", "Name", "-"), "-");
         EXPECT_THROW(ini.WriteString("1", "Name", "y"), ini::Error);

@@ -9,7 +9,6 @@ set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 <build dir> <output dir>" >&2; exit 2; }
 BUILD=$1
 SHOTS=$2
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
 E2E_TAG=install
 . "$(dirname "$0")/../e2e/lib.sh"
 

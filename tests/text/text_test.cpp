@@ -49,6 +49,12 @@ TEST_P(Utf8Test, ReadAsUtf16AndWrittenBack) {
     const Utf8Case& c = GetParam();
     EXPECT_EQ(text::Utf16FromUtf8(c.utf8), c.utf16);
     EXPECT_EQ(text::Utf8FromUtf16(c.utf16), c.written);
+#ifdef _WIN32
+    // Windows' wide characters hold the same units.
+    const std::wstring wide(c.utf16.begin(), c.utf16.end());
+    EXPECT_EQ(text::WideFromUtf8(c.utf8), wide);
+    EXPECT_EQ(text::Utf8FromWide(wide), c.written);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, Utf8Test, testing::ValuesIn(kUtf8Cases), testsupport::ByName());
@@ -80,7 +86,12 @@ const Utf16Case kUtf16Cases[] = {
 
 class Utf16Test : public testing::TestWithParam<Utf16Case> {};
 
-TEST_P(Utf16Test, WrittenAsUtf8) { EXPECT_EQ(text::Utf8FromUtf16(GetParam().utf16), GetParam().utf8); }
+TEST_P(Utf16Test, WrittenAsUtf8) {
+    EXPECT_EQ(text::Utf8FromUtf16(GetParam().utf16), GetParam().utf8);
+#ifdef _WIN32
+    EXPECT_EQ(text::Utf8FromWide(std::wstring(GetParam().utf16.begin(), GetParam().utf16.end())), GetParam().utf8);
+#endif
+}
 
 INSTANTIATE_TEST_SUITE_P(Text, Utf16Test, testing::ValuesIn(kUtf16Cases), testsupport::ByName());
 

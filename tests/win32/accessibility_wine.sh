@@ -24,8 +24,6 @@ start_xvfb
 
 (cd "$WORK" && exec "$WINE" ./pomuriko.exe) >"$SHOTS/pomuriko.log" 2>&1 &
 GAME_PID=$!
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-ABOUT_TITLE="バージョン情報"
 wait_until 30 window_shown "$MAIN_TITLE" || fail "no main window"
 main=$(find_window "$MAIN_TITLE")
 MAIN=$main
@@ -51,7 +49,6 @@ timeout 120 "$WINE" "$CLIENT" game >"$SHOTS/client.log" 2>&1 || problem "the mai
 cat "$SHOTS/client.log"
 
 # The game took rank 1 of the fresh table: the name box asks for a name.
-NAME_TITLE="名前を入れてください"
 if wait_until 10 window_shown "$NAME_TITLE"; then
     timeout 60 "$WINE" "$CLIENT" name >"$SHOTS/name.log" 2>&1 || problem "the name box: see name.log"
     cat "$SHOTS/name.log"

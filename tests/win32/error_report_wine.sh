@@ -26,10 +26,9 @@ start_xvfb
 (cd "$WORK" && exec "$WINE" ./pomuriko.exe) >>"$SHOTS/error-report-wine.log" 2>&1 &
 GAME_PID=$!
 
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-wait_until 30 window_shown "ぽむりこ" || fail "no error report with the caption ぽむりこ"
-box=$(find_window "ぽむりこ" | head -n1)
-check_caption "$box" "ぽむりこ" "error report"
+wait_until 30 window_shown "$APP_TITLE" || fail "no error report with the caption $APP_TITLE"
+box=$(find_window "$APP_TITLE" | head -n1)
+check_caption "$box" "$APP_TITLE" "error report"
 shot "error-report"
 # The main window waits behind the report: it shows only once OK is pressed.
 window_gone "$MAIN_TITLE" || fail "the main window opened before the error report was answered"

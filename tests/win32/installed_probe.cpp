@@ -4,7 +4,7 @@
 //
 //   installed_probe version <exe>
 //   installed_probe shortcut <lnk>
-#include "ini/cp932.h"
+#include "text/utf.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -18,7 +18,7 @@
 namespace {
 
 void Print(const char* key, std::wstring_view value) {
-    std::printf("%s=%s\n", key, ini::Utf8FromWide(value).c_str());
+    std::printf("%s=%s\n", key, text::Utf8FromWide(value).c_str());
 }
 
 int PrintVersion(const wchar_t* exe) {
@@ -61,7 +61,7 @@ int PrintVersion(const wchar_t* exe) {
         swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translations->language, translations->codePage, key);
         wchar_t* value = nullptr;
         if (VerQueryValueW(info.data(), path, reinterpret_cast<void**>(&value), &length) && value != nullptr)
-            Print(ini::Utf8FromWide(key).c_str(), value);
+            Print(text::Utf8FromWide(key).c_str(), value);
     }
     return 0;
 }

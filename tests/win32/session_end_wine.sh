@@ -15,8 +15,6 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
 TOOLS=$2
 SHOTS=$3
 E2E_TAG=session-end-wine
-MAIN_TITLE="ポムリコ連打で、くりを食おう！"
-NAME_TITLE="名前を入れてください"
 . "$here/../e2e/lib.sh"
 
 # The Wine server goes before the folder that holds its prefix.
