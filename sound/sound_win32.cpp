@@ -9,13 +9,13 @@
 // lengthens the start.
 #include "sound/sound.h"
 
+#include "ini/error.h"
 #include "text/utf.h"
 
 #include <windows.h>
 
 #include <mmsystem.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace sound {
@@ -32,7 +32,7 @@ class SoundThread {
 public:
     SoundThread() {
         HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-        if (thread == nullptr) throw std::runtime_error("no sound thread");
+        if (thread == nullptr) throw ini::Error("no sound thread");
         CloseHandle(thread);
     }
 
