@@ -6,9 +6,9 @@
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/native.h"
+#include "ini/error.h"
 
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace fw {
@@ -16,7 +16,7 @@ namespace fw {
 namespace {
 
 TApplication& Running(const TFormDef& definition) {
-    if (Application == nullptr) throw std::logic_error(std::string("no application to make ") + definition.Name);
+    if (Application == nullptr) throw ini::Error(std::string("no application to make ") + definition.Name);
     return *Application;
 }
 

@@ -1,10 +1,10 @@
 // The rules of reading a definition, the same for every toolkit: the font a
 // control inherits, the tab order and the menu tree.
 #include "framework/definition.h"
+#include "ini/error.h"
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace fw {
@@ -30,7 +30,7 @@ std::vector<TMenuNode> MenuTree(std::span<const TMenuItemDef> menu) {
     for (std::size_t i = 0; i < menu.size(); ++i) {
         const TMenuItemDef& item = menu[i];
         if (item.Depth > 0 && !open.contains(item.Depth - 1)) {
-            throw std::logic_error("menu item " + std::string(item.Name) + " lies in no drop-down");
+            throw ini::Error("menu item " + std::string(item.Name) + " lies in no drop-down");
         }
         const bool hasChildren = i + 1 < menu.size() && menu[i + 1].Depth == item.Depth + 1;
         tree.push_back({&item, item.Depth == 0 ? -1 : open.at(item.Depth - 1), hasChildren});

@@ -11,10 +11,10 @@
 #include "framework/namefield.h"
 #include "framework/native.h"
 #include "i18n/i18n.h"
+#include "ini/error.h"
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <vector>
 
 namespace fw {
@@ -22,7 +22,7 @@ namespace fw {
 namespace {
 
 TApplication& Running() {
-    if (Application == nullptr) throw std::logic_error("a box needs the application");
+    if (Application == nullptr) throw ini::Error("a box needs the application");
     return *Application;
 }
 

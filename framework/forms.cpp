@@ -8,12 +8,12 @@
 #include "framework/layout.h"
 #include "framework/namefield.h"
 #include "framework/native.h"
+#include "ini/error.h"
 #include "text/lines.h"
 #include "text/utf.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 namespace fw {
 
@@ -180,7 +180,7 @@ namespace {
 template <class Kind>
 Kind& Expect(TControl* control, std::string_view name) {
     auto* wanted = dynamic_cast<Kind*>(control);
-    if (wanted == nullptr) throw std::logic_error("no control of that kind: " + std::string(name));
+    if (wanted == nullptr) throw ini::Error("no control of that kind: " + std::string(name));
     return *wanted;
 }
 
@@ -213,7 +213,7 @@ TEdit& TForm::Edit(std::string_view name) const { return Expect<TEdit>(FindContr
 
 TMenuItem& TForm::MenuItem(std::string_view name) const {
     TMenuItem* item = FindMenuItem(name);
-    if (item == nullptr) throw std::logic_error("no menu item " + std::string(name));
+    if (item == nullptr) throw ini::Error("no menu item " + std::string(name));
     return *item;
 }
 
@@ -223,7 +223,7 @@ void TForm::BindHandlers(std::vector<std::pair<std::string_view, TNotifyEvent>> 
         for (const auto& [given, event] : handlers) {
             if (given == name) return event;
         }
-        throw std::logic_error("no handler " + std::string(name) + " for " + Name());
+        throw ini::Error("no handler " + std::string(name) + " for " + Name());
     };
     for (const TControlDef& def : definition_.Controls) {
         if (auto* button = dynamic_cast<TButton*>(FindControl(def.Name))) button->OnClick = handler(def.OnClick);

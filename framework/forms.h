@@ -199,7 +199,7 @@ public:
 
     // The controls and menu items by the names of the definition. Asking for a
     // name the definition lacks, or for the wrong kind, is a programming error
-    // and throws std::logic_error.
+    // and throws ini::Error.
     TLabel& Label(std::string_view name) const;
     TButton& Button(std::string_view name) const;
     TEdit& Edit(std::string_view name) const;
@@ -212,7 +212,7 @@ public:
 
     // Binds every event of the definition to the handler of its name; called
     // by a form class once, from its constructor. A handler name that is not
-    // given is a programming error and throws std::logic_error.
+    // given is a programming error and throws ini::Error.
     void BindHandlers(std::vector<std::pair<std::string_view, TNotifyEvent>> handlers);
     // Runs the creation handler inside the guard; the application does this
     // once the window is built, before it is first shown.

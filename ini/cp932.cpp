@@ -1,10 +1,10 @@
 #include "ini/cp932.h"
+#include "ini/error.h"
 #include "text/utf.h"
 
 #include <iconv.h>
 
 #include <cerrno>
-#include <stdexcept>
 
 namespace ini {
 namespace {
@@ -15,7 +15,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw Error(std::string("iconv cannot convert from ") + from + " to " + to);
         }
     }
     ~Converter() { iconv_close(cd_); }

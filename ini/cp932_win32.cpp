@@ -2,11 +2,11 @@
 // calls, so that the settings file's bytes mean on Windows exactly what the
 // profile functions and every ANSI control make of them.
 #include "ini/cp932.h"
+#include "ini/error.h"
 #include "text/utf.h"
 
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace ini {
@@ -33,7 +33,7 @@ std::string Narrow(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
     const int n = ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
-    if (n <= 0) throw std::runtime_error("WideCharToMultiByte failed");
+    if (n <= 0) throw Error("WideCharToMultiByte failed");
     std::string bytes(static_cast<std::size_t>(n), '\0');
     ::WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), n, "?", nullptr);
     return bytes;

@@ -4,18 +4,19 @@
 // longer than the time between two clicks of a fast player: on the UI thread
 // the clicks would queue up behind it. The UI thread only hands the path
 // over; the sound thread starts the newest one, so a start still cuts off the
-// sound before it. The multimedia library itself is loaded there too, after
-// the first frame, so that neither it nor the audio driver behind it
-// lengthens the start.
+// sound before it. The multimedia library itself is loaded there too, when
+// the thread starts as the player first presses a button (app/main.cpp), so
+// that neither it nor the audio driver behind it lengthens the start or sits
+// in the memory of the first frame.
 #include "sound/sound.h"
 
+#include "ini/error.h"
 #include "text/utf.h"
 
 #include <windows.h>
 
 #include <mmsystem.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace sound {
@@ -32,7 +33,7 @@ class SoundThread {
 public:
     SoundThread() {
         HANDLE thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-        if (thread == nullptr) throw std::runtime_error("no sound thread");
+        if (thread == nullptr) throw ini::Error("no sound thread");
         CloseHandle(thread);
     }
 

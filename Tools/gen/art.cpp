@@ -262,24 +262,6 @@ Bytes SixteenColourImage(const Picture& picture)
     return out;
 }
 
-// A 32-bit image: blue, green, red and alpha, bottom-up, then the mask for
-// the desktops that draw without alpha.
-Bytes TrueColourImage(const QImage& image)
-{
-    Bytes out;
-    PutInfoHeader(out, image.width(), image.height() * 2, 32, 0, 0, kIconImage);
-    for (int y = image.height() - 1; y >= 0; --y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            out.push_back(static_cast<std::uint8_t>(qBlue(pixel)));
-            out.push_back(static_cast<std::uint8_t>(qGreen(pixel)));
-            out.push_back(static_cast<std::uint8_t>(qRed(pixel)));
-            out.push_back(static_cast<std::uint8_t>(qAlpha(pixel)));
-        }
-    PutMask(out, image.width(), image.height(), [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 0; });
-    return out;
-}
-
 }  // namespace
 
 Bytes EncodeIco(const Picture& picture)
@@ -293,10 +275,9 @@ Bytes EncodeIco(const Picture& picture)
     std::vector<Image> images = {{picture.width, 4, 16, SixteenColourImage(picture)}};
     const QImage icon = IconImage(picture);
     for (const int size : kWindowsIconSizes) {
-        // Windows reads a PNG in place of the largest image, at a small part
-        // of its size.
-        const QImage scaled = IconAt(icon, size);
-        images.push_back({size, 32, 0, size >= 256 ? PngOf(scaled) : TrueColourImage(scaled)});
+        // Windows since Vista reads a PNG in place of a 32-bit bitmap at any
+        // size; the pixel art packs to a small part of the bitmap's bytes.
+        images.push_back({size, 32, 0, PngOf(IconAt(icon, size))});
     }
 
     Bytes out;

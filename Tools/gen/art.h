@@ -60,7 +60,7 @@ inline constexpr int kWindowsIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 // 4 bits: a 16-colour table, the colour rows and the AND mask, which is set
 // where the picture has its key colour; the About box and shells that know
 // no alpha take that one. Then the picture at each of kWindowsIconSizes
-// (icon_scale.h), in 32 bits with its mask, the largest as PNG. Throws when
+// (icon_scale.h), in 32 bits with alpha, each as PNG. Throws when
 // the picture needs more than 16 colours.
 Bytes EncodeIco(const Picture& picture);
 

@@ -21,8 +21,9 @@ namespace {
 #ifdef BARE_WINDOW_SOUND
 HANDLE clicked = nullptr;
 
-// As in the game, the multimedia library is loaded by the sound thread once
-// the window is up.
+// As in the game, the multimedia library is loaded by the sound thread; here
+// the thread starts once the window is up, the game's at the first press of
+// a button.
 DWORD WINAPI SoundThread(void*) {
     using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
     HMODULE winmm = LoadLibraryW(L"winmm.dll");

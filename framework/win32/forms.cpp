@@ -3,10 +3,9 @@
 // the other controls painted by the form (painting.cpp), its menu, and its
 // place, showing, timer and modal loop.
 #include "framework/win32/native.h"
+#include "ini/error.h"
 
 #include <imm.h>
-
-#include <stdexcept>
 
 namespace fw {
 
@@ -58,7 +57,7 @@ void FormWindow::Realize() {
     window_ = CreateWindowExW(exStyle, kFormClass, Wide(def.Caption).c_str(), style, def.Left, def.Top,
                               outer.right - outer.left, outer.bottom - outer.top, owner, menu_,
                               GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr) throw std::runtime_error("CreateWindowExW failed for " + std::string(def.Name));
+    if (window_ == nullptr) throw ini::Error("CreateWindowExW failed for " + std::string(def.Name));
     // The window itself takes no text: an input method would turn the keys
     // that push its buttons into text of its own.
     ImmAssociateContextEx(window_, nullptr, 0);

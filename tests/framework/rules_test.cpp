@@ -6,6 +6,7 @@
 #include "framework/layout.h"
 #include "framework/namefield.h"
 #include "framework/pushbutton.h"
+#include "ini/error.h"
 
 #include <gtest/gtest.h>
 
@@ -524,7 +525,7 @@ TEST(Builder, MenuTreeNamesEachItemsDropDown) {
 
 TEST(Builder, AMenuItemDeeperThanItsDropDownIsRefused) {
     const fw::TMenuItemDef broken[] = {{"File", "File", 0}, {"Lost", "Lost", 2, "Lost"}};
-    EXPECT_THROW(fw::MenuTree(broken), std::logic_error);
+    EXPECT_THROW(fw::MenuTree(broken), ini::Error);
 }
 
 }  // namespace
