@@ -2,8 +2,11 @@
 # Takes the windows of a program with ImageMagick's import, on a private X
 # server with no window manager, so that two builds can be compared pixel for
 # pixel (compare -metric AE): the main window as it opens (main.png) and after
-# the first click (playing.png), the score box (score.png), the About box
-# (about.png) and the name box after a quick game (name.png). The program
+# the first click (playing.png), with the mouse over its menu bar (hover.png),
+# with the file menu open (menu.png) and its background submenu open
+# (submenu.png), the score box (score.png), the About box (about.png) and the
+# name box after a quick game (name.png). The open menus are taken from the
+# screen, as they are windows of their own. The program
 # starts from a copy in a folder of its own, with the current folder's Tools/
 # and no settings file, so that every run shows the same default table.
 #
@@ -39,6 +42,20 @@ window() {  # caption: the program's window that shows it, once it has painted
 main=$(window "$MAIN_TITLE")
 import -window "$main" "$out/main.png"
 eval "$(xdotool getwindowgeometry --shell "$main")"
+# The main window and room below it for the menus that open from its bar.
+screen_area="$((WIDTH + 160))x$((HEIGHT + 200))+$X+$Y"
+xdotool mousemove $((X + 70)) $((Y + 8))
+sleep 0.4
+import -window "$main" "$out/hover.png"
+xdotool mousemove $((X + WIDTH + 100)) $((Y + HEIGHT + 100))
+xdotool windowfocus --sync "$main" key alt+f
+sleep 0.5
+import -window root -crop "$screen_area" "$out/menu.png"
+xdotool key Down Right
+sleep 0.5
+import -window root -crop "$screen_area" "$out/submenu.png"
+xdotool key Escape Escape Escape
+sleep 0.3
 xdotool windowfocus --sync "$main" key alt+s
 box=$(window "$APP_TITLE")
 import -window "$box" "$out/score.png"

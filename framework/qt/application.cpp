@@ -169,7 +169,7 @@ void QtApplication::Start(int& argc, char** argv) {
     // session of many boxes would fill the cache's 10 MB with pictures that
     // are never shown again. The main window and one box need far less.
     QPixmapCache::setCacheLimit(kPixmapCacheKiB);
-    InstallFontSubstitutes();
+    ChooseFontFamily();
     InstallQtTranslation();
 }
 

@@ -6,8 +6,19 @@
 
 namespace fw {
 
-void InstallFontSubstitutes() {
-    static const QStringList candidates = {
+namespace {
+
+// The family the fonts are made in: the definitions' own, or the Japanese
+// Gothic that stands in for it.
+QString& FamilyInUse() {
+    static QString family = kDefaultFamily;
+    return family;
+}
+
+}  // namespace
+
+void ChooseFontFamily() {
+    static const QStringList standIns = {
         QStringLiteral("IPAPGothic"),      QStringLiteral("IPAexGothic"),
         QStringLiteral("VL PGothic"),      QStringLiteral("TakaoPGothic"),
         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
@@ -19,15 +30,21 @@ void InstallFontSubstitutes() {
         return families.contains(family, Qt::CaseInsensitive);
     };
     if (isInstalled(kDefaultFamily)) return;
-    QStringList installed;
-    for (const auto& family : candidates) {
-        if (isInstalled(family)) installed << family;
+    // The stand-in is named in every font itself rather than through Qt's
+    // substitutes: a font whose family has substitutes has fontconfig sort
+    // every installed font once more for each writing system it meets.
+    // Where no stand-in is installed, the definitions' family stays, and
+    // fontconfig picks the nearest font for it.
+    for (const QString& family : standIns) {
+        if (isInstalled(family)) {
+            FamilyInUse() = family;
+            return;
+        }
     }
-    QFont::insertSubstitutions(kDefaultFamily, installed.isEmpty() ? candidates : installed);
 }
 
 QFont DefinitionFont(int height, bool bold) {
-    QFont font(kDefaultFamily);
+    QFont font(FamilyInUse());
     font.setPixelSize(height < 0 ? -height : height);
     font.setBold(bold);
     return font;

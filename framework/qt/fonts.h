@@ -12,10 +12,12 @@ namespace fw {
 // is missing, an installed Japanese proportional Gothic stands in for it.
 inline const QString kDefaultFamily = QString::fromUtf8(kDefaultFontFace);
 
-void InstallFontSubstitutes();
+// Finds the family the fonts are made in, once, before the first font.
+void ChooseFontFamily();
 
-// A font given as in the definitions: negative heights are the character
-// height in pixels, so the text scales with the screen like every other pixel.
+// A font given as in the definitions, in the family chosen: negative heights
+// are the character height in pixels, so the text scales with the screen like
+// every other pixel.
 QFont DefinitionFont(int height, bool bold = false);
 
 // The program's 32 × 32 picture from the resources the program carries; null

@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -148,6 +151,60 @@ private:
     Window& window_;
 };
 
+// A 189-pixel window: the bar items must sit as tightly as a classic menu
+// bar's, or the last one drops into an overflow arrow. The bar is flat and
+// light grey, each item its caption with 5 pixels beside it and 2 above and
+// below, with no room between items; the item under the mouse or open is
+// drawn in the highlight colours. A style sheet would say the same, and bring
+// the whole of Qt's style sheet machinery into every start.
+class ClassicMenuBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+            case PM_MenuBarItemSpacing:
+            case PM_MenuBarHMargin:
+            case PM_MenuBarVMargin:
+            case PM_MenuBarPanelWidth: return 0;
+            default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        switch (type) {
+            case CT_MenuBarItem: return size + QSize(2 * kItemPadding.width(), 2 * kItemPadding.height());
+            case CT_MenuBar: return size;
+            default: return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        switch (element) {
+            case CE_MenuBarEmptyArea: painter->fillRect(option->rect, kBarColour); return;
+            case CE_MenuBarItem: {
+                const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                if (item == nullptr) break;
+                const bool lit = (option->state & (State_Selected | State_Sunken)) != 0;
+                painter->fillRect(option->rect, lit ? option->palette.highlight() : QBrush(kBarColour));
+                int alignment = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+                if (!styleHint(SH_UnderlineShortcut, option, widget)) alignment |= Qt::TextHideMnemonic;
+                const QRect text = option->rect.adjusted(kItemPadding.width(), kItemPadding.height(),
+                                                         -kItemPadding.width(), -kItemPadding.height());
+                drawItemText(painter, text, alignment, option->palette, (option->state & State_Enabled) != 0,
+                             item->text, lit ? QPalette::HighlightedText : QPalette::ButtonText);
+                return;
+            }
+            default: break;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static constexpr QSize kItemPadding{5, 2};
+    static inline const QColor kBarColour{0xf0, 0xf0, 0xf0};
+};
+
 canvas::TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 }  // namespace
@@ -223,13 +280,9 @@ std::unique_ptr<NativeMenuItem> Window::CreateMenuItem(const TMenuItemDef& def, 
         bar_ = new QMenuBar(Widget.get());
         bar_->setObjectName(QStringLiteral("MainMenu"));
         bar_->setNativeMenuBar(false);
-        // A 189-pixel window: the bar items must sit as tightly as a classic
-        // menu bar's, or the last one drops into an overflow arrow.
-        bar_->setStyleSheet(QStringLiteral(
-            "QMenuBar { spacing: 0px; background: #f0f0f0; }"
-            "QMenuBar::item { padding: 2px 5px; background: transparent; }"
-            "QMenuBar::item:selected, QMenuBar::item:pressed { background: palette(highlight);"
-            " color: palette(highlighted-text); }"));
+        // Made on first use, after the application, and kept for every bar.
+        static ClassicMenuBarStyle* const classic = new ClassicMenuBarStyle;
+        bar_->setStyle(classic);
         layout_->setMenuBar(bar_);
     }
     QMenu* in = parent != nullptr ? static_cast<MenuItem*>(parent)->Menu : nullptr;

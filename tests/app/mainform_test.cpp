@@ -7,6 +7,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/qt_tests.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,16 @@ namespace {
 using testsupport::AppFixture;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The definitions' face, or where the system lacks it, an installed family
+// that writes Japanese in its stead.
+bool InDefinitionFace(const QWidget* widget) {
+    const QString face = Text(fw::kDefaultFontFace);
+    const QString family = widget->font().family();
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face)) return family == face;
+    return installed.contains(family) && QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
+}
 
 QString CaptionOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
@@ -114,7 +125,7 @@ private slots:
             if (c.Kind == fw::TControlKind::Label || c.Kind == fw::TControlKind::Button) {
                 const fw::TFontDef& font = c.Font.Height != 0 ? c.Font : def.Font;
                 QCOMPARE(CaptionOf(widget), Text(c.Caption));
-                QCOMPARE(widget->font().family(), Text(fw::kDefaultFontFace));
+                QVERIFY2(InDefinitionFace(widget), name);
                 QCOMPARE(widget->font().pixelSize(), -font.Height);
                 QCOMPARE(widget->font().bold(), font.Bold);
             }
@@ -150,12 +161,13 @@ private slots:
             {"ClickButton", QStringLiteral("  ぽむりこ！"), {104, 56}, 12, true},
             {"Restart", QStringLiteral("もっと食べる？"), {104, 16}, 11, false},
         };
+        QCOMPARE(Text(fw::kDefaultFontFace), QStringLiteral("ＭＳ Ｐゴシック"));
         for (const Control& c : controls) {
             QWidget* widget = Widget(c.name);
             QVERIFY2(widget != nullptr, c.name);
             QCOMPARE(widget->pos(), c.place);
             QCOMPARE(widget->font().pixelSize(), c.pixelSize);
-            QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QVERIFY2(InDefinitionFace(widget), c.name);
             QCOMPARE(widget->isVisible(), c.visible);
             QCOMPARE(CaptionOf(widget), c.caption);
         }
