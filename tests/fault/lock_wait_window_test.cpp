@@ -6,6 +6,7 @@
 #include "tests/fault/fault_files.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal.h"
+#include "tests/support/qt_tests.h"
 
 #include <QtTest>
 
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LockWaitWindowTest)
+POMURIKO_QT_TEST_MAIN(LockWaitWindowTest)
 #include "lock_wait_window_test.moc"

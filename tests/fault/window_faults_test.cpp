@@ -9,6 +9,7 @@
 #include "scores/settings.h"
 #include "tests/fault/fault_files.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/qt_tests.h"
 #include "tests/support/modal.h"
 #include "tests/support/permission_bits.h"
 
@@ -300,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowFaultsTest)
+POMURIKO_QT_TEST_MAIN(WindowFaultsTest)
 #include "window_faults_test.moc"

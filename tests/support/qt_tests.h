@@ -9,6 +9,8 @@
 //
 // A test file ends with POMURIKO_QT_TEST(ClassName); main() makes the
 // application the program needs and returns testsupport::RunQtTests(argc, argv).
+// A program of one class ends with POMURIKO_QT_TEST_MAIN(ClassName) instead.
+#include <QApplication>
 #include <QObject>
 #include <QTest>
 
@@ -45,6 +47,18 @@ inline bool OnlyLists(int argc, char** argv) {
     return false;
 }
 
+// Runs one test object. Qt Test ends the process itself once it has listed
+// the functions (-functions), without coming back here: the object is held
+// where the process's end destroys it, so the folders its fixtures made go
+// with it. Otherwise it is gone before the caller's application.
+inline int RunQtTest(const std::function<std::unique_ptr<QObject>()>& make, int argc, char** argv) {
+    static std::unique_ptr<QObject> object;
+    object = make();
+    const int failures = QTest::qExec(object.get(), argc, argv);
+    object.reset();
+    return failures;
+}
+
 inline int RunQtTests(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--classes") == 0) {
         for (const QtTestClass& test : QtTestClasses()) std::printf("%s\n", test.Name);
@@ -55,16 +69,14 @@ inline int RunQtTests(int argc, char** argv) {
             if (std::strcmp(argv[1], test.Name) != 0) continue;
             std::vector<char*> args{argv[0]};
             args.insert(args.end(), argv + 2, argv + argc);
-            const auto object = test.Make();
-            return QTest::qExec(object.get(), static_cast<int>(args.size()), args.data());
+            return RunQtTest(test.Make, static_cast<int>(args.size()), args.data());
         }
     }
     // Each class is made when its turn comes and gone before the next, as
     // when each ran in a program of its own.
     int failures = 0;
     for (const QtTestClass& test : QtTestClasses()) {
-        const auto object = test.Make();
-        failures += QTest::qExec(object.get(), argc, argv);
+        failures += RunQtTest(test.Make, argc, argv);
     }
     return failures;
 }
@@ -73,3 +85,12 @@ inline int RunQtTests(int argc, char** argv) {
 
 #define POMURIKO_QT_TEST(Class) \
     [[maybe_unused]] static const bool Class##Registered = testsupport::RegisterQtTest<Class>(#Class)
+
+// The main() of a program of one Qt Test class, as QTEST_MAIN makes it, with
+// the object run by RunQtTest.
+#define POMURIKO_QT_TEST_MAIN(Class)                                                             \
+    int main(int argc, char** argv) {                                                            \
+        QApplication application(argc, argv);                                                   \
+        application.setAttribute(Qt::AA_Use96Dpi, true);                                         \
+        return testsupport::RunQtTest([] { return std::make_unique<Class>(); }, argc, argv);     \
+    }
