@@ -52,6 +52,10 @@
 
 namespace {
 
+// What a click may take to sound, from the X event to the sink's monitor.
+constexpr double kMedianGoalMs = 3;
+constexpr double kP95GoalMs = 4;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -359,16 +363,21 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const Result& r = results[p];
         if (r.latencyMs.empty()) continue;  // a program without the play button: the yardstick
+        const double median = Quantile(r.latencyMs, 0.5), p95 = Quantile(r.latencyMs, 0.95);
+        const bool quick = r.silent == 0 && median <= kMedianGoalMs && p95 <= kP95GoalMs;
         std::printf("| Click to sound, %s: X click event to first sound in the sink's monitor, ms: median / p95 / p99 of %zu "
-                    "clicks (%d silent), each after %d ms of quiet | %.1f / %.1f / %.1f | | | | |\n",
-                    programs[p].label.c_str(), r.latencyMs.size(), r.silent, gapMs, Quantile(r.latencyMs, 0.5),
-                    Quantile(r.latencyMs, 0.95), Quantile(r.latencyMs, 0.99));
+                    "clicks (%d silent), each after %d ms of quiet | %.1f / %.1f / %.1f | | | median ≤ %g, p95 ≤ %g, "
+                    "none silent | %s |\n",
+                    programs[p].label.c_str(), r.latencyMs.size(), r.silent, gapMs, median, p95,
+                    Quantile(r.latencyMs, 0.99), kMedianGoalMs, kP95GoalMs, quick ? "yes" : "**no**");
         const auto whole = std::count_if(r.attackLostMs.begin(), r.attackLostMs.end(), [](double ms) { return ms <= 1.0; });
         const double worst = r.attackLostMs.empty() ? 0 : *std::max_element(r.attackLostMs.begin(), r.attackLostMs.end());
+        const bool intact = static_cast<std::size_t>(whole) == r.latencyMs.size() && r.attackUnmatched == 0;
         std::printf("| Attack, %s: sounds whose first 20 ms match the clip's from its first sounding frame (within 1 ms), "
                     "of those heard; the most of the clip's beginning missing, ms; sounds like no part of the clip | "
-                    "%ld of %zu; %.1f; %d | | | | |\n",
-                    programs[p].label.c_str(), static_cast<long>(whole), r.latencyMs.size(), worst, r.attackUnmatched);
+                    "%ld of %zu; %.1f; %d | | | every one | %s |\n",
+                    programs[p].label.c_str(), static_cast<long>(whole), r.latencyMs.size(), worst, r.attackUnmatched,
+                    intact ? "yes" : "**no**");
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::printf("| Idle wake-ups per second, %s: all threads but the UI thread, 5 s after the last sound (mean of %d) "

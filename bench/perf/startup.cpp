@@ -9,8 +9,8 @@
 //                 measured=program yardstick=program [session-yardstick=program]
 //
 // --goals gives the ratios the measured program must not exceed: start-up to
-// the first scene, memory at the first scene and memory over the clicks; 0
-// for none (default 1.1,0,1.1).
+// the mapped window and to the first scene, memory at the first scene and
+// memory over the clicks; 0 for none (default 1.05,0,1.1).
 //
 // A third program, when given, stands in for the yardstick in the rounds
 // with clicks: a bare window that plays the game's sound in the same way, so
@@ -214,7 +214,7 @@ double PairedRatio(const std::vector<Start>& a, const std::vector<Start>& b, Get
 
 // The goals, each a ratio the measured program must not exceed; 0 for none.
 struct Goals {
-    double start = 1.1;
+    double start = 1.05;
     double firstScene = 0;
     double session = 1.1;
 };
@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
         Fmt("%.1f (%.1f–%.1f)", Quantile(paintB, 0.5), Quantile(paintB, 0.1), Quantile(paintB, 0.9)),
         PairedRatio(a, b, painted), goals.start);
     Row("Start-up to window mapped, ms (median)", Fmt("%.1f", median(a, mapped)), Fmt("%.1f", median(b, mapped)),
-        PairedRatio(a, b, mapped));
+        PairedRatio(a, b, mapped), goals.start);
     Row("CPU time to first shown scene, all threads, ms (median)", Fmt("%.1f", median(a, cpu)),
         Fmt("%.1f", median(b, cpu)), PairedRatio(a, b, cpu));
     Row("Peak memory at first scene, MiB (median VmHWM)", Fmt("%.1f", median(a, firstScene)),
