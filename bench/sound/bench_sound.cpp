@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -253,5 +255,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // Qt Multimedia's PulseAudio backend takes its connection down as the
+    // process exits while its own thread may still be reading from it, and
+    // the sound library then aborts. Every figure is out by now: the bench
+    // ends without the libraries' exit work.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

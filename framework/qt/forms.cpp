@@ -5,18 +5,18 @@
 #include "framework/qt/native.h"
 
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOption>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <utility>
