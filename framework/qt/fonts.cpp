@@ -1,7 +1,6 @@
 #include "framework/qt/fonts.h"
 
 #include <QFontDatabase>
-
 #include <QStringList>
 
 namespace fw {

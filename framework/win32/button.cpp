@@ -72,12 +72,6 @@ COLORREF Colour(canvas::TColor fixed, TThemeColor theme) {
     return static_cast<COLORREF>(fixed);
 }
 
-void Fill(HDC dc, const RECT& area, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
-}
-
 // The player's settings that change how a button is drawn. They are read
 // once and again after the player changes them (ForgetPlayerSettings), not
 // at every drawing: a hammered button is drawn at every press, and the

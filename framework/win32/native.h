@@ -371,6 +371,8 @@ SIZE TextSize(HFONT font, const std::wstring& text);
 // the design's 96 pixels per inch.
 LONG Stretched(LONG width, int stretch);
 SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stretch);
+// |area| filled with |colour|.
+void Fill(HDC dc, const RECT& area, COLORREF colour);
 
 // The buttons (button.cpp): a button window of |button|'s form, drawn by the
 // form with the look of the system's push button (framework/pushbutton.h) and

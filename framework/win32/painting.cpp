@@ -21,6 +21,12 @@ SIZE DesignTextSize(const Control& label, const std::wstring& caption, int stret
     return size;
 }
 
+void Fill(HDC dc, const RECT& area, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
 namespace {
 
 // Draws a caption in |narrowed| at the steps of |normal| narrowed to
@@ -62,10 +68,7 @@ void PaintPicture(HDC dc, const RECT& area, const canvas::TPicture& picture) {
 }
 
 void FillBackground(HDC dc, const RECT& area, const TControlDef& def) {
-    if (def.Transparent) return;
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(def.Color));
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
+    if (!def.Transparent) Fill(dc, area, static_cast<COLORREF>(def.Color));
 }
 
 void PaintLabel(HDC dc, FormWindow& form, const Control& label, RECT area) {
